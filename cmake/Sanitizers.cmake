@@ -1,0 +1,10 @@
+# Sanitizer builds of the whole project (JUCE included), for the thread and memory checks in CI.
+if(QUORLSYNTH_SANITIZER STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT QUORLSYNTH_SANITIZER STREQUAL "")
+    message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address or thread")
+endif()

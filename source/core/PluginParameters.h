@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ParametersData.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+// The registry through which the voices read their settings: one raw value pointer per table
+// row, in row order, plus the few values the processor works out once per block for the voices.
+// Index [0] of every per-path member is oscillator path 1, [1] path 2.
+class PluginParameters
+{
+public:
+    using RawValues = std::vector<std::atomic<float>*>;
+
+    explicit PluginParameters (juce::AudioProcessorValueTreeState& state) : valueTreeState (state) {}
+
+    // Creates the 100 table parameters and the mono switch; called once by the processor, after
+    // its effect and routing parameters exist, so these come last in the host's list.
+    void createAllParameters();
+
+    std::atomic<float>* setparamaterAdaptor (const ParametersData& row, int kind);
+
+    // Ramp length and start values for the five smoothed sources; called from prepareToPlay.
+    void prepareSmoothers (double sampleRate);
+
+    // Advances the smoothers by one block and publishes their values for the next block.
+    void publishSmoothedValues (int numSamples);
+
+    RawValues oscGenValues[2];
+    RawValues envAmpValues[2];
+    RawValues envFilterValues[2];
+    RawValues filterValues[2];
+    RawValues lfoValues[2][4];
+    RawValues lfoSyncValues[2];
+    RawValues delayValues;
+    RawValues reverbValues;
+    RawValues chorusValues;
+    RawValues algorithmValues;
+    std::atomic<float>* monoValue = nullptr;
+
+    juce::LinearSmoothedValue<float> syncSmoothers[2];
+    juce::LinearSmoothedValue<float> volumeSmoothers[2];
+    juce::LinearSmoothedValue<float> ringSmoother;
+
+    float smoothedSync[2] { 1.0f, 1.0f };
+    float smoothedVolume[2] { 1.0f, 1.0f };
+    float smoothedRing = 0.0f;
+    float wholeNotesPerSecond = 120.0f / 240.0f; // 120 bpm until a host says otherwise
+
+    juce::AudioProcessorValueTreeState& valueTreeState;
+
+private:
+    std::atomic<float>* addFloat (const ParametersData& row, float interval);
+    std::atomic<float>* add (std::unique_ptr<juce::RangedAudioParameter> parameter);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameters)
+};
+
+// Row positions inside the per-table vectors.
+namespace OscRow { enum { volume = 0, wave, octave, fine, sync }; }
+namespace EnvRow { enum { attack = 0, decay, sustain, release, gain, velocity }; }
+namespace FilterRow { enum { cutoff = 0, resonance, type }; }
+namespace LfoRow { enum { rate = 0, rateSync, depth, type }; }
+namespace AlgorithmRow { enum { ring = 0, fm, wavefold, gliss, masterVolume }; }

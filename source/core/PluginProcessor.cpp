@@ -1,0 +1,384 @@
+#include "core/PluginProcessor.h"
+
+#include "effects/EffectProcessData.h"
+#include "voice/SynthSound.h"
+
+QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, &undoManager)
+{
+    createEffectParameters();
+    createRoutingParameters();
+    pluginParameters.createAllParameters();
+
+    valueTreeState.state = juce::ValueTree ("VembSynth");
+
+    synth.clearSounds();
+    synth.addSound (new SynthSound());
+
+    effectMatrix.assign (numEffectNodes, std::vector<int> (numEffectNodes, 0));
+    effectCounts.assign (numEffectNodes, EffectCount {});
+    for (const auto& node : effectProcessData)
+        effectProcessors.push_back (node.process);
+
+    lastDryWet = effectValues[EffectParam::effectDryWet]->load();
+    lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
+    effectMatrixDirty = true;
+}
+
+QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor() = default;
+
+std::atomic<float>* QuorlSynthAudioProcessor::addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter)
+{
+    const auto id = parameter->paramID;
+    valueTreeState.createAndAddParameter (std::move (parameter));
+    return valueTreeState.getRawParameterValue (id);
+}
+
+void QuorlSynthAudioProcessor::createEffectParameters()
+{
+    using Type = EffectParameterDefinition::Type;
+
+    for (const auto& definition : effectParameterDefinitions)
+    {
+        const auto& name = valueTreeNames[definition.nameIndex];
+        const juce::ParameterID id { name, 1 };
+        std::unique_ptr<juce::RangedAudioParameter> parameter;
+
+        switch (definition.type)
+        {
+            case Type::floating:
+                parameter = std::make_unique<juce::AudioParameterFloat> (
+                    id, name,
+                    juce::NormalisableRange<float> (definition.minValue, definition.maxValue, definition.interval, definition.skew),
+                    definition.defaultValue);
+                break;
+            case Type::integer:
+                parameter = std::make_unique<juce::AudioParameterInt> (id, name, (int) definition.minValue,
+                                                                       (int) definition.maxValue, (int) definition.defaultValue);
+                break;
+            case Type::boolean:
+                parameter = std::make_unique<juce::AudioParameterBool> (id, name, definition.defaultValue >= 0.5f);
+                break;
+            case Type::choice:
+                parameter = std::make_unique<juce::AudioParameterChoice> (id, name, *definition.choices, (int) definition.defaultValue);
+                break;
+        }
+
+        effectValues[(size_t) definition.nameIndex] = addParameter (std::move (parameter));
+    }
+}
+
+void QuorlSynthAudioProcessor::createRoutingParameters()
+{
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            const auto edge = juce::String (s) + "-" + juce::String (d);
+            const auto volumeId = EffectConnVolStr + edge;
+            const auto connectionId = EffectConnStr + edge;
+
+            edgeVolumeParams[s][d] = addParameter (std::make_unique<juce::AudioParameterFloat> (
+                juce::ParameterID { volumeId, 1 }, volumeId, juce::NormalisableRange<float> (0.01f, 1.0f), 0.95f));
+
+            // A fresh instance routes "In" straight to "Out".
+            const auto connectedByDefault = s == 0 && d == numEffectNodes - 1;
+            connectionParams[s][d] = addParameter (std::make_unique<juce::AudioParameterInt> (
+                juce::ParameterID { connectionId, 1 }, connectionId, 0, 1, connectedByDefault ? 1 : 0));
+        }
+    }
+
+    for (int i = 0; i < numEffectNodes; ++i)
+    {
+        const auto isEnd = i == 0 || i == numEffectNodes - 1;
+        const auto x = i == 0 ? 100 : (i == numEffectNodes - 1 ? 950 : 20 + 80 * i);
+        const auto y = isEnd ? 50 : (i % 2 == 1 ? 250 : 200);
+
+        const auto xId = EffectCoordXStr + juce::String (i);
+        const auto yId = EffectCoordYStr + juce::String (i);
+        nodeXParams[i] = addParameter (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { xId, 1 }, xId, 0, 10000, x));
+        nodeYParams[i] = addParameter (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { yId, 1 }, yId, 0, 10000, y));
+    }
+}
+
+//==================================================================================================
+const juce::String QuorlSynthAudioProcessor::getName() const { return JucePlugin_Name; }
+
+bool QuorlSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 };
+    maxBlockSize = (int) spec.maximumBlockSize;
+
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    rebuildVoices (pluginParameters.monoValue->load() == 1.0f);
+
+    scopeWriteIndex = 0;
+
+    effectBuffers.resize (numEffectNodes);
+    for (auto& nodeBuffer : effectBuffers)
+        nodeBuffer.setSize (2, maxBlockSize, false, false, false);
+
+    prepareEffects (spec);
+
+    const auto meterRamp = (int) std::floor (0.5 * sampleRate);
+    for (auto& level : rmsLevels)
+    {
+        level.reset (meterRamp);
+        level.setCurrentAndTargetValue (-100.0f);
+    }
+    for (auto& display : rmsLevelDisplay)
+        display = -100.0f;
+
+    pluginParameters.prepareSmoothers (sampleRate);
+}
+
+void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
+{
+    const juce::ScopedLock lock (synth.getLock());
+    synth.clearVoices();
+    addVoices (mono);
+}
+
+void QuorlSynthAudioProcessor::addVoices (bool)
+{
+    // The voices arrive with the voice engine; until then the synthesiser renders silence.
+}
+
+//==================================================================================================
+void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto n = buffer.getNumSamples();
+    const auto nc = juce::jmin (buffer.getNumChannels(), 2);
+    currentBlockSize = n;
+    numProcessChannels = nc;
+
+    reloadRoutingIfChanged();
+
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    buffer.clear();
+    synth.renderNextBlock (buffer, midi, 0, n);
+
+    // Published after rendering: the voices always use the previous block's values.
+    updateTempo();
+    pluginParameters.publishSmoothedValues (n);
+
+    // The node buffers hold maxBlockSize samples; a longer host block runs through the network
+    // in pieces.
+    if (maxBlockSize > 0)
+        for (int start = 0; start < n; start += maxBlockSize)
+            runEffectNetwork (buffer, start, juce::jmin (maxBlockSize, n - start), midi);
+    else
+        buffer.clear();
+
+    currentBlockSize = n;
+    applyMasterVolumeAndClip (buffer, n);
+    feedDisplays (buffer, n);
+    updateMeters (buffer, n);
+}
+
+void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
+{
+    // The routing follows the "EFFECTCONN" parameters whoever changed them (host automation, a
+    // state restore, a program, the routing editor), so compare them with the matrix in use.
+    if (! effectMatrixDirty.load())
+    {
+        for (int s = 0; s < numEffectNodes && ! effectMatrixDirty.load (std::memory_order_relaxed); ++s)
+            for (int d = 0; d < numEffectNodes; ++d)
+                if ((int) connectionParams[s][d]->load (std::memory_order_relaxed) != effectMatrix[(size_t) s][(size_t) d])
+                {
+                    effectMatrixDirty.store (true, std::memory_order_relaxed);
+                    break;
+                }
+    }
+
+    if (! effectMatrixDirty.exchange (false))
+        return;
+
+    for (int s = 0; s < numEffectNodes; ++s)
+        for (int d = 0; d < numEffectNodes; ++d)
+            effectMatrix[(size_t) s][(size_t) d] = (int) connectionParams[s][d]->load();
+
+    for (auto& count : effectCounts)
+        count = {};
+
+    calculaeOnlineEffect (0);
+}
+
+void QuorlSynthAudioProcessor::updateTempo() noexcept
+{
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return;
+
+    double tempo = 120.0;
+    if (const auto position = playHead->getPosition())
+        tempo = position->getBpm().orFallback (120.0);
+
+    if (tempo == 0.0)
+        return;
+
+    bpm = tempo;
+    pluginParameters.wholeNotesPerSecond = ((float) tempo / 60.0f) * 0.25f;
+}
+
+void QuorlSynthAudioProcessor::runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                                 juce::MidiBuffer& midi)
+{
+    currentBlockSize = numSamples;
+
+    for (auto& nodeBuffer : effectBuffers)
+        if (! nodeBuffer.hasBeenCleared())
+            nodeBuffer.clear();
+
+    for (int ch = 0; ch < numProcessChannels; ++ch)
+        effectBuffers[0].copyFrom (ch, 0, buffer, ch, startSample, numSamples);
+
+    buffer.clear (startSample, numSamples);
+
+    for (auto& count : effectCounts)
+        count.pending = count.inputs;
+
+    callEfectGraph (0, midi);
+
+    const auto wet = effectValues[EffectParam::effectDryWet]->load();
+    const auto& out = effectBuffers[numEffectNodes - 1];
+    const auto& in = effectBuffers[0];
+
+    for (int ch = 0; ch < numProcessChannels; ++ch)
+        buffer.copyFromWithRamp (ch, startSample, out.getReadPointer (ch), numSamples, lastDryWet, wet);
+    for (int ch = 0; ch < numProcessChannels; ++ch)
+        buffer.addFromWithRamp (ch, startSample, in.getReadPointer (ch), numSamples, 1.0f - lastDryWet, 1.0f - wet);
+
+    lastDryWet = wet;
+}
+
+void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const auto gain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
+    buffer.applyGainRamp (0, numSamples, lastMasterGain, gain);
+
+    auto peak = clipPeak.load (std::memory_order_relaxed);
+    for (int ch = 0; ch < numProcessChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = samples[i];
+            if (x < -1.0f)
+            {
+                peak = juce::jmax (peak, -1.0f - x);
+                x = -1.0f;
+            }
+            else if (x > 1.0f)
+            {
+                peak = juce::jmax (peak, x - 1.0f);
+                x = 1.0f;
+            }
+            else if (! (x == x))
+            {
+                x = 0.0f; // a NaN never reaches the host
+            }
+            samples[i] = x;
+        }
+    }
+    clipPeak.store (peak, std::memory_order_relaxed);
+
+    lastMasterGain = gain;
+}
+
+void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    if (numProcessChannels == 0)
+        return;
+
+    const auto* samples = buffer.getReadPointer (0);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (scopeWriteIndex == 1023)
+            scopeSnapshot.makeCopyOf (scopeBuffer, true);
+        scopeWriteIndex = (scopeWriteIndex + 1) % 1024;
+        scopeBuffer.setSample (0, scopeWriteIndex, samples[i] * 3.0f);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (fftFifoIndex == 1024)
+        {
+            fftFifoIndex = 0;
+            if (! nextFFTBlockReady.load (std::memory_order_acquire))
+            {
+                std::fill (std::begin (fftData) + 1024, std::end (fftData), 0.0f);
+                std::copy (std::begin (fftFifo), std::end (fftFifo), std::begin (fftData));
+                nextFFTBlockReady.store (true, std::memory_order_release);
+            }
+        }
+        fftFifo[fftFifoIndex++] = samples[i];
+    }
+}
+
+void QuorlSynthAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    for (int ch = 0; ch < numProcessChannels; ++ch)
+    {
+        auto& smoother = rmsLevels[ch];
+        smoother.skip (numSamples);
+
+        auto level = -100.0f;
+        if (numSamples > 0 && ch < buffer.getNumChannels() && ! buffer.hasBeenCleared())
+        {
+            const auto rms = buffer.getRMSLevel (ch, 0, numSamples);
+            if (rms > 0.0f)
+                level = juce::jmax (juce::Decibels::gainToDecibels (rms, -100.0f), -100.0f);
+        }
+
+        if (level < smoother.getCurrentValue())
+            smoother.setTargetValue (level);
+        else
+            smoother.setCurrentAndTargetValue (level);
+
+        rmsLevelDisplay[ch].store (smoother.getCurrentValue(), std::memory_order_relaxed);
+    }
+}
+
+//==================================================================================================
+juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int QuorlSynthAudioProcessor::getNumPrograms() { return 1; }
+int QuorlSynthAudioProcessor::getCurrentProgram() { return currentProgram; }
+void QuorlSynthAudioProcessor::setCurrentProgram (int index) { currentProgram = index; }
+const juce::String QuorlSynthAudioProcessor::getProgramName (int) { return "Init"; }
+void QuorlSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==================================================================================================
+void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = valueTreeState.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
+        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==================================================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorlSynthAudioProcessor();
+}

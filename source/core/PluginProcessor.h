@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/ParametersData.h"
+#include "core/PluginParameters.h"
+#include "effects/EffectContext.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
+// clearing, adding and preparing voices.
+class LockableSynthesiser : public juce::Synthesiser
+{
+public:
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+};
+
+class QuorlSynthAudioProcessor : public juce::AudioProcessor,
+                                 public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    using EffectFunction = void (QuorlSynthAudioProcessor::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+
+    struct EffectCount
+    {
+        int inputs = 0;  // edges into the node from nodes reachable from "In"
+        int pending = 0; // inputs still missing in the current block
+    };
+
+    QuorlSynthAudioProcessor();
+    ~QuorlSynthAudioProcessor() override;
+
+    //==============================================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void parameterChanged (const juce::String&, float) override {}
+
+    //==============================================================================================
+    // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
+    // away from voices that are not prepared yet.
+    void rebuildVoices (bool mono);
+    int getNumVoices() const { return synth.getNumVoices(); }
+
+    // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
+    // at the start of the next block.
+    void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix);
+    void calculaeOnlineEffect (int node);
+    void callEfectGraph (int node, juce::MidiBuffer& midi);
+    void markRoutingDirty() noexcept { effectMatrixDirty.store (true); }
+
+    void processBlockIn (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockChorus (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockPhaser (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockDistortion (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockDecimator (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockVibrato (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockTremolo (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockPitchShifter (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockCombFilter (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    void processBlockOut (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+
+    //==============================================================================================
+    // Display feeds, written by the audio thread and read by the editor's timers.
+    float getRmsLevel (int channel) const noexcept { return rmsLevelDisplay[channel].load (std::memory_order_relaxed); }
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+    juce::AudioBuffer<float> scopeBuffer { 1, 1024 };
+    juce::AudioBuffer<float> scopeSnapshot { 1, 1024 };
+    int scopeWriteIndex = 0;
+    PluginParameters pluginParameters { valueTreeState };
+    std::atomic<float> clipPeak { 0.0f };
+    float fftData[2048] {};
+    std::atomic<bool> nextFFTBlockReady { false };
+    juce::MidiKeyboardState keyboardState;
+
+    std::atomic<float>* edgeVolumeParams[numEffectNodes][numEffectNodes] {};
+    std::atomic<float>* connectionParams[numEffectNodes][numEffectNodes] {};
+    std::atomic<float>* nodeXParams[numEffectNodes] {};
+    std::atomic<float>* nodeYParams[numEffectNodes] {};
+
+    juce::ChangeBroadcaster programChangeBroadcaster;
+    float edgeGains[numEffectNodes][numEffectNodes] {};
+    std::vector<EffectCount> effectCounts;
+    std::vector<std::vector<int>> effectMatrix;
+
+    LockableSynthesiser synth;
+    juce::UndoManager undoManager;
+
+    float fftFifo[1024] {};
+    int fftFifoIndex = 0;
+    int currentProgram = 0;
+    float lastMasterGain = 0.5f;
+
+    std::vector<EffectFunction> effectProcessors;
+    std::vector<juce::AudioBuffer<float>> effectBuffers;
+    EffectValues effectValues {};
+
+    int numProcessChannels = 2;
+    double bpm = 120.0;
+    juce::LinearSmoothedValue<float> rmsLevels[2];
+    std::atomic<float> rmsLevelDisplay[2] { -100.0f, -100.0f };
+    int currentBlockSize = 0;
+    std::atomic<bool> effectMatrixDirty { true };
+    float lastDryWet = 1.0f;
+
+private:
+    void createEffectParameters();
+    void createRoutingParameters();
+    std::atomic<float>* addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter);
+
+    void addVoices (bool mono);
+    void prepareEffects (const juce::dsp::ProcessSpec& spec);
+    void reloadRoutingIfChanged() noexcept;
+    void updateTempo() noexcept;
+    void runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, juce::MidiBuffer& midi);
+    void applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
+    void feedDisplays (const juce::AudioBuffer<float>& buffer, int numSamples);
+    void updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples);
+    EffectContext effectContext() const noexcept { return { numProcessChannels, currentBlockSize, bpm }; }
+
+    int maxBlockSize = 0; // node buffers hold this many samples; longer host blocks run in pieces
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessor)
+};
