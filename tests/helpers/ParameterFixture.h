@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// One row of tests/fixtures/parameters.tsv: the parameter catalogue as written down for the
+// product, kept apart from the code that creates the parameters.
+struct ExpectedParameter
+{
+    juce::String id, name, type;
+    double minValue = 0, maxValue = 0, defaultValue = 0, step = 0, skew = 1;
+    juce::StringArray choices;
+
+    // The normalised default a host reads: JUCE clamps a default that lies outside its range.
+    double normalisedDefault() const
+    {
+        const auto clamped = juce::jlimit (minValue, maxValue, defaultValue);
+        const auto proportion = (clamped - minValue) / (maxValue - minValue);
+        return skew == 1.0 ? proportion : std::pow (proportion, skew);
+    }
+};
+
+inline std::vector<ExpectedParameter> loadExpectedParameters()
+{
+    std::vector<ExpectedParameter> rows;
+    const auto file = juce::File (QUORLSYNTH_FIXTURES_DIR).getChildFile ("parameters.tsv");
+    juce::StringArray lines;
+    lines.addLines (file.loadFileAsString());
+
+    for (const auto& line : lines)
+    {
+        if (line.isEmpty() || line.startsWith ("#"))
+            continue;
+
+        juce::StringArray cells;
+        cells.addTokens (line, "\t", {});
+        while (cells.size() < 9)
+            cells.add ({});
+
+        ExpectedParameter row;
+        row.id = cells[0];
+        row.name = cells[1];
+        row.type = cells[2];
+        row.minValue = cells[3].getDoubleValue();
+        row.maxValue = cells[4].getDoubleValue();
+        row.defaultValue = cells[5].getDoubleValue();
+        row.step = cells[6].getDoubleValue();
+        row.skew = cells[7].getDoubleValue();
+        if (cells[8].isNotEmpty())
+            row.choices.addTokens (cells[8], "|", {});
+        rows.push_back (row);
+    }
+    return rows;
+}
