@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// A voice with a known output: while a note is held it adds a constant to every channel. It
+// stands in for the synthesiser when a test looks at what happens after the voices.
+class ConstantVoice : public juce::SynthesiserVoice
+{
+public:
+    explicit ConstantVoice (float levelToUse) : level (levelToUse) {}
+
+    bool canPlaySound (juce::SynthesiserSound*) override { return true; }
+    void startNote (int, float, juce::SynthesiserSound*, int) override {}
+    void stopNote (float, bool) override { clearCurrentNote(); }
+    void pitchWheelMoved (int) override {}
+    void controllerMoved (int, int) override {}
+
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override
+    {
+        if (! isVoiceActive())
+            return;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.addSample (ch, startSample + i, level);
+    }
+
+    float level;
+};
+
+// Drives a processor as a host would: prepare, set parameters, play notes, render blocks.
+struct ProcessorHarness
+{
+    explicit ProcessorHarness (double sampleRateToUse = 48000.0, int blockSizeToUse = 512)
+        : sampleRate (sampleRateToUse), blockSize (blockSizeToUse)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    // Replaces the voices with one whose output is a known constant.
+    void useConstantVoice (float level)
+    {
+        processor.synth.clearVoices();
+        processor.synth.addVoice (new ConstantVoice (level));
+    }
+
+    // Sets a parameter in its own units, as host automation would.
+    void set (const juce::String& id, float value)
+    {
+        auto* parameter = processor.valueTreeState.getParameter (id);
+        jassert (parameter != nullptr);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float raw (const juce::String& id) const { return processor.valueTreeState.getRawParameterValue (id)->load(); }
+
+    void connect (int from, int to, bool connected = true)
+    {
+        set ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to), connected ? 1.0f : 0.0f);
+    }
+
+    void disconnectAll()
+    {
+        for (int s = 0; s < numEffectNodes; ++s)
+            for (int d = 0; d < numEffectNodes; ++d)
+                connect (s, d, false);
+    }
+
+    juce::AudioBuffer<float> render (int numSamples, const juce::MidiBuffer& midiIn = {}, int numChannels = 2)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        buffer.clear();
+        auto midi = midiIn;
+        processor.processBlock (buffer, midi);
+        return buffer;
+    }
+
+    juce::AudioBuffer<float> renderWithNoteOn (int numSamples, int note = 60, float velocity = 0.8f)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, velocity), 0);
+        return render (numSamples, midi);
+    }
+
+    QuorlSynthAudioProcessor processor;
+    double sampleRate;
+    int blockSize;
+};

@@ -1,0 +1,177 @@
+#include "helpers/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+float largestChange (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float change = 0.0f;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        change = std::max (change, std::abs (a.getSample (0, i) - b.getSample (0, i)));
+    return change;
+}
+} // namespace
+
+TEST (ProcessorBlock, MasterVolumeAndHardClip)
+{
+    struct Case { float level; float volume; float expected; float minimumPeak; };
+    const Case cases[] {
+        { 0.4f, 1.0f, 0.4f * 0.95f, 0.0f },
+        { 0.4f, 0.0f, 0.0f, 0.0f },
+        { 1.0f, 2.0f, 1.0f, 0.89f },   // 1.9 leaves as 1.0
+        { -1.0f, 2.0f, -1.0f, 0.89f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness harness;
+        harness.useConstantVoice (c.level);
+        harness.set ("volumegen", c.volume);
+        harness.renderWithNoteOn (512);
+        const auto out = harness.render (512);
+        SCOPED_TRACE (c.level * c.volume);
+        EXPECT_NEAR (out.getSample (0, 100), c.expected, 1.0e-5f);
+        EXPECT_LE (out.getMagnitude (0, 512), 1.0f);
+        EXPECT_GE (harness.processor.clipPeak.load(), c.minimumPeak);
+        if (c.minimumPeak == 0.0f)
+            EXPECT_EQ (harness.processor.clipPeak.load(), 0.0f);
+    }
+}
+
+TEST (ProcessorBlock, ScopeSnapshotChangesEvery1024SamplesWhateverTheBlockSize)
+{
+    for (const auto blockSize : { 100, 512, 4096 })
+    {
+        ProcessorHarness harness (48000.0, blockSize);
+        harness.useConstantVoice (0.1f);
+        harness.renderWithNoteOn (blockSize);
+
+        // A rising gain makes every snapshot differ from the previous one.
+        int changes = 0;
+        int samples = 0;
+        juce::AudioBuffer<float> previous;
+        previous.makeCopyOf (harness.processor.scopeSnapshot);
+        for (int block = 0; samples < 8192; ++block)
+        {
+            harness.set ("volumegen", 0.1f + 0.0001f * (float) block);
+            harness.render (blockSize);
+            samples += blockSize;
+            if (largestChange (previous, harness.processor.scopeSnapshot) > 0.0f)
+            {
+                ++changes;
+                previous.makeCopyOf (harness.processor.scopeSnapshot);
+            }
+        }
+        SCOPED_TRACE (blockSize);
+        if (blockSize == 4096)
+            EXPECT_EQ (changes, 2); // one visible change per block, though four cycles passed
+        else
+            EXPECT_NEAR (changes, samples / 1024, 1);
+    }
+}
+
+TEST (ProcessorBlock, SpectrumBlockIsHandedOverOnceAndKeptUntilTaken)
+{
+    ProcessorHarness harness (48000.0, 256);
+    harness.useConstantVoice (0.2f);
+    harness.renderWithNoteOn (256);
+    for (int i = 0; i < 5; ++i)
+        harness.render (256);
+
+    auto& p = harness.processor;
+    ASSERT_TRUE (p.nextFFTBlockReady.load());
+    const auto firstBlockValue = p.fftData[1000];
+    EXPECT_EQ (p.fftData[1500], 0.0f);
+
+    harness.set ("volumegen", 1.0f);
+    for (int i = 0; i < 8; ++i)
+        harness.render (256);
+    EXPECT_EQ (p.fftData[1000], firstBlockValue); // not consumed: the first block stays
+
+    p.nextFFTBlockReady = false; // the view takes it
+    for (int i = 0; i < 8; ++i)
+        harness.render (256);
+    EXPECT_TRUE (p.nextFFTBlockReady.load());
+    EXPECT_NEAR (p.fftData[1000], 0.2f * 0.95f, 1.0e-5f);
+}
+
+TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
+{
+    ProcessorHarness harness (48000.0, 480);
+    harness.useConstantVoice (1.0f);
+    harness.set ("volumegen", 1.0f);
+    harness.renderWithNoteOn (480);
+    harness.render (480);
+    EXPECT_NEAR (harness.processor.getRmsLevel (0), juce::Decibels::gainToDecibels (0.95f), 0.01f);
+
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    harness.render (480, off);
+
+    std::vector<float> levels;
+    for (int i = 0; i < 60; ++i) // 0.6 s of silence
+    {
+        harness.render (480);
+        levels.push_back (harness.processor.getRmsLevel (0));
+    }
+    EXPECT_GT (levels[20], -100.0f);    // still falling after 0.2 s
+    EXPECT_LT (levels[20], levels[10]);
+    EXPECT_EQ (levels.back(), -100.0f); // down after 0.5 s
+}
+
+TEST (ProcessorBlock, TempoFromTheHostReachesTheVoicesAndZeroIsIgnored)
+{
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (tempo);
+            return info;
+        }
+        double tempo = 90.0;
+    } playHead;
+
+    ProcessorHarness harness;
+    harness.render (64);
+    EXPECT_EQ (harness.processor.bpm, 120.0); // no play head: unchanged
+
+    harness.processor.setPlayHead (&playHead);
+    harness.render (64);
+    EXPECT_EQ (harness.processor.bpm, 90.0);
+    EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
+
+    playHead.tempo = 0.0;
+    harness.render (64);
+    EXPECT_EQ (harness.processor.bpm, 90.0);
+    harness.processor.setPlayHead (nullptr);
+}
+
+TEST (ProcessorBlock, SmoothedValuesGlideOverATenthOfASecond)
+{
+    ProcessorHarness harness (48000.0, 480);
+    auto& registry = harness.processor.pluginParameters;
+    harness.set ("oscsync", 5.0f);
+
+    harness.render (480); // published at the end of this block, one step towards the target
+    EXPECT_GT (registry.smoothedSync[0], 1.0f);
+    EXPECT_LT (registry.smoothedSync[0], 1.5f);
+
+    for (int i = 0; i < 8; ++i)
+        harness.render (480);
+    EXPECT_LT (registry.smoothedSync[0], 5.0f);
+    harness.render (480);
+    harness.render (480);
+    EXPECT_FLOAT_EQ (registry.smoothedSync[0], 5.0f);
+}
+
+TEST (ProcessorBlock, ZeroLengthBlocksAreHarmless)
+{
+    ProcessorHarness harness;
+    harness.useConstantVoice (0.5f);
+    harness.renderWithNoteOn (0);
+    const auto out = harness.render (0);
+    EXPECT_EQ (out.getNumSamples(), 0);
+    harness.render (512);
+}
