@@ -5,9 +5,10 @@
 
 TEST (RealTimeSafety, CounterSeesAllocations)
 {
+    static std::vector<float>* volatile escaped = nullptr;
     AllocationCounter counter;
-    juce::HeapBlock<float> block (100);
-    std::vector<float> vector (100);
+    auto vector = std::make_unique<std::vector<float>> (100); // the object and its storage
+    escaped = vector.get();
     EXPECT_EQ (counter.allocations(), 2);
 }
 
