@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// What the user asked quorlsynth-render to do.
+struct RenderOptions
+{
+    juce::File output;
+    juce::File plugin;
+    int program = 0;
+    juce::File midiFile;
+    std::optional<double> seconds;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    double tail = 2.0;
+    bool showHelp = false;
+};
+
+// Parses the arguments; on a mistake returns nothing and sets `error` to a one-line message.
+std::optional<RenderOptions> parseCommandLine (const juce::StringArray& arguments, juce::String& error);
+
+juce::String usageText();
+
+// The bundle used without --plugin: the installed one, else the one this build produced.
+juce::File defaultPluginBundle();

@@ -1,0 +1,302 @@
+// quorlsynth-render: plays QuorlSynth offline through its VST3 bundle, the way a DAW does, and
+// writes the result to a 24-bit stereo WAV file.
+
+#include "CommandLine.h"
+#include "DemoPhrase.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+struct RenderError
+{
+    juce::String message;
+};
+
+// A transport that plays from the start at a fixed tempo, so tempo-synced LFOs and delays follow
+// the music.
+class OfflinePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (tempo);
+        info.setTimeInSamples (position);
+        info.setTimeInSeconds ((double) position / sampleRate);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    double tempo = 120.0;
+    double sampleRate = 48000.0;
+    juce::int64 position = 0;
+};
+
+struct Music
+{
+    juce::MidiMessageSequence events; // timestamps in seconds
+    double tempo = 120.0;
+};
+
+Music readMidiFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        throw RenderError { "MIDI file not found: " + file.getFullPathName() };
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        throw RenderError { "cannot read the MIDI file " + file.getFullPathName() + ": " + stream.getStatus().getErrorMessage() };
+
+    juce::MidiFile midiFile;
+    int fileType = -1;
+    if (! midiFile.readFrom (stream, true, &fileType) || midiFile.getNumTracks() == 0)
+        throw RenderError { "not a Standard MIDI File: " + file.getFullPathName() };
+    if (fileType != 0 && fileType != 1)
+        throw RenderError { "MIDI file type " + juce::String (fileType) + " is not supported (only 0 and 1): " + file.getFullPathName() };
+
+    Music music;
+    juce::MidiMessageSequence tempoEvents;
+    midiFile.findAllTempoEvents (tempoEvents);
+    if (tempoEvents.getNumEvents() > 0)
+        music.tempo = 60.0 / tempoEvents.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
+
+    // Seconds follow the file's whole tempo map.
+    midiFile.convertTimestampTicksToSeconds();
+    for (int t = 0; t < midiFile.getNumTracks(); ++t)
+        for (const auto* event : *midiFile.getTrack (t))
+            if (! event->message.isMetaEvent() && ! event->message.isSysEx())
+                music.events.addEvent (event->message);
+
+    music.events.sort();
+    music.events.updateMatchedPairs();
+    return music;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
+{
+    if (! bundle.exists())
+        throw RenderError { "plug-in not found: " + bundle.getFullPathName() };
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (types.isEmpty())
+        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": not a VST3 bundle this host can open" };
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    if (instance == nullptr)
+        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": " + error };
+    return instance;
+}
+
+class Progress
+{
+public:
+    explicit Progress (juce::int64 totalToUse) : total (juce::jmax ((juce::int64) 1, totalToUse)), onTerminal (isatty (2) != 0) {}
+
+    void update (juce::int64 done)
+    {
+        const auto percent = (int) (100 * done / total);
+        if (percent == lastPercent)
+            return;
+        lastPercent = percent;
+
+        if (onTerminal)
+        {
+            const auto filled = percent * 40 / 100;
+            std::cerr << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (40 - filled), '-') << "] "
+                      << percent << "%" << std::flush;
+            if (percent == 100)
+                std::cerr << "\n";
+        }
+        else if (percent % 10 == 0)
+        {
+            std::cerr << "rendering: " << percent << "%\n";
+        }
+    }
+
+private:
+    juce::int64 total;
+    bool onTerminal;
+    int lastPercent = -1;
+};
+
+juce::String decibels (double gain)
+{
+    return gain > 0.0 ? juce::String (juce::Decibels::gainToDecibels (gain, -200.0), 1) + " dBFS" : "silent";
+}
+
+int render (const RenderOptions& options)
+{
+    const auto folder = options.output.getParentDirectory();
+    if (! folder.isDirectory())
+        throw RenderError { "output folder does not exist: " + folder.getFullPathName() };
+    if (options.output.isDirectory())
+        throw RenderError { "output is a folder, not a file: " + options.output.getFullPathName() };
+
+    Music music;
+    if (options.midiFile != juce::File())
+        music = readMidiFile (options.midiFile);
+    else
+        music = { makeDemoPhrase(), demoTempo };
+
+    auto plugin = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
+
+    const auto numPrograms = plugin->getNumPrograms();
+    if (options.program >= juce::jmax (1, numPrograms))
+        throw RenderError { "unknown program " + juce::String (options.program) + ": the plug-in has programs 0 to "
+                            + juce::String (juce::jmax (1, numPrograms) - 1) };
+    if (numPrograms > 0)
+        plugin->setCurrentProgram (options.program);
+
+    plugin->enableAllBuses();
+    plugin->setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
+    plugin->prepareToPlay (options.sampleRate, options.blockSize);
+
+    OfflinePlayHead playHead;
+    playHead.tempo = music.tempo;
+    playHead.sampleRate = options.sampleRate;
+    plugin->setPlayHead (&playHead);
+
+    const auto musicSeconds = options.seconds.value_or (juce::jmax (0.01, music.events.getEndTime()));
+    const auto musicSamples = (juce::int64) std::ceil (musicSeconds * options.sampleRate);
+    const auto totalSamples = musicSamples + (juce::int64) std::ceil (options.tail * options.sampleRate);
+
+    // Written aside and renamed at the end, so a failed render never leaves a half-written file.
+    juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+        if (! stream->openedOk())
+            throw RenderError { "cannot write to " + folder.getFullPathName() + ": " + stream->getStatus().getErrorMessage() };
+
+        juce::WavAudioFormat wav;
+        writer.reset (wav.createWriterFor (stream.get(), options.sampleRate, 2, 24, {}, 0));
+        if (writer == nullptr)
+            throw RenderError { "cannot create a WAV writer for " + options.output.getFullPathName() };
+        stream.release(); // the writer owns it now
+    }
+
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), options.blockSize);
+    juce::MidiBuffer midi;
+    Progress progress (totalSamples);
+    int nextEvent = 0;
+    bool notesReleased = false;
+    double peak = 0.0, sumOfSquares = 0.0;
+    juce::int64 nonFinite = 0;
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    for (juce::int64 position = 0; position < totalSamples; position += options.blockSize)
+    {
+        const auto numSamples = (int) juce::jmin ((juce::int64) options.blockSize, totalSamples - position);
+        const auto blockEnd = position + numSamples;
+        midi.clear();
+
+        while (nextEvent < music.events.getNumEvents())
+        {
+            const auto& message = music.events.getEventPointer (nextEvent)->message;
+            const auto at = (juce::int64) std::floor (message.getTimeStamp() * options.sampleRate);
+            if (at >= blockEnd || at >= musicSamples)
+                break;
+            midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
+            ++nextEvent;
+        }
+
+        // The tail is a release: whatever still sounds when the music ends lets go there.
+        if (! notesReleased && blockEnd >= musicSamples)
+        {
+            for (int channel = 1; channel <= 16; ++channel)
+                midi.addEvent (juce::MidiMessage::allNotesOff (channel), (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples - 1, musicSamples - position));
+            notesReleased = true;
+        }
+
+        buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
+        buffer.clear();
+        playHead.position = position;
+        plugin->processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto* samples = buffer.getWritePointer (ch);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if (! std::isfinite (samples[i]))
+                {
+                    samples[i] = 0.0f;
+                    ++nonFinite;
+                }
+                peak = juce::jmax (peak, (double) std::abs (samples[i]));
+                sumOfSquares += (double) samples[i] * samples[i];
+            }
+        }
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, numSamples))
+            throw RenderError { "writing " + options.output.getFullPathName() + " failed (is the disk full?)" };
+
+        progress.update (blockEnd);
+    }
+
+    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    plugin->releaseResources();
+
+    if (! writer->flush())
+        throw RenderError { "writing " + options.output.getFullPathName() + " failed (is the disk full?)" };
+    writer.reset();
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        throw RenderError { "cannot move the result into place at " + options.output.getFullPathName() };
+
+    const auto seconds = (double) totalSamples / options.sampleRate;
+    const auto rms = std::sqrt (sumOfSquares / juce::jmax (1.0, 2.0 * (double) totalSamples));
+    std::cout << "Wrote " << options.output.getFullPathName() << "\n"
+              << "  length     " << juce::String (seconds, 2) << " s (" << totalSamples << " samples at "
+              << options.sampleRate << " Hz, 24-bit stereo)\n"
+              << "  peak       " << decibels (peak) << "\n"
+              << "  RMS        " << decibels (rms) << "\n"
+              << "  speed      " << juce::String (seconds / juce::jmax (1.0e-6, elapsedSeconds), 1) << "x real time\n";
+    if (nonFinite > 0)
+        std::cout << "  warning    " << nonFinite << " non-finite samples were written as silence\n";
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    juce::String error;
+    const auto options = parseCommandLine (arguments, error);
+    if (! options)
+    {
+        std::cerr << "quorlsynth-render: error: " << error << "\n";
+        return 2;
+    }
+
+    if (options->showHelp)
+    {
+        std::cout << usageText();
+        return 0;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    try
+    {
+        return render (*options);
+    }
+    catch (const RenderError& failure)
+    {
+        std::cerr << "quorlsynth-render: error: " << failure.message << "\n";
+        return 1;
+    }
+}
