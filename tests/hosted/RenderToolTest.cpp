@@ -1,0 +1,190 @@
+#include "HostedPlugin.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runRenderer (const juce::StringArray& arguments)
+{
+    juce::StringArray command { QUORLSYNTH_RENDER_TOOL };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    RunResult result;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (120000);
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+struct Rendered
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0;
+    int bitsPerSample = 0;
+};
+
+Rendered readWav (const juce::File& file)
+{
+    Rendered result;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return result;
+    result.sampleRate = reader->sampleRate;
+    result.bitsPerSample = (int) reader->bitsPerSample;
+    result.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&result.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+    return result;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return false;
+    return true;
+}
+
+// Type 1: a tempo track (120 bpm, then 60 bpm from beat 4) and a note track with one note at
+// beat 6, which the tempo map places at 4 s.
+juce::File writeTempoMapFixture (const juce::File& folder)
+{
+    juce::MidiMessageSequence tempo, notes;
+    tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    tempo.addEvent (juce::MidiMessage::tempoMetaEvent (1000000), 4 * 480);
+    notes.addEvent (juce::MidiMessage::noteOn (1, 57, 0.9f), 6 * 480);
+    notes.addEvent (juce::MidiMessage::noteOff (1, 57), 7 * 480);
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (tempo);
+    file.addTrack (notes);
+
+    const auto path = folder.getChildFile ("tempo-map.mid");
+    juce::FileOutputStream out (path);
+    out.setPosition (0);
+    out.truncate();
+    file.writeTo (out, 1);
+    return path;
+}
+
+struct RenderTool : public ::testing::Test
+{
+    void SetUp() override { folder.createDirectory(); }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("quorlsynth-render-test-" + juce::String (juce::Random::getSystemRandom().nextInt64())) };
+    const juce::String plugin = hosted::bundle().getFullPathName();
+};
+} // namespace
+
+TEST_F (RenderTool, HelpDescribesTheOptions)
+{
+    const auto result = runRenderer ({ "--help" });
+    EXPECT_EQ (result.exitCode, 0);
+    for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--seconds", "--sample-rate", "--block-size", "--tail" })
+        EXPECT_TRUE (result.output.contains (option)) << option;
+}
+
+TEST_F (RenderTool, RendersTheDemoAudiblyAtTheLengthAsked)
+{
+    const auto out = folder.getChildFile ("demo.wav");
+    const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "3",
+                                       "--tail", "0.5", "--sample-rate", "44100", "--block-size", "300" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("peak")) << result.output;
+    EXPECT_TRUE (result.output.contains ("real time")) << result.output;
+
+    const auto wav = readWav (out);
+    EXPECT_EQ (wav.sampleRate, 44100.0);
+    EXPECT_EQ (wav.bitsPerSample, 24);
+    ASSERT_EQ (wav.audio.getNumChannels(), 2);
+    EXPECT_EQ (wav.audio.getNumSamples(), (int) std::ceil (3.0 * 44100) + (int) std::ceil (0.5 * 44100));
+    EXPECT_TRUE (allFinite (wav.audio));
+    EXPECT_GT (wav.audio.getMagnitude (0, 0, wav.audio.getNumSamples()), 0.01f);
+    EXPECT_LE (wav.audio.getMagnitude (0, wav.audio.getNumSamples()), 1.0f);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+}
+
+TEST_F (RenderTool, MidiFileFollowsItsTempoMap)
+{
+    const auto out = folder.getChildFile ("tempo.wav");
+    const auto midi = writeTempoMapFixture (folder);
+    const auto result = runRenderer ({ "--plugin", plugin, "--midi", midi.getFullPathName(), "--out", out.getFullPathName(),
+                                       "--sample-rate", "48000", "--tail", "1" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto wav = readWav (out);
+    const auto noteStart = 4 * 48000;
+    EXPECT_EQ (wav.audio.getNumSamples(), 5 * 48000 + 48000); // music ends with the note-off at 5 s
+    EXPECT_LT (wav.audio.getMagnitude (0, noteStart - 4800), 1.0e-4f);
+    EXPECT_GT (wav.audio.getMagnitude (noteStart, 24000), 0.01f);
+}
+
+TEST_F (RenderTool, ProgramChoiceChangesTheSound)
+{
+    const auto render = [&] (int program)
+    {
+        const auto out = folder.getChildFile ("program" + juce::String (program) + ".wav");
+        const auto result = runRenderer ({ "--plugin", plugin, "--program", juce::String (program), "--out",
+                                           out.getFullPathName(), "--seconds", "2", "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        return readWav (out).audio;
+    };
+
+    const auto init = render (0);
+    const auto other = render (2);
+    ASSERT_EQ (init.getNumSamples(), other.getNumSamples());
+    double difference = 0.0;
+    for (int i = 0; i < init.getNumSamples(); ++i)
+        difference += std::abs (init.getSample (0, i) - other.getSample (0, i));
+    EXPECT_GT (difference / init.getNumSamples(), 1.0e-3);
+}
+
+TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
+{
+    const auto textFile = folder.getChildFile ("notes.mid");
+    textFile.replaceWithText ("this is not a MIDI file");
+    const auto notABundle = folder.getChildFile ("empty.vst3");
+    notABundle.createDirectory();
+    const auto out = folder.getChildFile ("out.wav").getFullPathName();
+
+    struct Case { const char* what; juce::StringArray arguments; juce::String expectedText; juce::String outputFile; };
+    const Case cases[] {
+        { "missing MIDI file", { "--plugin", plugin, "--midi", folder.getChildFile ("none.mid").getFullPathName(), "--out", out }, "MIDI file not found", out },
+        { "not MIDI", { "--plugin", plugin, "--midi", textFile.getFullPathName(), "--out", out }, "not a Standard MIDI File", out },
+        { "unknown program", { "--plugin", plugin, "--program", "9999", "--out", out }, "unknown program", out },
+        { "plug-in does not load", { "--plugin", notABundle.getFullPathName(), "--out", out }, "cannot load the plug-in", out },
+        { "plug-in missing", { "--plugin", folder.getChildFile ("gone.vst3").getFullPathName(), "--out", out }, "plug-in not found", out },
+        { "no output folder", { "--plugin", plugin, "--out", folder.getChildFile ("no/such/dir/x.wav").getFullPathName() }, "output folder does not exist", {} },
+        { "no write permission", { "--plugin", plugin, "--out", "/proc/quorlsynth.wav" }, "cannot write", "/proc/quorlsynth.wav" },
+        { "bad number", { "--out", out, "--seconds", "abc" }, "--seconds takes a number", out },
+        { "no output", { "--plugin", plugin }, "--out FILE.wav is required", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto result = runRenderer (c.arguments);
+        EXPECT_NE (result.exitCode, 0);
+        const auto errorLine = result.output.fromFirstOccurrenceOf ("quorlsynth-render: error: ", true, false).trimEnd();
+        EXPECT_TRUE (errorLine.contains (c.expectedText)) << result.output;
+        EXPECT_FALSE (errorLine.containsChar ('\n')) << result.output;
+        if (c.outputFile.isNotEmpty())
+            EXPECT_FALSE (juce::File (c.outputFile).exists());
+    }
+
+    // Nothing half-written is left behind, hidden or not.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1); // notes.mid only
+}
