@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/PluginParameters.h"
+#include "voice/VoiceFilter.h"
+#include "voice/VoiceLfo.h"
+#include "voice/WaveTables.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
+// four LFOs each). Path 1 can frequency-modulate path 2, the two can be ring-modulated, and their
+// sum passes a one-fold wavefolder. Settings are read from the live parameter values once per block.
+class SynthVoice : public juce::SynthesiserVoice
+{
+public:
+    using MyLfo = VoiceLfo;
+
+    enum LfoRole { ampLfo = 0, filterLfo, pitchLfo, syncLfo, numLfoRoles };
+
+    SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int voiceIndex);
+
+    // Called by the processor after addVoice, before the voice first renders.
+    void prepare_to_play (double sampleRate, int samplesPerBlock);
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
+                    int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int, int) override {}
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    int getVoiceIndex() const noexcept { return voiceIndex; }
+
+private:
+    static constexpr int numPaths = 2;
+
+    // Per-block copies of everything the sample loop needs for one path.
+    struct PathSettings
+    {
+        float baseFrequency = 0.0f;
+        int wave = 0;
+        float cutoff = 0.99f;
+        float lfoDepths[numLfoRoles] {};
+        float filterEnvelopeGain = 0.0f;
+        float filterVelocity = 0.0f;
+        float ampVelocity = 0.0f;
+        float volume = 1.0f;
+        float syncRatio = 1.0f;
+    };
+
+    static double pitchBendFactor (int pitchWheelPosition) noexcept;
+    void planGlide() noexcept;
+    float nextBaseFrequency (int numSamples) noexcept;
+    PathSettings updatePath (int path, float baseFrequency) noexcept;
+    bool amplitudeEnvelopesIdle() const noexcept;
+
+    double velocity = 0.0;
+    double noteFrequency = 0.0;
+    double bentFrequency = 0.0;
+    juce::SmoothedValue<float> glide { 0.0f };
+    double glideStepScale = 1.0 / (512 * 250);
+    int noteNumber = 0;
+
+    juce::ADSR ampEnvelopes[numPaths];
+    juce::ADSR::Parameters ampEnvelopeParams[numPaths];
+    juce::ADSR filterEnvelopes[numPaths];
+    juce::ADSR::Parameters filterEnvelopeParams[numPaths];
+    juce::SmoothedValue<float> envGainSmoothers[numPaths];
+
+    const WaveTableList* tableSet = nullptr;
+    OscWaves oscillators[numPaths];
+    PluginParameters& parameters;
+    int sampleRateInt = 44100;
+    int lastBlockSize = 0;
+    VoiceFilter filters[numPaths];
+    MyLfo lfos[numPaths][numLfoRoles];
+    const int voiceIndex = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// A voice's low-frequency modulator: one oscillator per waveform, of which the selected one runs.
+// Each keeps its own phase and rate, so switching waveforms resumes where that waveform stopped.
+class VoiceLfo
+{
+public:
+    enum Waveform { sine = 0, saw, triangle, square, inverseSaw, numWaveforms };
+
+    VoiceLfo() = default;
+
+    // Installs the waveforms and prepares every oscillator (phase reset, 50 ms rate ramps).
+    void setParamaters (juce::dsp::ProcessSpec spec);
+
+    // Once per block: picks the waveform and sets its rate, either free in Hz or locked to the
+    // tempo as one cycle per note value.
+    void updateForBlock (float rateHz, int rateSyncIndex, bool tempoSynced, int waveform,
+                         float wholeNotesPerSecond) noexcept;
+
+    double processSample() noexcept
+    {
+        return (double) waveOscillators[(size_t) waveIndex].processSample (0.0f);
+    }
+
+    int waveIndex = sine;
+
+private:
+    std::array<juce::dsp::Oscillator<float>, numWaveforms> waveOscillators;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceLfo)
+};
