@@ -5,6 +5,8 @@
 
 namespace
 {
+float wetProportion (float mixValue) noexcept { return (mixValue + 1.0f) * 0.5f; }
+
 // The feedback path overflows for inputs near the float limit; an overflowed sample becomes the
 // nearest finite value (silence for NaN) and the caller restarts the phaser from a clean state.
 bool replaceNonFinite (float* const* channels, int numChannels, int numSamples) noexcept

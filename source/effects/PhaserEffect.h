@@ -17,8 +17,6 @@ public:
     // Processes channels [0, context.numChannels) of the node buffer in place.
     void process (juce::AudioBuffer<float>& nodeBuffer, const EffectValues& values, const EffectContext& context);
 
-    static float wetProportion (float mixValue) noexcept { return (mixValue + 1.0f) * 0.5f; }
-
 private:
     juce::dsp::Phaser<float> phaser;
     // Stands in for the right channel in a mono host: the phaser is prepared for two channels.

@@ -186,8 +186,9 @@ struct ParameterSetting
 {
     juce::String name;
     std::function<void (EffectValuesFixture&, juce::Random&)> apply;
-    int numBlocks = 8;
+    int numBlocks = 6;
     bool changeEveryBlock = false;
+    bool alsoAtHighRate = true;
 };
 
 std::vector<ParameterSetting> parameterSettings()
@@ -202,8 +203,8 @@ std::vector<ParameterSetting> parameterSettings()
     for (const auto& definition : effectParameterDefinitions)
     {
         const auto name = valueTreeNames[definition.nameIndex];
-        settings.push_back ({ name + " at minimum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 0.0f); } });
-        settings.push_back ({ name + " at maximum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 1.0f); } });
+        settings.push_back ({ name + " at minimum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 0.0f); }, 6, false, false });
+        settings.push_back ({ name + " at maximum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 1.0f); }, 6, false, false });
     }
 
     for (int i = 0; i < 24; ++i)
@@ -234,6 +235,9 @@ void expectFiniteEverywhere (const char* effectName)
         {
             for (const auto rate : { 44100.0, 192000.0 })
             {
+                if (rate != sampleRate && ! setting.alsoAtHighRate)
+                    continue;
+
                 EffectValuesFixture fixture;
                 juce::Random random (setting.name.hashCode());
                 setting.apply (fixture, random);

@@ -113,7 +113,7 @@ TEST (DecimatorPitchShifter, DecimatorTruncatesOntoTheBitGridAndHoldsGroups)
             const auto output = processBlock (decimator, fixture, c.input[b]);
 
             for (size_t n = 0; n < output.size(); ++n)
-                EXPECT_FLOAT_EQ (output[n], (float) postFilter.process (c.reduced[b][n])) << "block " << b << ", sample " << n;
+                ASSERT_FLOAT_EQ (output[n], (float) postFilter.process (c.reduced[b][n])) << "block " << b << ", sample " << n;
         }
     }
 }
