@@ -2,6 +2,7 @@
 
 #include "effects/EffectProcessData.h"
 #include "voice/SynthSound.h"
+#include "voice/SynthVoice.h"
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -117,6 +118,7 @@ void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     maxBlockSize = (int) spec.maximumBlockSize;
 
     synth.setCurrentPlaybackSampleRate (sampleRate);
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
     rebuildVoices (pluginParameters.monoValue->load() == 1.0f);
 
     scopeWriteIndex = 0;
@@ -146,9 +148,17 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     addVoices (mono);
 }
 
-void QuorlSynthAudioProcessor::addVoices (bool)
+void QuorlSynthAudioProcessor::addVoices (bool mono)
 {
-    // The voices arrive with the voice engine; until then the synthesiser renders silence.
+    constexpr int polyphony = 6;
+    const auto count = mono ? 1 : polyphony;
+
+    for (int index = 0; index < count; ++index)
+    {
+        auto* voice = new SynthVoice (&waveTables, pluginParameters, index);
+        voice->prepare_to_play (getSampleRate() > 0.0 ? getSampleRate() : 44100.0, juce::jmax (1, getBlockSize()));
+        synth.addVoice (voice);
+    }
 }
 
 //==================================================================================================

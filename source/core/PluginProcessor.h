@@ -2,7 +2,12 @@
 
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
+#include "effects/ChorusEffect.h"
+#include "effects/DecimatorEffect.h"
 #include "effects/EffectContext.h"
+#include "effects/PhaserEffect.h"
+#include "effects/PitchShifterEffect.h"
+#include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -114,6 +119,7 @@ public:
 
     LockableSynthesiser synth;
     juce::UndoManager undoManager;
+    WaveTableList waveTables; // shared read-only by every voice
 
     float fftFifo[1024] {};
     int fftFifoIndex = 0;
@@ -123,6 +129,11 @@ public:
     std::vector<EffectFunction> effectProcessors;
     std::vector<juce::AudioBuffer<float>> effectBuffers;
     EffectValues effectValues {};
+
+    ChorusEffect chorus;
+    PhaserEffect phaser;
+    DecimatorEffect decimator;
+    PitchShifterEffect pitchShifter;
 
     int numProcessChannels = 2;
     double bpm = 120.0;

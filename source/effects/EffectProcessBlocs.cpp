@@ -75,17 +75,35 @@ void QuorlSynthAudioProcessor::callEfectGraph (int node, juce::MidiBuffer& midi)
 }
 
 //==================================================================================================
-void QuorlSynthAudioProcessor::prepareEffects (const juce::dsp::ProcessSpec&) {}
+void QuorlSynthAudioProcessor::prepareEffects (const juce::dsp::ProcessSpec& spec)
+{
+    chorus.prepare (spec);
+    phaser.prepare (spec);
+    decimator.prepare (spec);
+    pitchShifter.prepare (spec);
+}
 
 void QuorlSynthAudioProcessor::processBlockIn (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 void QuorlSynthAudioProcessor::processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 void QuorlSynthAudioProcessor::processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockChorus (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockPhaser (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockChorus (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    chorus.process (effectBuffers[EffectNode::chorus], effectValues, effectContext());
+}
+void QuorlSynthAudioProcessor::processBlockPhaser (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    phaser.process (effectBuffers[EffectNode::phaser], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockDistortion (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockDecimator (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockDecimator (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    decimator.process (effectBuffers[EffectNode::decimator], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockVibrato (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 void QuorlSynthAudioProcessor::processBlockTremolo (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockPitchShifter (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockPitchShifter (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    pitchShifter.process (effectBuffers[EffectNode::pitchShift], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockCombFilter (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
 void QuorlSynthAudioProcessor::processBlockOut (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
