@@ -466,7 +466,7 @@ void QuorlSynthAudioProcessor::appendProgram (const QuorlSynthProgram& program)
 void QuorlSynthAudioProcessor::removeProgram (int programNumber)
 {
     const juce::ScopedLock lock (programListLock);
-    if (juce::isPositiveAndNotGreaterThan (programNumber, (int) programs.size()) && programNumber > 0)
+    if (programNumber >= 1 && programNumber <= (int) programs.size())
         programs.erase (programs.begin() + (programNumber - 1));
 }
 

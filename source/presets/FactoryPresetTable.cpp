@@ -4,8 +4,9 @@
 // filter envelopes, filters and oscillators, the LFOs of path 1, the LFOs of path 2, then delay,
 // reverb, chorus, algorithm and the mono switch. The program-table export writes this same form.
 //
-// Rows 1 and 2 keep the original values, some of them outside their ranges (the sync ratio of 0
-// is clamped to 1 when a program is applied); every other value lies inside its range.
+// Rows 1 and 2 are the long-standing neutral and ring-noise sounds and keep their exact values,
+// some outside their ranges (the sync ratio of 0 is clamped to 1 when a program is applied). Every
+// value of the other rows lies inside its parameter's range.
 const std::vector<float> param[NUM_OF_DEFAULT_PRESET] = {
     // 1: Neutral Sine
     { 0.01f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.01f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f,
