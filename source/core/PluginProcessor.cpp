@@ -1,6 +1,10 @@
 #include "core/PluginProcessor.h"
 
 #include "effects/EffectProcessData.h"
+#include "presets/FactoryPresets.h"
+#include "presets/ParameterRandomizer.h"
+#include "presets/PresetBankFile.h"
+#include "presets/ProgramParameters.h"
 #include "voice/SynthSound.h"
 #include "voice/SynthVoice.h"
 
@@ -25,6 +29,8 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     lastDryWet = effectValues[EffectParam::effectDryWet]->load();
     lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     effectMatrixDirty = true;
+
+    setAndGetPresetJson (FactoryPresets::bankName);
 }
 
 QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor() = default;
@@ -366,11 +372,128 @@ juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-int QuorlSynthAudioProcessor::getNumPrograms() { return 1; }
+// The host sees "Init" followed by every program of the bank.
+int QuorlSynthAudioProcessor::getNumPrograms() { return getNumProgramsInBank() + 1; }
 int QuorlSynthAudioProcessor::getCurrentProgram() { return currentProgram; }
-void QuorlSynthAudioProcessor::setCurrentProgram (int index) { currentProgram = index; }
-const juce::String QuorlSynthAudioProcessor::getProgramName (int) { return "Init"; }
+
+void QuorlSynthAudioProcessor::setCurrentProgram (int index)
+{
+    std::unique_ptr<QuorlSynthProgram> program;
+    {
+        const juce::ScopedLock lock (programListLock);
+        if (index < 1 || index > (int) programs.size())
+            return;
+        program = std::make_unique<QuorlSynthProgram> (programs[(size_t) index - 1]);
+    }
+
+    currentProgram = index;
+
+    // Hosts may switch programs from a thread of their own; the parameter tree belongs to the
+    // message thread, so elsewhere the parameters are set directly and the tree catches up.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    const auto onMessageThread = messageManager == nullptr || messageManager->isThisTheMessageThread();
+    ProgramParameters::apply (*program, valueTreeState,
+                              onMessageThread ? ProgramParameters::WriteMode::valueTree
+                                              : ProgramParameters::WriteMode::parameters);
+
+    markRoutingDirty();
+
+    // Delivered on the message thread: editors redraw the routing and follow the selection there.
+    programChangeBroadcaster.sendChangeMessage();
+}
+
+const juce::String QuorlSynthAudioProcessor::getProgramName (int index)
+{
+    if (index == 0)
+        return "Init";
+
+    const juce::ScopedLock lock (programListLock);
+    return juce::isPositiveAndNotGreaterThan (index, (int) programs.size()) ? programs[(size_t) index - 1].name : juce::String();
+}
+
 void QuorlSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==================================================================================================
+int QuorlSynthAudioProcessor::getNumProgramsInBank() const
+{
+    const juce::ScopedLock lock (programListLock);
+    return (int) programs.size();
+}
+
+juce::String QuorlSynthAudioProcessor::getPresetFilePathName (juce::String name) const
+{
+    return presetStore.getPresetFilePathName (name);
+}
+
+void QuorlSynthAudioProcessor::setAndGetPresetJson (juce::String bankName)
+{
+    const auto file = presetStore.getBankFile (bankName);
+    if (file == juce::File())
+        return; // no usable file name: the loaded bank stays
+
+    resourceJsonFile = file;
+    readPresetToFileJSON();
+}
+
+void QuorlSynthAudioProcessor::readPresetToFileJSON()
+{
+    auto loaded = PresetBankFile::read (resourceJsonFile);
+
+    const juce::ScopedLock lock (programListLock);
+    programs = std::move (loaded);
+}
+
+void QuorlSynthAudioProcessor::writePresetToFileJSON()
+{
+    PresetBankFile::write (resourceJsonFile, programs);
+}
+
+void QuorlSynthAudioProcessor::resetToFactoryBank()
+{
+    resourceJsonFile = presetStore.getBankFile (FactoryPresets::bankName);
+
+    auto factory = FactoryPresets::createFactoryPrograms();
+    {
+        const juce::ScopedLock lock (programListLock);
+        programs = std::move (factory);
+    }
+
+    writePresetToFileJSON();
+}
+
+void QuorlSynthAudioProcessor::exportProgramTable()
+{
+    if (ProgramTableExport::write (resourceFile, programs))
+        writePresetToFileJSON();
+}
+
+void QuorlSynthAudioProcessor::appendProgram (const QuorlSynthProgram& program)
+{
+    const juce::ScopedLock lock (programListLock);
+    programs.push_back (program);
+}
+
+void QuorlSynthAudioProcessor::removeProgram (int programNumber)
+{
+    const juce::ScopedLock lock (programListLock);
+    if (programNumber >= 1 && programNumber <= (int) programs.size())
+        programs.erase (programs.begin() + (programNumber - 1));
+}
+
+QuorlSynthProgram QuorlSynthAudioProcessor::captureCurrentProgram (const juce::String& name)
+{
+    return ProgramParameters::capture (name, valueTreeState);
+}
+
+void QuorlSynthAudioProcessor::randomizeParam()
+{
+    ParameterRandomizer::randomize (valueTreeState, randomizeFilter);
+}
+
+void QuorlSynthAudioProcessor::addRandomizeFilter (juce::String id, bool add)
+{
+    ParameterRandomizer::updateExclusions (randomizeFilter, id, add);
+}
 
 //==================================================================================================
 void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

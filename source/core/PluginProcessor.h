@@ -7,6 +7,9 @@
 #include "effects/EffectContext.h"
 #include "effects/PhaserEffect.h"
 #include "effects/PitchShifterEffect.h"
+#include "presets/PresetStore.h"
+#include "presets/ProgramTableExport.h"
+#include "presets/QuorlSynthProgram.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -142,6 +145,33 @@ public:
     int currentBlockSize = 0;
     std::atomic<bool> effectMatrixDirty { true };
     float lastDryWet = 1.0f;
+
+    //==============================================================================================
+    // Programs and banks, all on the message thread except the host's program calls above.
+    // Program number k (1-based) is programs[k - 1]; number 0 is "Init", which changes nothing.
+    int getNumProgramsInBank() const;
+    juce::String getPresetFilePathName (juce::String name) const;
+    void setAndGetPresetJson (juce::String bankName); // loads "<bankName>.json" from the store folder
+    void readPresetToFileJSON();
+    void writePresetToFileJSON();
+    void resetToFactoryBank(); // rebuilds and writes the factory bank; no program is applied
+    void exportProgramTable();
+    void appendProgram (const QuorlSynthProgram& program);
+    void removeProgram (int programNumber);
+    QuorlSynthProgram captureCurrentProgram (const juce::String& name);
+
+    void randomizeParam();
+    void addRandomizeFilter (juce::String id, bool add);
+
+    PresetStore presetStore { PresetStore::locateFolder() };
+    std::vector<QuorlSynthProgram> programs;
+    // Hosts may ask for program names or switch programs from their own threads while the message
+    // thread replaces the list; changes to `programs` happen under this lock.
+    juce::CriticalSection programListLock;
+    // The bank this instance loaded (or rebuilt); its writes go nowhere else.
+    juce::File resourceJsonFile;
+    juce::File resourceFile = presetStore.getFolder().getChildFile (ProgramTableExport::fileName);
+    std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
 
 private:
     void createEffectParameters();

@@ -1,0 +1,228 @@
+#include "presets/PresetBankFormat.h"
+
+#include "presets/ProgramLayout.h"
+
+#include <cmath>
+#include <limits>
+
+namespace PresetBankFormat
+{
+const juce::String legacyBankName { "QuorlSynthPresetsV3" };
+const juce::String legacyPresetsKey { "Presets" };
+
+namespace
+{
+constexpr int numNodes = QuorlSynthProgram::numNodes;
+
+// Property names, built once: reading a bank looks up 479 of them per preset.
+struct PresetKeys
+{
+    juce::Identifier name { "PresetName" };
+    juce::Identifier mono { monoSynth_str };
+    std::vector<juce::Identifier> table, effects;
+    juce::Identifier levels[numNodes][numNodes], switches[numNodes][numNodes];
+    juce::Identifier nodeX[numNodes], nodeY[numNodes];
+
+    PresetKeys()
+    {
+        for (const auto* row : ProgramLayout::tableRows())
+            table.emplace_back (row->id);
+
+        for (const auto& effectId : valueTreeNames)
+            effects.emplace_back (effectId);
+
+        for (int s = 0; s < numNodes; ++s)
+        {
+            for (int d = 0; d < numNodes; ++d)
+            {
+                levels[s][d] = ProgramLayout::routingLevelId (s, d);
+                switches[s][d] = ProgramLayout::routingSwitchId (s, d);
+            }
+        }
+
+        for (int i = 0; i < numNodes; ++i)
+        {
+            nodeX[i] = ProgramLayout::nodeXId (i);
+            nodeY[i] = ProgramLayout::nodeYId (i);
+        }
+    }
+};
+
+const PresetKeys& keys()
+{
+    static const PresetKeys presetKeys;
+    return presetKeys;
+}
+
+// The parser recurses once per nesting level; a file of a few hundred thousand brackets would
+// exhaust the stack. A bank nests three levels deep.
+constexpr int maximumNesting = 256;
+
+bool nestsDeeperThan (const juce::String& text, int limit)
+{
+    int depth = 0;
+    bool inString = false, escaped = false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+        {
+            --depth;
+        }
+    }
+
+    return false;
+}
+
+float readFloat (const juce::var& element, const juce::Identifier& key)
+{
+    // A value beyond the float range would reach the parameters as infinity.
+    const auto value = (float) (double) element[key];
+    return std::isfinite (value) ? value : 0.0f;
+}
+
+int truncateToInt (float value)
+{
+    if (! std::isfinite (value))
+        return 0;
+
+    constexpr auto lowest = (float) std::numeric_limits<int>::min();
+    constexpr auto highest = 2147483520.0f; // the largest float below 2^31
+    return (int) juce::jlimit (lowest, highest, value);
+}
+
+juce::var number (float value) { return (double) value; }
+} // namespace
+
+juce::var programToJson (const QuorlSynthProgram& program)
+{
+    const auto& k = keys();
+    auto* object = new juce::DynamicObject();
+    const juce::var result (object);
+
+    object->setProperty (k.name, program.name);
+
+    const auto table = program.getTableValues();
+    for (size_t i = 0; i < k.table.size(); ++i)
+        object->setProperty (k.table[i], number (table[i]));
+
+    object->setProperty (k.mono, program.mono ? 1.0 : 0.0);
+
+    for (size_t i = 0; i < k.effects.size(); ++i)
+        object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
+
+    const auto cell = [] (const auto& matrix, int s, int d, auto fallback)
+    {
+        return (size_t) s < matrix.size() && (size_t) d < matrix[(size_t) s].size() ? matrix[(size_t) s][(size_t) d] : fallback;
+    };
+
+    for (int s = 0; s < numNodes; ++s)
+        for (int d = 0; d < numNodes; ++d)
+            object->setProperty (k.levels[s][d], number (cell (program.connectionLevels, s, d, 0.0f)));
+
+    for (int s = 0; s < numNodes; ++s)
+        for (int d = 0; d < numNodes; ++d)
+            object->setProperty (k.switches[s][d], cell (program.connections, s, d, 0));
+
+    for (int i = 0; i < numNodes; ++i)
+    {
+        object->setProperty (k.nodeX[i], (size_t) i < program.nodeX.size() ? program.nodeX[(size_t) i] : 0);
+        object->setProperty (k.nodeY[i], (size_t) i < program.nodeY.size() ? program.nodeY[(size_t) i] : 0);
+    }
+
+    return result;
+}
+
+juce::var bankToJson (const std::vector<QuorlSynthProgram>& programs)
+{
+    juce::Array<juce::var> presets;
+    for (const auto& program : programs)
+        presets.add (programToJson (program));
+
+    auto* object = new juce::DynamicObject();
+    const juce::var result (object);
+    object->setProperty (pluginPresetFileCheckName, presets);
+    return result;
+}
+
+juce::String bankToText (const std::vector<QuorlSynthProgram>& programs)
+{
+    return juce::JSON::toString (bankToJson (programs));
+}
+
+QuorlSynthProgram programFromJson (const juce::var& element)
+{
+    const auto& k = keys();
+    QuorlSynthProgram program (element[k.name].toString());
+
+    std::vector<float> table;
+    table.reserve (k.table.size());
+    for (const auto& key : k.table)
+        table.push_back (readFloat (element, key));
+    program.setTableValues (table);
+
+    program.mono = readFloat (element, k.mono) != 0.0f;
+
+    for (size_t i = 0; i < k.effects.size(); ++i)
+        program.effectValues[i] = readFloat (element, k.effects[i]);
+
+    for (int s = 0; s < numNodes; ++s)
+    {
+        for (int d = 0; d < numNodes; ++d)
+        {
+            program.connectionLevels[(size_t) s][(size_t) d] = readFloat (element, k.levels[s][d]);
+            program.connections[(size_t) s][(size_t) d] = truncateToInt (readFloat (element, k.switches[s][d]));
+        }
+    }
+
+    for (int i = 0; i < numNodes; ++i)
+    {
+        program.nodeX[(size_t) i] = truncateToInt (readFloat (element, k.nodeX[i]));
+        program.nodeY[(size_t) i] = truncateToInt (readFloat (element, k.nodeY[i]));
+    }
+
+    return program;
+}
+
+std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
+{
+    if (nestsDeeperThan (text, maximumNesting))
+        return {};
+
+    const auto document = juce::JSON::parse (text);
+
+    auto presets = document[juce::Identifier (isLegacyBank ? legacyPresetsKey : pluginPresetFileCheckName)];
+    if (isLegacyBank && ! presets.isArray())
+        presets = document[juce::Identifier (pluginPresetFileCheckName)];
+
+    std::vector<QuorlSynthProgram> programs;
+    if (const auto* elements = presets.getArray())
+    {
+        programs.reserve ((size_t) elements->size());
+        for (const auto& element : *elements)
+            programs.push_back (programFromJson (element));
+    }
+
+    return programs;
+}
+} // namespace PresetBankFormat

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "presets/QuorlSynthProgram.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The JSON form of a bank: an object whose only key holds the array of preset objects. Each preset
+// object carries its properties in one fixed order: the name, the 100 table values, the mono
+// switch, the 65 effect values, the routing levels, the routing switches and the node positions.
+namespace PresetBankFormat
+{
+extern const juce::String legacyBankName;   // "QuorlSynthPresetsV3"
+extern const juce::String legacyPresetsKey; // "Presets": where that bank keeps its array
+
+juce::var programToJson (const QuorlSynthProgram& program);
+juce::var bankToJson (const std::vector<QuorlSynthProgram>& programs);
+
+// JUCE's multi-line JSON layout: the first line is "{", the second holds the bank key.
+juce::String bankToText (const std::vector<QuorlSynthProgram>& programs);
+
+// Missing properties read as 0; an element that is not an object gives a program of zeros.
+QuorlSynthProgram programFromJson (const juce::var& element);
+
+// Anything that is not a bank (malformed text, another top-level key, a non-array) gives no
+// programs. The legacy bank is read from its own key; if that key holds no array the regular
+// key is tried, so a legacy bank saved by this plug-in stays readable.
+std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank);
+} // namespace PresetBankFormat

@@ -1,0 +1,62 @@
+#include "presets/PresetBankScan.h"
+
+#include "core/ParametersData.h"
+#include "presets/PresetBankFormat.h"
+
+#include <string>
+
+namespace
+{
+// The raw bytes of the next line, split as juce::InputStream::readNextLine splits lines (at a zero
+// byte, "\n", "\r" or "\r\n"). Kept as bytes: a scan meets arbitrary files, and only an ASCII key
+// is looked for.
+std::string readNextLineBytes (juce::InputStream& in)
+{
+    std::string line;
+
+    for (;;)
+    {
+        const auto c = in.readByte();
+
+        if (c == 0 || c == '\n')
+            break;
+
+        if (c == '\r')
+        {
+            const auto lastPosition = in.getPosition();
+            if (in.readByte() != '\n')
+                in.setPosition (lastPosition);
+            break;
+        }
+
+        line += c;
+    }
+
+    return line;
+}
+} // namespace
+
+juce::StringArray findPresetBanks (const juce::File& folder)
+{
+    juce::StringArray banks;
+    const auto key = pluginPresetFileCheckName.toStdString();
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.json"))
+    {
+        const auto name = file.getFileNameWithoutExtension();
+        if (name == ".json")
+            continue;
+
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            continue;
+
+        readNextLineBytes (in);
+        const auto secondLine = readNextLineBytes (in);
+
+        if (secondLine.find (key) != std::string::npos || name == PresetBankFormat::legacyBankName)
+            banks.add (name);
+    }
+
+    return banks;
+}

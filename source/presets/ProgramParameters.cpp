@@ -1,0 +1,119 @@
+#include "presets/ProgramParameters.h"
+
+#include "core/ParametersData.h"
+#include "presets/ProgramLayout.h"
+
+#include <cmath>
+
+namespace ProgramParameters
+{
+namespace
+{
+constexpr int numNodes = QuorlSynthProgram::numNodes;
+
+struct ParameterWriter
+{
+    juce::AudioProcessorValueTreeState& state;
+    WriteMode mode;
+
+    void operator() (const juce::String& id, const juce::var& value) const
+    {
+        // A program built in code could carry NaN, which no parameter can clamp.
+        if (! std::isfinite ((double) value))
+            return;
+
+        if (mode == WriteMode::valueTree)
+        {
+            state.getParameterAsValue (id).setValue (value);
+            return;
+        }
+
+        if (auto* parameter = state.getParameter (id))
+        {
+            const auto normalised = parameter->convertTo0to1 ((float) value);
+            if (parameter->getValue() != normalised)
+                parameter->setValueNotifyingHost (normalised);
+        }
+    }
+};
+
+template <typename Matrix, typename Value>
+Value cell (const Matrix& matrix, int s, int d, Value fallback)
+{
+    return (size_t) s < matrix.size() && (size_t) d < matrix[(size_t) s].size() ? matrix[(size_t) s][(size_t) d] : fallback;
+}
+
+template <typename Values>
+auto entry (const Values& values, int i) -> typename Values::value_type
+{
+    return (size_t) i < values.size() ? values[(size_t) i] : typename Values::value_type {};
+}
+
+float rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    const auto* raw = state.getRawParameterValue (id);
+    return raw != nullptr ? raw->load() : 0.0f;
+}
+} // namespace
+
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, WriteMode mode)
+{
+    const ParameterWriter write { state, mode };
+
+    const auto& rows = ProgramLayout::tableRows();
+    const auto table = program.getTableValues();
+    for (size_t i = 0; i < rows.size(); ++i)
+        write (rows[i]->id, (double) table[i]);
+
+    write (monoSynth_str, program.mono);
+
+    for (int i = 0; i < valueTreeNames.size(); ++i)
+        write (valueTreeNames[i], (double) entry (program.effectValues, i));
+
+    for (int s = 0; s < numNodes; ++s)
+        for (int d = 0; d < numNodes; ++d)
+            write (ProgramLayout::routingLevelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
+
+    for (int s = 0; s < numNodes; ++s)
+        for (int d = 0; d < numNodes; ++d)
+            write (ProgramLayout::routingSwitchId (s, d), cell (program.connections, s, d, 0));
+
+    for (int i = 0; i < numNodes; ++i)
+    {
+        write (ProgramLayout::nodeXId (i), entry (program.nodeX, i));
+        write (ProgramLayout::nodeYId (i), entry (program.nodeY, i));
+    }
+}
+
+QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTreeState& state)
+{
+    QuorlSynthProgram program (name);
+
+    std::vector<float> table;
+    for (const auto* row : ProgramLayout::tableRows())
+        table.push_back (rawValue (state, row->id));
+    program.setTableValues (table);
+
+    program.mono = rawValue (state, monoSynth_str) != 0.0f;
+
+    for (int i = 0; i < valueTreeNames.size(); ++i)
+        program.effectValues[(size_t) i] = rawValue (state, valueTreeNames[i]);
+
+    for (int s = 0; s < numNodes; ++s)
+    {
+        for (int d = 0; d < numNodes; ++d)
+        {
+            program.connectionLevels[(size_t) s][(size_t) d] = rawValue (state, ProgramLayout::routingLevelId (s, d));
+            program.connections[(size_t) s][(size_t) d] = (int) rawValue (state, ProgramLayout::routingSwitchId (s, d));
+        }
+    }
+
+    for (int i = 0; i < numNodes; ++i)
+    {
+        program.nodeX[(size_t) i] = (int) rawValue (state, ProgramLayout::nodeXId (i));
+        program.nodeY[(size_t) i] = (int) rawValue (state, ProgramLayout::nodeYId (i));
+    }
+
+    return program;
+}
+} // namespace ProgramParameters

@@ -1,0 +1,445 @@
+#include "core/PluginProcessor.h"
+#include "presets/PresetBankFile.h"
+#include "presets/PresetBankFormat.h"
+#include "presets/PresetBankScan.h"
+#include "presets/PresetStore.h"
+#include "presets/ProgramLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// Every processor of the test binary would otherwise keep its banks beside the executable.
+struct PresetFolderEnvironment : ::testing::Environment
+{
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("QuorlSynthTestStore", "", false);
+
+    void SetUp() override { setenv (PresetStore::folderVariable, folder.getFullPathName().toRawUTF8(), 1); }
+    void TearDown() override { folder.deleteRecursively(); }
+};
+
+[[maybe_unused]] auto* const presetFolderEnvironment = ::testing::AddGlobalTestEnvironment (new PresetFolderEnvironment);
+
+struct TempFolder
+{
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("QuorlSynthBankTest", "", false);
+
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+};
+
+// A program whose every field differs from its neighbours, with values that do not survive a
+// careless float/double conversion.
+QuorlSynthProgram makeProgram (const juce::String& name, int seed)
+{
+    juce::Random random (seed);
+    QuorlSynthProgram program (name);
+
+    std::vector<float> table;
+    for (int i = 0; i < ProgramLayout::numTableColumns; ++i)
+        table.push_back (random.nextFloat() * 20.0f - 10.0f + 0.1f);
+    program.setTableValues (table);
+
+    for (auto& value : program.effectValues)
+        value = random.nextFloat() * 3.0f;
+
+    for (size_t s = 0; s < 12; ++s)
+    {
+        for (size_t d = 0; d < 12; ++d)
+        {
+            program.connections[s][d] = random.nextBool() ? 1 : 0;
+            program.connectionLevels[s][d] = 0.01f + random.nextFloat();
+        }
+        program.nodeX[s] = random.nextInt (10000);
+        program.nodeY[s] = random.nextInt (10000);
+    }
+
+    program.mono = (seed % 2) == 1;
+    return program;
+}
+
+void expectSamePrograms (const std::vector<QuorlSynthProgram>& expected, const std::vector<QuorlSynthProgram>& actual)
+{
+    ASSERT_EQ (expected.size(), actual.size());
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        EXPECT_EQ (expected[i].name, actual[i].name);
+        EXPECT_EQ (expected[i].getTableValues(), actual[i].getTableValues());
+        EXPECT_EQ (expected[i].effectValues, actual[i].effectValues);
+        EXPECT_EQ (expected[i].connections, actual[i].connections);
+        EXPECT_EQ (expected[i].connectionLevels, actual[i].connectionLevels);
+        EXPECT_EQ (expected[i].nodeX, actual[i].nodeX);
+        EXPECT_EQ (expected[i].nodeY, actual[i].nodeY);
+        EXPECT_EQ (expected[i].mono, actual[i].mono);
+    }
+}
+
+void writeText (const juce::File& file, const juce::String& text)
+{
+    file.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String onePreset (const juce::String& properties) { return "{ \"QuorlSynthPresets\": [ { " + properties + " } ] }"; }
+} // namespace
+
+//==================================================================================================
+class PresetBankFileTest : public ::testing::Test
+{
+protected:
+    TempFolder temp;
+    juce::File bank = temp.folder.getChildFile ("Lead.json");
+    std::vector<QuorlSynthProgram> programs { makeProgram ("Bass", 1), makeProgram (juce::String::fromUTF8 ("Pad \"Soft\" \xc3\xa9"), 2),
+                                             makeProgram ("", 3) };
+};
+
+TEST_F (PresetBankFileTest, WriteThenReadGivesTheSamePrograms)
+{
+    ASSERT_TRUE (PresetBankFile::write (bank, programs));
+    expectSamePrograms (programs, PresetBankFile::read (bank));
+}
+
+TEST_F (PresetBankFileTest, FileIsTheJsonTextFollowedByOneZeroByte)
+{
+    ASSERT_TRUE (PresetBankFile::write (bank, programs));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (bank.loadFileAsData (bytes));
+    const auto* data = static_cast<const char*> (bytes.getData());
+
+    ASSERT_GT (bytes.getSize(), 1u);
+    EXPECT_EQ (data[bytes.getSize() - 1], 0);
+    EXPECT_EQ (std::memchr (data, 0, bytes.getSize() - 1), nullptr);
+
+    const auto text = juce::String::fromUTF8 (data, (int) bytes.getSize() - 1);
+    EXPECT_EQ (text, PresetBankFormat::bankToText (programs));
+    const auto lines = juce::StringArray::fromLines (text);
+    EXPECT_EQ (lines[0], "{");
+    EXPECT_TRUE (lines[1].contains ("QuorlSynthPresets"));
+    EXPECT_TRUE (text.contains ("\r\n"));
+}
+
+TEST_F (PresetBankFileTest, PresetObjectsHoldTheirPropertiesInFileOrder)
+{
+    const auto json = PresetBankFormat::programToJson (programs[0]);
+    const auto& properties = json.getDynamicObject()->getProperties();
+
+    ASSERT_EQ (properties.size(), 479);
+    EXPECT_EQ (properties.getName (0).toString(), "PresetName");
+    EXPECT_EQ (properties.getName (1).toString(), "attackEnvAmp");
+    EXPECT_EQ (properties.getName (13).toString(), "attackEnvFlter");
+    EXPECT_EQ (properties.getName (41).toString(), "lforate");
+    EXPECT_EQ (properties.getName (45).toString(), "lfosync");
+    EXPECT_EQ (properties.getName (100).toString(), "volumegen");
+    EXPECT_EQ (properties.getName (101).toString(), "syhthMono");
+    EXPECT_EQ (properties.getName (102).toString(), "CHORUSRATE");
+    EXPECT_EQ (properties.getName (166).toString(), "DISTCUTOFF");
+    EXPECT_EQ (properties.getName (167).toString(), "PAREFFECTCONNVOL0-0");
+    EXPECT_EQ (properties.getName (311).toString(), "EFFECTCONN0-0");
+    EXPECT_EQ (properties.getName (455).toString(), "XCOORD0");
+    EXPECT_EQ (properties.getName (456).toString(), "YCOORD0");
+    EXPECT_EQ (properties.getName (478).toString(), "YCOORD11");
+    EXPECT_TRUE (properties.getValueAt (311).isInt());
+    EXPECT_TRUE (properties.getValueAt (101).isDouble());
+}
+
+TEST_F (PresetBankFileTest, ShorterRewriteLeavesNoOldTailAndNoStrayFiles)
+{
+    ASSERT_TRUE (PresetBankFile::write (bank, programs));
+    const std::vector<QuorlSynthProgram> shorter { makeProgram ("Only", 9) };
+    ASSERT_TRUE (PresetBankFile::write (bank, shorter));
+
+    EXPECT_EQ (bank.getSize(), (juce::int64) PresetBankFormat::bankToText (shorter).getNumBytesAsUTF8() + 1);
+    expectSamePrograms (shorter, PresetBankFile::read (bank));
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (PresetBankFileTest, BytesAfterTheZeroByteAreIgnored)
+{
+    ASSERT_TRUE (PresetBankFile::write (bank, programs));
+
+    juce::FileOutputStream out (bank);
+    out.setPosition (bank.getSize());
+    out.writeText (PresetBankFormat::bankToText ({ makeProgram ("Tail", 7) }), false, false, nullptr);
+    out.writeByte ((char) 0xff);
+    out.flush();
+
+    expectSamePrograms (programs, PresetBankFile::read (bank));
+}
+
+TEST_F (PresetBankFileTest, AnythingButABankLoadsEmpty)
+{
+    const juce::String contents[] = {
+        "", "   \r\n\t  ", "42", "\"QuorlSynthPresets\"", "[ 1, 2 ]", "{ \"Other\": [ {} ] }",
+        "{ \"QuorlSynthPresets\": 5 }", "{ \"QuorlSynthPresets\": [ { } ", "null",
+    };
+
+    for (const auto& content : contents)
+    {
+        SCOPED_TRACE (content);
+        writeText (bank, content);
+        EXPECT_TRUE (PresetBankFile::read (bank).empty());
+    }
+}
+
+TEST_F (PresetBankFileTest, MissingFileIsCreatedEmptyWithItsFolders)
+{
+    const auto missing = temp.folder.getChildFile ("new/folder/Drums.json");
+
+    EXPECT_TRUE (PresetBankFile::read (missing).empty());
+    EXPECT_TRUE (missing.existsAsFile());
+    EXPECT_EQ (missing.getSize(), 0);
+}
+
+TEST_F (PresetBankFileTest, SwitchesAndPositionsAreTruncatedTowardZero)
+{
+    writeText (bank, onePreset ("\"EFFECTCONN0-1\": 0.99, \"EFFECTCONN0-2\": 1.0, \"EFFECTCONN0-3\": 1.7, "
+                                "\"EFFECTCONN0-4\": -0.99, \"EFFECTCONN0-5\": 1e30, \"XCOORD3\": 12.9, \"YCOORD3\": -3.7, "
+                                "\"PAREFFECTCONNVOL0-1\": 0.99, \"cutoff\": 1e300, \"q\": \"0.25\""));
+
+    const auto loaded = PresetBankFile::read (bank);
+    ASSERT_EQ (loaded.size(), 1u);
+    const auto& program = loaded[0];
+
+    EXPECT_EQ (program.connections[0][1], 0);
+    EXPECT_EQ (program.connections[0][2], 1);
+    EXPECT_EQ (program.connections[0][3], 1);
+    EXPECT_EQ (program.connections[0][4], 0);
+    EXPECT_GT (program.connections[0][5], 1); // huge, but no undefined conversion
+    EXPECT_EQ (program.nodeX[3], 12);
+    EXPECT_EQ (program.nodeY[3], -3);
+    EXPECT_FLOAT_EQ (program.connectionLevels[0][1], 0.99f);
+    EXPECT_EQ (program.filterValues[0][0], 0.0f); // beyond float: no infinity reaches a parameter
+    EXPECT_FLOAT_EQ (program.filterValues[0][1], 0.25f);
+}
+
+TEST_F (PresetBankFileTest, PresetWithoutNameOrValuesLoadsWithEmptyNameAndZeros)
+{
+    writeText (bank, "{ \"QuorlSynthPresets\": [ { \"cutoff\": 0.5 }, 17, { \"PresetName\": \"Named\" } ] }");
+
+    const auto loaded = PresetBankFile::read (bank);
+    ASSERT_EQ (loaded.size(), 3u);
+
+    EXPECT_EQ (loaded[0].name, "");
+    EXPECT_EQ (loaded[0].filterValues[0][0], 0.5f);
+    EXPECT_EQ (loaded[0].connectionLevels[5][5], 0.0f);
+    EXPECT_FALSE (loaded[0].mono);
+
+    for (auto value : loaded[1].getTableValues())
+        EXPECT_EQ (value, 0.0f);
+    EXPECT_EQ (loaded[1].getTableValues().size(), 100u);
+
+    EXPECT_EQ (loaded[2].name, "Named");
+}
+
+TEST_F (PresetBankFileTest, LegacyBankReadsItsOwnKeyAndStaysReadableAfterASave)
+{
+    const auto legacy = temp.folder.getChildFile ("QuorlSynthPresetsV3.json");
+    writeText (legacy, "{ \"Presets\": [ { \"PresetName\": \"Old\" } ], \"QuorlSynthPresets\": [ {}, {} ] }");
+
+    const auto loaded = PresetBankFile::read (legacy);
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].name, "Old");
+
+    // The same text in any other bank is read from the regular key.
+    writeText (bank, "{ \"Presets\": [ { \"PresetName\": \"Old\" } ], \"QuorlSynthPresets\": [ {}, {} ] }");
+    EXPECT_EQ (PresetBankFile::read (bank).size(), 2u);
+
+    ASSERT_TRUE (PresetBankFile::write (legacy, programs));
+    expectSamePrograms (programs, PresetBankFile::read (legacy));
+}
+
+//==================================================================================================
+TEST (PresetBankScan, ListsBanksByTheirSecondLine)
+{
+    TempFolder temp;
+    const auto& folder = temp.folder;
+
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile ("Lead.json"), {}));
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile (".json"), {}));
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile ("Notes.txt"), {}));
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile ("nested/Deep.json"), {}));
+    ASSERT_TRUE (folder.getChildFile ("QuorlSynthPresetsV3.json").create().wasOk()); // empty
+    writeText (folder.getChildFile ("KeyFurtherDown.json"), "{\r\n  \"other\": 1,\r\n  \"QuorlSynthPresets\": []\r\n}");
+    writeText (folder.getChildFile ("OneLine.json"), "{ \"QuorlSynthPresets\": [] }");
+    writeText (folder.getChildFile ("Broken.json"), "{\r\n  \"QuorlSynthPresets\": [ oops");
+    folder.getChildFile ("Folder.json").createDirectory();
+
+    auto banks = findPresetBanks (folder);
+    banks.sort (false);
+
+    EXPECT_EQ (banks.joinIntoString (","), "Broken,Lead,QuorlSynthPresetsV3");
+}
+
+//==================================================================================================
+TEST (PresetStore, TypedBankNamesNeverLeaveTheFolder)
+{
+    TempFolder temp;
+    const PresetStore store (temp.folder);
+
+    const char* names[] = { "../outside", "a/b", "..\\..\\x", "~root", "~/x", "C:\\Windows", "Lead?*<>|\"", " Pad ", "...x",
+                            "tab\there", "\xc3\xa9t\xc3\xa9" };
+
+    for (const auto* typed : names)
+    {
+        SCOPED_TRACE (typed);
+        const auto file = store.getBankFile (juce::String::fromUTF8 (typed));
+        EXPECT_EQ (file.getParentDirectory(), temp.folder);
+        EXPECT_TRUE (file.hasFileExtension (".json"));
+    }
+
+    EXPECT_EQ (store.getBankFile ("Lead"), temp.folder.getChildFile ("Lead.json"));
+    EXPECT_EQ (store.getBankFile ("a/b"), temp.folder.getChildFile ("a_b.json"));
+    EXPECT_EQ (store.getPresetFilePathName (""), temp.folder.getFullPathName());
+    EXPECT_EQ (store.getPresetFilePathName ("../x"), temp.folder.getChildFile (".._x").getFullPathName());
+
+    for (const auto* refused : { "", "   ", ".", "..", "...." })
+    {
+        SCOPED_TRACE (refused);
+        EXPECT_EQ (store.getBankFile (refused), juce::File());
+    }
+
+    EXPECT_LE (store.getBankFile (juce::String::repeatedString ("\xc3\xa9", 400)).getFileName().getNumBytesAsUTF8(), 255u);
+}
+
+TEST (PresetStore, InstallFolderIsTheBundleOrTheExecutablesFolder)
+{
+    TempFolder temp;
+    const auto bundle = temp.folder.getChildFile ("QuorlSynthV-3-1.vst3");
+    const auto binary = bundle.getChildFile ("Contents/x86_64-linux/QuorlSynthV-3-1.so");
+    ASSERT_TRUE (binary.create().wasOk());
+    const auto app = temp.folder.getChildFile ("bin/QuorlSynthV-3-1");
+    ASSERT_TRUE (app.create().wasOk());
+
+    EXPECT_EQ (PresetStore::installFolderFor (binary), bundle);
+    EXPECT_EQ (PresetStore::installFolderFor (bundle), bundle);
+    EXPECT_EQ (PresetStore::installFolderFor (app), app.getParentDirectory());
+}
+
+TEST (PresetStore, EnvironmentVariableOverridesTheFolder)
+{
+    TempFolder temp;
+    const auto previous = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
+    setenv (PresetStore::folderVariable, temp.folder.getFullPathName().toRawUTF8(), 1);
+
+    EXPECT_EQ (PresetStore::locateFolder(), temp.folder);
+    {
+        QuorlSynthAudioProcessor processor;
+        EXPECT_EQ (processor.presetStore.getFolder(), temp.folder);
+        EXPECT_EQ (processor.resourceJsonFile, temp.folder.getChildFile ("Factory.json"));
+        EXPECT_EQ (processor.resourceFile, temp.folder.getChildFile ("PimSynth.txt"));
+    }
+
+    setenv (PresetStore::folderVariable, previous.toRawUTF8(), 1);
+}
+
+//==================================================================================================
+// Random and mutated input must never crash the readers; a bounded number of cases keeps the run
+// short.
+class FuzzTest : public ::testing::Test
+{
+protected:
+    juce::Random random { 20240917 };
+
+    juce::MemoryBlock mutate (const juce::MemoryBlock& original)
+    {
+        juce::MemoryBlock bytes (original);
+        auto* data = static_cast<char*> (bytes.getData());
+
+        switch (random.nextInt (5))
+        {
+            case 0: // flip a few bytes
+                for (int i = 0, n = 1 + random.nextInt (8); i < n && bytes.getSize() > 0; ++i)
+                    data[random.nextInt ((int) bytes.getSize())] = (char) random.nextInt (256);
+                break;
+            case 1: // truncate
+                bytes.setSize ((size_t) random.nextInt ((int) bytes.getSize() + 1));
+                break;
+            case 2: // insert structural characters
+            {
+                const char structural[] = "{}[]\",:\\0e-.";
+                for (int i = 0, n = 1 + random.nextInt (16); i < n; ++i)
+                    bytes.insert (&structural[random.nextInt ((int) sizeof (structural) - 1)], 1,
+                                  (size_t) random.nextInt ((int) bytes.getSize() + 1));
+                break;
+            }
+            case 3: // replace a span with random bytes
+            {
+                const auto start = (size_t) random.nextInt ((int) bytes.getSize() + 1);
+                const auto length = juce::jmin ((size_t) random.nextInt (64), bytes.getSize() - start);
+                for (size_t i = 0; i < length; ++i)
+                    data[start + i] = (char) random.nextInt (256);
+                break;
+            }
+            default: // entirely random
+                bytes.setSize ((size_t) random.nextInt (512));
+                random.fillBitsRandomly (bytes.getData(), bytes.getSize());
+                break;
+        }
+
+        return bytes;
+    }
+};
+
+TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
+{
+    juce::MemoryOutputStream valid;
+    valid.writeString (PresetBankFormat::bankToText ({ makeProgram ("Fuzz", 4) }));
+    const auto original = valid.getMemoryBlock();
+
+    const auto start = std::chrono::steady_clock::now();
+    int parsedPrograms = 0;
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto bytes = mutate (original);
+        juce::MemoryInputStream in (bytes, false);
+        const auto programs = PresetBankFormat::programsFromText (PresetBankFile::readTextUpToZero (in), (i % 7) == 0);
+
+        for (const auto& program : programs)
+        {
+            ++parsedPrograms;
+            for (auto value : program.getTableValues())
+                ASSERT_TRUE (std::isfinite (value));
+        }
+    }
+
+    // Nesting far deeper than any bank.
+    EXPECT_TRUE (PresetBankFormat::programsFromText (juce::String::repeatedString ("[", 200000), false).empty());
+    EXPECT_TRUE (PresetBankFormat::programsFromText ("{\"QuorlSynthPresets\":" + juce::String::repeatedString ("{\"a\":", 100000), false).empty());
+
+    EXPECT_GT (parsedPrograms, 0); // the mutations also produced readable banks
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
+}
+
+TEST_F (FuzzTest, StateRestoreSurvivesRandomAndMutatedBlobs)
+{
+    QuorlSynthAudioProcessor processor;
+    juce::MemoryBlock valid;
+    processor.getStateInformation (valid);
+
+    const auto start = std::chrono::steady_clock::now();
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto blob = mutate (valid);
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    }
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto value = parameter->getValue();
+        ASSERT_TRUE (std::isfinite (value)) << parameter->getName (64);
+        ASSERT_GE (value, 0.0f);
+        ASSERT_LE (value, 1.0f);
+    }
+
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
+}

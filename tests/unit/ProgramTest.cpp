@@ -1,0 +1,435 @@
+#include "core/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetBankFile.h"
+#include "presets/ProgramLayout.h"
+#include "presets/ProgramParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+// A processor whose store folder is a fresh temporary folder.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("QuorlSynthProgramTest", "", false);
+    juce::String previousFolder = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
+    std::unique_ptr<QuorlSynthAudioProcessor> processor;
+
+    void SetUp() override
+    {
+        folder.createDirectory();
+        setenv (PresetStore::folderVariable, folder.getFullPathName().toRawUTF8(), 1);
+        processor = std::make_unique<QuorlSynthAudioProcessor>();
+    }
+
+    void TearDown() override
+    {
+        processor.reset();
+        setenv (PresetStore::folderVariable, previousFolder.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    float raw (const juce::String& id) const { return processor->valueTreeState.getRawParameterValue (id)->load(); }
+
+    std::vector<float> allRawValues() const
+    {
+        std::vector<float> values;
+        for (auto* parameter : processor->getParameters())
+            values.push_back (static_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
+        return values;
+    }
+};
+
+constexpr int chainEdges[][2] = { { 0, 3 }, { 3, 2 }, { 2, 1 }, { 1, 11 } };
+
+bool isChainEdge (int s, int d)
+{
+    for (const auto& edge : chainEdges)
+        if (edge[0] == s && edge[1] == d)
+            return true;
+    return false;
+}
+} // namespace
+
+//==================================================================================================
+TEST_F (ProgramTest, WithoutABankTheHostSeesOnlyInit)
+{
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getProgramName (0), "Init");
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_TRUE (folder.getChildFile ("Factory.json").existsAsFile());
+    EXPECT_EQ (folder.getChildFile ("Factory.json").getSize(), 0);
+}
+
+TEST_F (ProgramTest, FactoryResetBuildsAndWritesTheBankWithoutTouchingParameters)
+{
+    processor->setCurrentProgram (0);
+    const auto before = allRawValues();
+
+    processor->resetToFactoryBank();
+
+    ASSERT_EQ (processor->getNumProgramsInBank(), 49);
+    EXPECT_EQ (processor->getNumPrograms(), 50); // "Init", then all 49
+    EXPECT_EQ (processor->getProgramName (0), "Init");
+    for (int k = 1; k <= 49; ++k)
+        EXPECT_EQ (processor->getProgramName (k), "Factory " + juce::String (k));
+    EXPECT_EQ (processor->getProgramName (50), "");
+
+    EXPECT_EQ (allRawValues(), before);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+
+    // A new instance finds the bank on disk.
+    QuorlSynthAudioProcessor second;
+    ASSERT_EQ (second.getNumProgramsInBank(), 49);
+    EXPECT_EQ (second.programs[48].getTableValues(), processor->programs[48].getTableValues());
+}
+
+TEST_F (ProgramTest, FactoryProgramsCarryTheRoutingAndTheOldEffectColumns)
+{
+    processor->resetToFactoryBank();
+
+    const std::pair<const char*, int> overridden[] = {
+        { "DELAYDREYWETDELAY", 80 }, { "DELAYTIMEDELAY", 81 }, { "DELAYTIMEDELAYSYNC", 82 }, { "DELAYFEEDBACKDELAY", 83 },
+        { "DELAYSYNC", 84 },         { "REVERBWETLEVEL", 85 }, { "REVERBROOMSIZE", 86 },      { "REVERBDAMPING", 87 },
+        { "REVERBWIDTH", 88 },       { "CHORUSMIX", 89 },      { "CHORUSDEPTH", 90 },         { "CHORUSRATE", 91 },
+        { "CHORUSFEEDBACK", 92 },
+    };
+
+    for (int i = 0; i < 49; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& program = processor->programs[(size_t) i];
+        const auto& row = param[i];
+
+        const auto table = program.getTableValues();
+        EXPECT_EQ (table, std::vector<float> (row.begin(), row.begin() + 100));
+        EXPECT_EQ (program.mono, row[100] != 0.0f);
+
+        for (const auto& [id, column] : overridden)
+            EXPECT_EQ (program.effectValues[(size_t) valueTreeNames.indexOf (id)], row[(size_t) column]) << id;
+
+        EXPECT_EQ (program.effectValues[(size_t) valueTreeNames.indexOf ("REVERBDRYLEVEL")], 0.5f);
+        EXPECT_EQ (program.effectValues[(size_t) valueTreeNames.indexOf ("CHORUSDELAY")], 1.0f);
+        EXPECT_EQ (program.effectValues[(size_t) valueTreeNames.indexOf ("DISTCUTOFF")], 20000.0f);
+        EXPECT_EQ (program.effectValues[(size_t) valueTreeNames.indexOf ("EFFECTDRYWET")], 1.0f);
+
+        for (int s = 0; s < 12; ++s)
+        {
+            for (int d = 0; d < 12; ++d)
+            {
+                EXPECT_EQ (program.connections[(size_t) s][(size_t) d], isChainEdge (s, d) ? 1 : 0);
+                EXPECT_EQ (program.connectionLevels[(size_t) s][(size_t) d], 0.95f);
+            }
+        }
+
+        EXPECT_EQ (program.nodeX, (std::vector<int> { 100, 650, 400, 250, 160, 270, 380, 490, 600, 710, 820, 900 }));
+        EXPECT_EQ (program.nodeY, (std::vector<int> { 100, 100, 100, 100, 200, 200, 200, 200, 200, 200, 200, 100 }));
+    }
+}
+
+TEST (FactoryTable, FirstTwoRowsAreTheOriginalSounds)
+{
+    std::vector<float> neutral;
+    for (int envelope = 0; envelope < 4; ++envelope)
+        neutral.insert (neutral.end(), { 0.01f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f });
+    for (int path = 0; path < 2; ++path)
+        neutral.insert (neutral.end(), { 0.99f, 0.3f, 0.0f });
+    for (int path = 0; path < 2; ++path)
+        neutral.insert (neutral.end(), { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f });
+    neutral.insert (neutral.end(), 40, 0.0f);
+    neutral.insert (neutral.end(), { 0.0f, 0.5f, 0.0f, 0.2f, 0.0f, 0.0f, 0.2f, 0.2f, 0.2f, 0.0f, 0.1f, 10.0f, 0.0f, 0.1f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f });
+    ASSERT_EQ (neutral.size(), 101u);
+    EXPECT_EQ (param[0], neutral);
+
+    auto second = neutral;
+    for (const auto& [column, value] : std::vector<std::pair<int, float>> {
+             { 1, 0.59f }, { 2, 1.0f }, { 3, 0.01f }, { 9, 0.01f }, { 30, 0.0f }, { 31, 4.0f }, { 36, 1.0f },
+             { 37, -2.0f }, { 95, 0.345719f }, { 99, 1.5f }, { 100, 1.0f } })
+        second[(size_t) column] = value;
+    EXPECT_EQ (param[1], second);
+}
+
+TEST (FactoryTable, DesignedRowsAreDistinctAndInsideEveryRange)
+{
+    const auto& rows = ProgramLayout::tableRows();
+
+    for (int i = 2; i < NUM_OF_DEFAULT_PRESET; ++i)
+    {
+        SCOPED_TRACE (i);
+        ASSERT_EQ (param[i].size(), 101u);
+
+        for (size_t c = 0; c < rows.size(); ++c)
+        {
+            const auto& row = *rows[c];
+            const auto value = param[i][c];
+            EXPECT_GE (value, (float) row.minValue) << row.id;
+            EXPECT_LE (value, (float) row.maxValue) << row.id;
+            if (row.kind != 0.0f)
+            {
+                EXPECT_EQ (value, std::round (value)) << row.id;
+            }
+        }
+
+        // The delay time drives an effect parameter that ends at one second.
+        EXPECT_LE (param[i][81], 1.0f);
+        EXPECT_TRUE (param[i][100] == 0.0f || param[i][100] == 1.0f);
+
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE (param[i], param[j]) << "same as row " << j;
+    }
+}
+
+//==================================================================================================
+TEST_F (ProgramTest, ApplyingAProgramWritesParametersAndReroutesTheNextBlock)
+{
+    processor->resetToFactoryBank();
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+    ASSERT_EQ (processor->effectMatrix[0][11], 1);
+
+    processor->setCurrentProgram (1);
+
+    EXPECT_EQ (processor->getCurrentProgram(), 1);
+    EXPECT_EQ (raw ("oscsync"), 1.0f); // stored 0, clamped to the range
+    EXPECT_EQ (raw ("EFFECTCONN0-3"), 1.0f);
+    EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
+    EXPECT_EQ (raw ("XCOORD1"), 650.0f);
+    EXPECT_EQ (raw ("YCOORD4"), 200.0f);
+    EXPECT_TRUE (processor->effectMatrixDirty.load());
+
+    processor->processBlock (buffer, midi);
+
+    for (int s = 0; s < 12; ++s)
+        for (int d = 0; d < 12; ++d)
+            EXPECT_EQ (processor->effectMatrix[(size_t) s][(size_t) d], isChainEdge (s, d) ? 1 : 0) << s << "-" << d;
+
+    for (int node = 0; node < 12; ++node)
+        EXPECT_EQ (processor->effectCounts[(size_t) node].inputs, (node == 3 || node == 2 || node == 1 || node == 11) ? 1 : 0) << node;
+
+    processor->setCurrentProgram (2);
+    EXPECT_EQ (raw ("syhthMono"), 1.0f);
+    EXPECT_EQ (raw ("waveselect"), 4.0f);
+    EXPECT_EQ (raw ("ocatave2"), -2.0f);
+    EXPECT_NEAR (raw ("ring"), 0.345719f, 1e-6f);
+    EXPECT_FLOAT_EQ (raw ("volumegen"), 1.5f);
+    EXPECT_FLOAT_EQ (raw ("releaseEnvAmp2"), 0.01f);
+}
+
+TEST_F (ProgramTest, InitAndNumbersOutsideTheBankChangeNothing)
+{
+    processor->resetToFactoryBank();
+    processor->setCurrentProgram (3);
+    processor->valueTreeState.getParameterAsValue ("cutoff").setValue (0.123);
+    const auto before = allRawValues();
+
+    for (int number : { 0, 50, -1, 1000 })
+    {
+        processor->setCurrentProgram (number);
+        EXPECT_EQ (processor->getCurrentProgram(), 3);
+        EXPECT_EQ (allRawValues(), before);
+    }
+}
+
+TEST_F (ProgramTest, CapturedProgramRecreatesEveryParameterInAnotherInstance)
+{
+    processor->resetToFactoryBank();
+    processor->setCurrentProgram (20);
+    processor->randomizeParam();
+    processor->valueTreeState.getParameterAsValue ("EFFECTCONN4-7").setValue (1);
+    processor->valueTreeState.getParameterAsValue ("PAREFFECTCONNVOL4-7").setValue (0.3);
+    processor->valueTreeState.getParameterAsValue ("XCOORD7").setValue (1234);
+    processor->valueTreeState.getParameterAsValue ("DISTMODE").setValue (5);
+    processor->valueTreeState.getParameterAsValue ("syhthMono").setValue (true);
+
+    processor->appendProgram (processor->captureCurrentProgram ("Mine"));
+    processor->writePresetToFileJSON();
+
+    QuorlSynthAudioProcessor other;
+    ASSERT_EQ (other.getNumProgramsInBank(), 50);
+    EXPECT_EQ (other.getProgramName (50), "Mine");
+    other.setCurrentProgram (50);
+
+    const auto expected = allRawValues();
+    std::vector<float> actual;
+    for (auto* parameter : other.getParameters())
+        actual.push_back (static_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
+    EXPECT_EQ (actual, expected);
+}
+
+TEST_F (ProgramTest, EachInstanceWritesOnlyTheBankItLoaded)
+{
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile ("Lead.json"), { QuorlSynthProgram ("L1"), QuorlSynthProgram ("L2") }));
+    ASSERT_TRUE (PresetBankFile::write (folder.getChildFile ("Pad.json"), { QuorlSynthProgram ("P1") }));
+
+    QuorlSynthAudioProcessor other;
+    processor->setAndGetPresetJson ("Lead");
+    other.setAndGetPresetJson ("Pad");
+
+    processor->appendProgram (QuorlSynthProgram ("L3"));
+    processor->writePresetToFileJSON();
+    other.removeProgram (1);
+    other.writePresetToFileJSON();
+
+    EXPECT_EQ (PresetBankFile::read (folder.getChildFile ("Lead.json")).size(), 3u);
+    EXPECT_EQ (PresetBankFile::read (folder.getChildFile ("Pad.json")).size(), 0u);
+}
+
+TEST_F (ProgramTest, SavingIntoTheLegacyBankKeepsItsPresets)
+{
+    const auto legacy = folder.getChildFile ("QuorlSynthPresetsV3.json");
+    legacy.replaceWithText ("{ \"Presets\": [ { \"PresetName\": \"Old 1\" }, { \"PresetName\": \"Old 2\" } ] }");
+
+    processor->setAndGetPresetJson ("QuorlSynthPresetsV3");
+    ASSERT_EQ (processor->getNumProgramsInBank(), 2);
+
+    processor->appendProgram (processor->captureCurrentProgram ("New"));
+    processor->writePresetToFileJSON();
+    processor->setAndGetPresetJson ("QuorlSynthPresetsV3");
+
+    ASSERT_EQ (processor->getNumProgramsInBank(), 3);
+    EXPECT_EQ (processor->getProgramName (1), "Old 1");
+    EXPECT_EQ (processor->getProgramName (3), "New");
+}
+
+TEST_F (ProgramTest, BankNamesWithPathsStayInsideTheStoreFolder)
+{
+    const auto outside = folder.getParentDirectory().getChildFile ("escaped.json");
+    outside.deleteFile();
+
+    processor->setAndGetPresetJson ("../escaped");
+    processor->appendProgram (QuorlSynthProgram ("x"));
+    processor->writePresetToFileJSON();
+
+    EXPECT_FALSE (outside.exists());
+    EXPECT_EQ (processor->resourceJsonFile.getParentDirectory(), folder);
+    EXPECT_TRUE (processor->resourceJsonFile.existsAsFile());
+
+    // A name with nothing usable keeps the loaded bank.
+    const auto loaded = processor->resourceJsonFile;
+    processor->setAndGetPresetJson ("..");
+    EXPECT_EQ (processor->resourceJsonFile, loaded);
+    EXPECT_EQ (processor->getNumProgramsInBank(), 1);
+}
+
+//==================================================================================================
+TEST_F (ProgramTest, ExportReproducesTheFactoryTable)
+{
+    processor->resetToFactoryBank();
+    const auto bank = folder.getChildFile ("Factory.json");
+    bank.deleteFile();
+
+    processor->exportProgramTable();
+
+    const auto text = folder.getChildFile ("PimSynth.txt").loadFileAsString().toStdString();
+    const std::string header = "#pragma once\n#define NUM_OF_DEFAULT_PRESET 49\n \nstd::vector<float>param[NUM_OF_DEFAULT_PRESET] = {\n";
+    ASSERT_EQ (text.substr (0, header.size()), header);
+    ASSERT_GE (text.size(), 5u);
+    EXPECT_EQ (text.substr (text.size() - 5), "}}; \n");
+    EXPECT_TRUE (bank.existsAsFile()); // the export also rewrites the bank
+
+    std::istringstream lines (text.substr (header.size()));
+    std::string line;
+    int row = 0;
+    while (std::getline (lines, line) && row < 49)
+    {
+        SCOPED_TRACE (row);
+        ASSERT_EQ (line.front(), '{');
+        line = line.substr (1, line.find ('}') - 1);
+
+        std::istringstream values (line);
+        std::string value;
+        size_t column = 0;
+        while (std::getline (values, value, ','))
+        {
+            ASSERT_LT (column, 101u);
+            EXPECT_EQ (value.substr (value.find ('.') + 1).size(), 6u) << value;
+            EXPECT_NEAR (std::stod (value), param[row][column], 5.1e-7) << "column " << column;
+            ++column;
+        }
+        EXPECT_EQ (column, 101u);
+        ++row;
+    }
+    EXPECT_EQ (row, 49);
+}
+
+TEST_F (ProgramTest, ExportOfAnEmptyBankWritesNothing)
+{
+    processor->exportProgramTable();
+    EXPECT_FALSE (folder.getChildFile ("PimSynth.txt").exists());
+}
+
+//==================================================================================================
+// A program change must reach the editor on the message thread, whichever thread the host uses.
+class ProgramChangeSignalTest : public ProgramTest, private juce::ChangeListener
+{
+protected:
+    struct MessageThread
+    {
+        MessageThread() { juce::MessageManager::getInstance(); }
+        ~MessageThread() { juce::MessageManager::deleteInstance(); }
+    };
+
+    std::unique_ptr<MessageThread> messageThread;
+    int signals = 0;
+    bool allOnMessageThread = true;
+
+    void SetUp() override
+    {
+        messageThread = std::make_unique<MessageThread>();
+        ProgramTest::SetUp();
+        processor->resetToFactoryBank();
+        processor->programChangeBroadcaster.addChangeListener (this);
+    }
+
+    void TearDown() override
+    {
+        processor->programChangeBroadcaster.removeChangeListener (this);
+        ProgramTest::TearDown();
+        messageThread.reset();
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        ++signals;
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+};
+
+TEST_F (ProgramChangeSignalTest, ChangeOnTheMessageThreadIsSignalled)
+{
+    processor->setCurrentProgram (2);
+    processor->programChangeBroadcaster.dispatchPendingMessages();
+
+    EXPECT_EQ (signals, 1);
+    EXPECT_EQ (raw ("waveselect"), 4.0f);
+}
+
+TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnTheMessageThread)
+{
+    processor->effectMatrixDirty = false;
+
+    std::thread hostThread ([this] { processor->setCurrentProgram (2); });
+    hostThread.join();
+
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+    EXPECT_EQ (raw ("waveselect"), 4.0f);
+    EXPECT_EQ (raw ("syhthMono"), 1.0f);
+    EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
+    EXPECT_TRUE (processor->effectMatrixDirty.load());
+    EXPECT_EQ (signals, 0); // nothing ran on the host's thread
+
+    processor->programChangeBroadcaster.dispatchPendingMessages();
+    EXPECT_EQ (signals, 1);
+    EXPECT_TRUE (allOnMessageThread);
+}
