@@ -10,9 +10,6 @@ constexpr double largestFloat = (double) std::numeric_limits<float>::max();
 // Results that exceed the float range saturate instead of becoming infinite.
 float saturateToFloat (double value) noexcept
 {
-    if (std::isnan (value))
-        return 0.0f;
-
     return (float) juce::jlimit (-largestFloat, largestFloat, value);
 }
 
