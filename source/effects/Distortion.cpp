@@ -146,7 +146,7 @@ float waveshaper2Curve (float x, float drive, float threshold) noexcept
         return y;
 
     // The cube overflows long before the result leaves the float range.
-    const auto wideV = (double) v;
+    const auto wideV = (double) mappedDrive (drive) * x;
     return saturateToFloat ((wideV - 0.15 * wideV * wideV - 0.15 * wideV * wideV * wideV) * threshold / 100.0);
 }
 } // namespace
