@@ -1,0 +1,221 @@
+#include "effects/Distortion.h"
+#include "helpers/EffectTestValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr float largestFloat = std::numeric_limits<float>::max();
+
+struct DistortionFixture : ::testing::Test
+{
+    EffectTestValues parameters;
+};
+
+juce::AudioBuffer<float> constant (float level, int numSamples)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, numSamples);
+    return buffer;
+}
+
+juce::AudioBuffer<float> noise (int numSamples, float amplitude)
+{
+    juce::Random random (1234);
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < numSamples; ++n)
+            buffer.setSample (ch, n, amplitude * (2.0f * random.nextFloat() - 1.0f));
+    return buffer;
+}
+} // namespace
+
+// With the shaping bypassed or mixed out, what is left is the post filter alone.
+TEST_F (DistortionFixture, UnshapedSignalIsTheFilteredInput)
+{
+    struct Case { int mode; float mix; float cutoffHz; int numChannels; };
+    const Case cases[] {
+        { DistortionCurve::byPass, 1.0f, 20000.0f, 2 },
+        { DistortionCurve::hardClip, -1.0f, 20000.0f, 2 },
+        { DistortionCurve::waveshaper1, -1.0f, 1000.0f, 2 },
+        { DistortionCurve::byPass, 1.0f, 150.0f, 2 }, // coefficient below the filter's 0.01 floor
+        { DistortionCurve::rectifier, -1.0f, 5000.0f, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << c.mode << " mix " << c.mix << " cutoff " << c.cutoffHz
+                                         << " channels " << c.numChannels);
+        DistortionEffect effect;
+        effect.prepare ({ sampleRate, 256, 2 });
+        parameters.set (EffectParam::distMode, (float) c.mode);
+        parameters.set (EffectParam::distMix, c.mix);
+        parameters.set (EffectParam::distCutoff, c.cutoffHz);
+
+        // Long enough for the 10 ms smoothers to arrive; silence leaves the filters at rest.
+        auto silence = constant (0.0f, 2048);
+        processInBlocks (effect, silence, parameters.values, c.numChannels);
+
+        const auto input = noise (4096, 0.8f);
+        auto output = input;
+        processInBlocks (effect, output, parameters.values, c.numChannels);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            VoiceFilter reference;
+            reference.setCutoff (c.cutoffHz / 20000.0f);
+
+            for (int n = 0; n < input.getNumSamples(); ++n)
+            {
+                const auto x = input.getSample (ch, n);
+                const auto expected = ch < c.numChannels ? (float) reference.process (x) : x;
+                ASSERT_NEAR (output.getSample (ch, n), expected, 1.0e-6f) << "channel " << ch << " sample " << n;
+            }
+        }
+    }
+}
+
+TEST (DistortionCurves, HardClipNeverExceedsATenth)
+{
+    float loudest = 0.0f;
+
+    for (const auto drive : { 1.0f, 15.0f, 100.0f })
+    {
+        for (const auto threshold : { 0.02f, 0.3f, 1.0f })
+        {
+            for (const auto magnitude : { 1.0e-3f, 0.05f, 0.5f, 1.0f, 3.0f, 1.0e3f, 1.0e30f, largestFloat })
+            {
+                for (const auto x : { magnitude, -magnitude })
+                {
+                    const auto y = DistortionCurve::apply (DistortionCurve::hardClip, x, drive, threshold);
+                    EXPECT_LE (std::abs (y), 0.1f) << "drive " << drive << " threshold " << threshold << " x " << x;
+                    loudest = std::max (loudest, std::abs (y));
+                }
+            }
+        }
+    }
+
+    EXPECT_FLOAT_EQ (loudest, 0.1f); // loud inputs do reach the clip level
+}
+
+TEST (DistortionCurves, FoldBackFoldsBeyondItsThresholdWithPeriodFourTimesIt)
+{
+    // Threshold 1 puts the fold points at +-0.2, so the fold repeats every 0.8.
+    for (float x = -0.2f; x <= 0.2f; x += 0.01f)
+        EXPECT_EQ (DistortionCurve::apply (DistortionCurve::foldBack, x, 15.0f, 1.0f), x);
+
+    EXPECT_NEAR (DistortionCurve::apply (DistortionCurve::foldBack, 0.3f, 15.0f, 1.0f), 0.1f, 1.0e-6f);
+
+    for (float x = 0.21f; x < 5.0f; x += 0.037f)
+    {
+        for (const auto sign : { 1.0f, -1.0f })
+        {
+            const auto y = DistortionCurve::apply (DistortionCurve::foldBack, sign * x, 1.0f, 1.0f);
+            EXPECT_NEAR (DistortionCurve::apply (DistortionCurve::foldBack, sign * (x + 0.8f), 1.0f, 1.0f), y, 1.0e-5f);
+            EXPECT_LE (std::abs (y), 0.2f + 1.0e-6f);
+            EXPECT_EQ (DistortionCurve::apply (DistortionCurve::foldBack, sign * x, 100.0f, 1.0f), y) << "drive matters";
+        }
+    }
+}
+
+TEST (DistortionCurves, EveryCurveIsFiniteForEveryFiniteInput)
+{
+    std::vector<float> inputs { 0.0f, 1.0e-40f, largestFloat };
+    for (auto magnitude = 1.0e-3f; magnitude < 1.0e38f; magnitude *= 3.7f)
+        inputs.push_back (magnitude);
+
+    // Around "Non Linear 1"'s pole at |x| = -1/k, which low drives put just above 1.
+    for (const auto drive : { 1.0f, 1.5f, 10.0f, 25.0f })
+    {
+        const auto a = (drive - 1.0f) * 1.98f / 99.0f - 0.99f;
+        auto x = (1.0f - a) / (-2.0f * a);
+        for (int i = 0; i < 200; ++i)
+            x = std::nextafter (x, 0.0f);
+        for (int i = 0; i < 400; ++i, x = std::nextafter (x, 100.0f))
+            inputs.push_back (x);
+    }
+
+    const auto count = inputs.size();
+    for (size_t i = 0; i < count; ++i)
+        inputs.push_back (-inputs[i]);
+
+    for (int mode = 0; mode < DistortionCurve::numModes; ++mode)
+        for (const auto drive : { 1.0f, 1.5f, 10.0f, 25.0f, 51.0f, 99.99f, 100.0f })
+            for (const auto threshold : { 0.02f, 0.5f, 1.0f })
+                for (const auto x : inputs)
+                    ASSERT_TRUE (std::isfinite (DistortionCurve::apply (mode, x, drive, threshold)))
+                        << distChoicesStr[mode] << " drive " << drive << " threshold " << threshold << " x " << x;
+}
+
+// Where the plain arithmetic of a curve overflows, the result is still the curve's own value.
+TEST (DistortionCurves, LoudInputsKeepTheCurvesShape)
+{
+    struct Case { int mode; float drive; float threshold; float x; double expected; double relativeTolerance; };
+    const Case cases[] {
+        // "Waveshaper 1" levels off at +-threshold / 20.
+        { DistortionCurve::waveshaper1, 100.0f, 1.0f, 20.0f, 0.05, 1.0e-6 },
+        { DistortionCurve::waveshaper1, 100.0f, 1.0f, 22.0f, 0.05, 1.0e-6 },
+        { DistortionCurve::waveshaper1, 100.0f, 1.0f, 1.0e3f, 0.05, 1.0e-6 },
+        { DistortionCurve::waveshaper1, 100.0f, 0.5f, -1.0e3f, -0.025, 1.0e-6 },
+        { DistortionCurve::waveshaper1, 1.0f, 1.0f, -largestFloat, -0.05, 1.0e-6 },
+        // "Non Linear 1" at full drive tends to (1 + k) / k x threshold / 10, k = 198.
+        { DistortionCurve::nonLinear1, 100.0f, 1.0f, 1.0e38f, 199.0 / 198.0 / 10.0, 1.0e-5 },
+        { DistortionCurve::nonLinear1, 100.0f, 1.0f, -largestFloat, -199.0 / 198.0 / 10.0, 1.0e-5 },
+        // "Waveshaper 2": the float cube overflows while the result, -0.0015 v^3, still fits.
+        { DistortionCurve::waveshaper2, 100.0f, 1.0f, 1.0e12f, -0.0015 * std::pow (2.0e13, 3.0), 1.0e-5 },
+        { DistortionCurve::waveshaper2, 100.0f, 1.0f, 1.0e20f, -(double) largestFloat, 1.0e-6 },
+        // "Rectifier" at the lowest threshold folds -x up: 20 x 1e38 overflows, 2e38 does not.
+        { DistortionCurve::rectifier, 100.0f, 0.02f, -1.0e38f, 2.0e38, 1.0e-5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto y = DistortionCurve::apply (c.mode, c.x, c.drive, c.threshold);
+        EXPECT_NEAR (y, c.expected, std::abs (c.expected) * c.relativeTolerance)
+            << distChoicesStr[c.mode] << " drive " << c.drive << " x " << c.x;
+    }
+}
+
+// A knob move glides over 10 ms instead of stepping the level.
+TEST_F (DistortionFixture, DriveAndThresholdChangesGlide)
+{
+    // Curves whose level at x = 0.5 is proportional to the parameter that moves.
+    struct Case { int mode; EffectParam::Index parameter; float from; float to; };
+    const Case cases[] {
+        { DistortionCurve::hardAnalog, EffectParam::distThreshold, 1.0f, 0.02f },
+        { DistortionCurve::hardAnalog, EffectParam::distThreshold, 0.1f, 0.9f },
+        { DistortionCurve::rectifier, EffectParam::distDrive, 1.0f, 100.0f },
+        { DistortionCurve::rectifier, EffectParam::distDrive, 60.0f, 20.0f },
+    };
+    const auto rampSamples = (int) (0.01 * sampleRate);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << distChoicesStr[c.mode] << " parameter " << (int) c.parameter << " " << c.from << " -> " << c.to);
+        DistortionEffect effect;
+        effect.prepare ({ sampleRate, 256, 2 });
+        parameters.set (EffectParam::distMode, (float) c.mode);
+        parameters.set (c.parameter, c.from);
+
+        auto before = constant (0.5f, 4096);
+        processInBlocks (effect, before, parameters.values);
+        const auto levelBefore = before.getSample (0, 4095);
+
+        parameters.set (c.parameter, c.to);
+        auto after = constant (0.5f, 4096);
+        processInBlocks (effect, after, parameters.values);
+        const auto levelAfter = after.getSample (0, 4095);
+        const auto step = std::abs (levelAfter - levelBefore);
+
+        ASSERT_GT (step, 0.01f);
+        EXPECT_LT (std::abs (after.getSample (0, 4) - levelBefore), 0.05f * step);
+        EXPECT_GT (std::abs (after.getSample (0, rampSamples / 2) - levelAfter), 0.1f * step);
+        EXPECT_NEAR (after.getSample (0, rampSamples + 200), levelAfter, 1.0e-4f * step);
+    }
+}
