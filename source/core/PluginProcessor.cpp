@@ -505,7 +505,15 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    // JUCE's reader can run a few bytes past the end of a blob that stops inside a UTF-8
+    // sequence; give it zero padding to run into instead of the host's memory.
+    juce::MemoryBlock padded (data, (size_t) sizeInBytes);
+    padded.setSize ((size_t) sizeInBytes + 8, true);
+
+    const auto xml = getXmlFromBinary (padded.getData(), sizeInBytes);
     if (xml != nullptr && xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -3,13 +3,20 @@
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
 #include "effects/ChorusEffect.h"
+#include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"
+#include "effects/DelayEffect.h"
+#include "effects/Distortion.h"
 #include "effects/EffectContext.h"
+#include "effects/EffectLfo.h"
 #include "effects/PhaserEffect.h"
 #include "effects/PitchShifterEffect.h"
 #include "presets/PresetStore.h"
 #include "presets/ProgramTableExport.h"
 #include "presets/QuorlSynthProgram.h"
+#include "effects/ReverbEffect.h"
+#include "effects/TremoloEffect.h"
+#include "effects/VibratoEffect.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,6 +39,7 @@ class QuorlSynthAudioProcessor : public juce::AudioProcessor,
                                  public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    using MyLfo = EffectLfo;
     using EffectFunction = void (QuorlSynthAudioProcessor::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);
 
     struct EffectCount
@@ -133,10 +141,17 @@ public:
     std::vector<juce::AudioBuffer<float>> effectBuffers;
     EffectValues effectValues {};
 
+    // The ten effects, one per node of the network.
+    ReverbEffect reverb;
+    DelayEffect delay;
     ChorusEffect chorus;
     PhaserEffect phaser;
+    DistortionEffect distortion;
     DecimatorEffect decimator;
+    VibratoEffect vibrato;
+    TremoloEffect tremolo;
     PitchShifterEffect pitchShifter;
+    CombFilterEffect combFilter;
 
     int numProcessChannels = 2;
     double bpm = 120.0;

@@ -77,15 +77,27 @@ void QuorlSynthAudioProcessor::callEfectGraph (int node, juce::MidiBuffer& midi)
 //==================================================================================================
 void QuorlSynthAudioProcessor::prepareEffects (const juce::dsp::ProcessSpec& spec)
 {
+    reverb.prepare (spec);
+    delay.prepare (spec);
     chorus.prepare (spec);
     phaser.prepare (spec);
+    distortion.prepare (spec);
     decimator.prepare (spec);
+    vibrato.prepare (spec);
+    tremolo.prepare (spec);
     pitchShifter.prepare (spec);
+    combFilter.prepare (spec);
 }
 
 void QuorlSynthAudioProcessor::processBlockIn (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    reverb.process (effectBuffers[EffectNode::reverb], effectValues, effectContext());
+}
+void QuorlSynthAudioProcessor::processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    delay.process (effectBuffers[EffectNode::delay], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockChorus (juce::AudioBuffer<float>&, juce::MidiBuffer&)
 {
     chorus.process (effectBuffers[EffectNode::chorus], effectValues, effectContext());
@@ -94,16 +106,28 @@ void QuorlSynthAudioProcessor::processBlockPhaser (juce::AudioBuffer<float>&, ju
 {
     phaser.process (effectBuffers[EffectNode::phaser], effectValues, effectContext());
 }
-void QuorlSynthAudioProcessor::processBlockDistortion (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockDistortion (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    distortion.process (effectBuffers[EffectNode::distortion], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockDecimator (juce::AudioBuffer<float>&, juce::MidiBuffer&)
 {
     decimator.process (effectBuffers[EffectNode::decimator], effectValues, effectContext());
 }
-void QuorlSynthAudioProcessor::processBlockVibrato (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void QuorlSynthAudioProcessor::processBlockTremolo (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockVibrato (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    vibrato.process (effectBuffers[EffectNode::vibrato], effectValues, effectContext());
+}
+void QuorlSynthAudioProcessor::processBlockTremolo (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    tremolo.process (effectBuffers[EffectNode::tremolo], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockPitchShifter (juce::AudioBuffer<float>&, juce::MidiBuffer&)
 {
     pitchShifter.process (effectBuffers[EffectNode::pitchShift], effectValues, effectContext());
 }
-void QuorlSynthAudioProcessor::processBlockCombFilter (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void QuorlSynthAudioProcessor::processBlockCombFilter (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    combFilter.process (effectBuffers[EffectNode::combFilter], effectValues, effectContext());
+}
 void QuorlSynthAudioProcessor::processBlockOut (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}

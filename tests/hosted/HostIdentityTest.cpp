@@ -67,7 +67,7 @@ TEST (HostIdentity, EveryParameterUnderItsVst3IdWithItsDefault)
             EXPECT_EQ (parameter->getNumSteps(), row.choices.size()) << row.id;
     }
 
-    // Besides ours, a host sees only JUCE's own bypass and MIDI-controller parameters.
+    // Besides ours, a host sees only JUCE's own bypass, program and MIDI-controller parameters.
     int others = 0;
     for (auto* parameter : instance->getParameters())
     {
@@ -77,7 +77,7 @@ TEST (HostIdentity, EveryParameterUnderItsVst3IdWithItsDefault)
         {
             ++others;
             const auto name = parameter->getName (100);
-            EXPECT_TRUE (name.containsIgnoreCase ("bypass") || name.startsWith ("MIDI CC")) << name;
+            EXPECT_TRUE (name.containsIgnoreCase ("bypass") || name == "Program" || name.startsWith ("MIDI CC")) << name;
         }
     }
     EXPECT_GE (others, 1);
