@@ -8,3 +8,12 @@ elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
 elseif(NOT QUORLSYNTH_SANITIZER STREQUAL "")
     message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address or thread")
 endif()
+
+# Sanitizer builds compile at -O1: several times faster to build than JUCE's -O3, and the checks
+# see the code much as written.
+if(QUORLSYNTH_SANITIZER STREQUAL "")
+    set(QUORLSYNTH_OPTIMISATION_FLAGS juce::juce_recommended_config_flags)
+else()
+    add_compile_options(-O1 -g1)
+    set(QUORLSYNTH_OPTIMISATION_FLAGS "")
+endif()
