@@ -1,35 +1,13 @@
 #include "effects/PhaserEffect.h"
 
+#include "effects/SampleGuards.h"
+
 #include <cmath>
 #include <limits>
 
 namespace
 {
 float wetProportion (float mixValue) noexcept { return (mixValue + 1.0f) * 0.5f; }
-
-// The feedback path overflows for inputs near the float limit; an overflowed sample becomes the
-// nearest finite value (silence for NaN) and the caller restarts the phaser from a clean state.
-bool replaceNonFinite (float* const* channels, int numChannels, int numSamples) noexcept
-{
-    constexpr auto largest = std::numeric_limits<float>::max();
-    auto replaced = false;
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        for (int n = 0; n < numSamples; ++n)
-        {
-            auto& sample = channels[ch][n];
-
-            if (! std::isfinite (sample))
-            {
-                sample = std::isnan (sample) ? 0.0f : std::copysign (largest, sample);
-                replaced = true;
-            }
-        }
-    }
-
-    return replaced;
-}
 } // namespace
 
 void PhaserEffect::prepare (const juce::dsp::ProcessSpec& spec)
