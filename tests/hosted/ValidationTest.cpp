@@ -3,6 +3,7 @@
 // and closed while audio runs. Everything goes through the built VST3 bundle.
 
 #include "HostedPlugin.h"
+#include "helpers/BareXServer.h"
 #include "helpers/ParameterFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -269,4 +270,48 @@ TEST (Validation, StateRoundTripIsExactWhileAudioRuns)
     play (*plugin, { 256 }, 20, random);
     plugin->getStateInformation (second);
     EXPECT_EQ (first, second);
+}
+
+TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    auto plugin = hosted::load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+    const auto parameters = ownParameters (*plugin);
+
+    std::atomic<bool> stop { false };
+    std::atomic<juce::int64> nonFinite { 0 };
+    std::thread audio ([&]
+    {
+        juce::Random random (41);
+        while (! stop.load())
+            nonFinite += play (*plugin, { 256 }, 4, random).nonFinite;
+    });
+
+    juce::Random random (43);
+    int opened = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        {
+            juce::DocumentWindow window ("QuorlSynth", juce::Colours::black, 0);
+            window.setContentNonOwned (editor.get(), true);
+            window.setVisible (true);
+            for (int step = 0; step < 10; ++step)
+            {
+                parameters[(size_t) random.nextInt ((int) parameters.size())]->setValueNotifyingHost (random.nextFloat());
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            }
+            window.clearContentComponent();
+        }
+        editor.reset();
+        ++opened;
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_EQ (opened, 6);
 }

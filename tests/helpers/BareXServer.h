@@ -1,0 +1,7 @@
+#pragma once
+
+// Under a bare Xvfb no window manager has created WM_PROTOCOLS and the _NET_WM_* atoms that JUCE
+// looks up "if they exist"; JUCE then sets properties with atom 0 and the X server aborts the
+// process. This interns them and keeps the connection open, since the X server forgets its atoms
+// when its last client disconnects. Returns false when there is no display at all.
+bool prepareBareXServer();
