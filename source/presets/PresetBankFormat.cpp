@@ -54,14 +54,17 @@ const PresetKeys& keys()
     return presetKeys;
 }
 
-// The parser recurses once per nesting level; a file of a few hundred thousand brackets would
-// exhaust the stack. A bank nests three levels deep.
+// Text that JUCE's JSON parser cannot take safely. It recurses once per nesting level, so a file
+// of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); and
+// it accumulates a number's exponent in an int, which overflows past nine significant digits.
 constexpr int maximumNesting = 256;
+constexpr int maximumExponentDigits = 6;
 
-bool nestsDeeperThan (const juce::String& text, int limit)
+bool unsafeForParser (const juce::String& text)
 {
-    int depth = 0;
+    int depth = 0, exponentDigits = -1; // -1: not inside an exponent
     bool inString = false, escaped = false;
+    juce::juce_wchar previous = 0;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
@@ -82,13 +85,32 @@ bool nestsDeeperThan (const juce::String& text, int limit)
         }
         else if (c == '[' || c == '{')
         {
-            if (++depth > limit)
+            if (++depth > maximumNesting)
                 return true;
         }
         else if (c == ']' || c == '}')
         {
             --depth;
         }
+        else if ((c == 'e' || c == 'E') && (juce::CharacterFunctions::isDigit (previous) || previous == '.'))
+        {
+            exponentDigits = 0;
+        }
+
+        if (exponentDigits >= 0 && ! inString && c != 'e' && c != 'E')
+        {
+            if (juce::CharacterFunctions::isDigit (c))
+            {
+                if ((c != '0' || exponentDigits > 0) && ++exponentDigits > maximumExponentDigits)
+                    return true;
+            }
+            else if (! (c == '+' || c == '-'))
+            {
+                exponentDigits = -1;
+            }
+        }
+
+        previous = c;
     }
 
     return false;
@@ -206,7 +228,7 @@ QuorlSynthProgram programFromJson (const juce::var& element)
 
 std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
 {
-    if (nestsDeeperThan (text, maximumNesting))
+    if (unsafeForParser (text))
         return {};
 
     const auto document = juce::JSON::parse (text);

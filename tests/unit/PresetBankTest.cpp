@@ -415,6 +415,17 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
     EXPECT_TRUE (PresetBankFormat::programsFromText (juce::String::repeatedString ("[", 200000), false).empty());
     EXPECT_TRUE (PresetBankFormat::programsFromText ("{\"QuorlSynthPresets\":" + juce::String::repeatedString ("{\"a\":", 100000), false).empty());
 
+    // An exponent too long for JUCE's number parser is refused; an ordinary one, or one inside a
+    // name, is not.
+    const auto bankWithNumber = [] (const char* number, const char* name)
+    {
+        return PresetBankFormat::programsFromText (juce::String ("{\"QuorlSynthPresets\":[{\"PresetName\":\"") + name
+                                                       + "\",\"volumegen\":" + number + "}]}", false);
+    };
+    EXPECT_TRUE (bankWithNumber ("1e5015468590", "x").empty());
+    EXPECT_EQ (bankWithNumber ("1.5e-3", "x").size(), 1u);
+    EXPECT_EQ (bankWithNumber ("0.5", "1e5015468590").size(), 1u);
+
     EXPECT_GT (parsedPrograms, 0); // the mutations also produced readable banks
     EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
 }
