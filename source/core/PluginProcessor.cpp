@@ -503,6 +503,48 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+// JUCE reads a number's exponent into an int, which overflows past nine significant digits; a
+// damaged or hostile project must not reach that code. Nothing this plug-in writes comes close.
+bool hasOverlongExponent (const juce::String& text)
+{
+    constexpr int maximumExponentDigits = 6;
+    juce::juce_wchar previous = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if ((c == 'e' || c == 'E') && (juce::CharacterFunctions::isDigit (previous) || previous == '.'))
+        {
+            if (*p == '+' || *p == '-')
+                ++p;
+            while (*p == '0')
+                ++p;
+            int digits = 0;
+            while (juce::CharacterFunctions::isDigit (*p))
+            {
+                ++p;
+                if (++digits > maximumExponentDigits)
+                    return true;
+            }
+        }
+        previous = c;
+    }
+    return false;
+}
+
+void dropUnreadableAttributes (juce::XmlElement& element)
+{
+    for (int i = element.getNumAttributes(); --i >= 0;)
+        if (hasOverlongExponent (element.getAttributeValue (i)))
+            element.removeAttribute (element.getAttributeName (i));
+
+    for (auto* child : element.getChildIterator())
+        dropUnreadableAttributes (*child);
+}
+} // namespace
+
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
@@ -514,8 +556,12 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     padded.setSize ((size_t) sizeInBytes + 8, true);
 
     const auto xml = getXmlFromBinary (padded.getData(), sizeInBytes);
-    if (xml != nullptr && xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
-        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
+        return;
+
+    // A parameter whose value is dropped here takes its default, as a missing one does.
+    dropUnreadableAttributes (*xml);
+    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 //==================================================================================================
