@@ -1,6 +1,6 @@
 #include "effects/PhaserEffect.h"
 
-#include "effects/SampleGuards.h"
+#include "effects/JuceStereoProcessing.h"
 
 #include <cmath>
 #include <limits>
@@ -34,32 +34,5 @@ void PhaserEffect::process (juce::AudioBuffer<float>& nodeBuffer, const EffectVa
     // Below 20 Hz the phaser holds its sweep at the bottom of its range.
     phaser.setCentreFrequency (values[EffectParam::phaserDecay]->load());
 
-    const auto numChannels = juce::jmin (context.numChannels, nodeBuffer.getNumChannels(), 2);
-    const auto numSamples = juce::jmin (context.numSamples, nodeBuffer.getNumSamples());
-
-    if (numChannels <= 0 || numSamples <= 0 || maximumBlockSize <= 0)
-        return;
-
-    // Chunks never exceed the prepared block size, which bounds the phaser's own buffers.
-    for (int start = 0; start < numSamples; start += maximumBlockSize)
-    {
-        const auto length = juce::jmin (maximumBlockSize, numSamples - start);
-        float* channels[2] { nodeBuffer.getWritePointer (0, start), nullptr };
-
-        if (numChannels > 1)
-        {
-            channels[1] = nodeBuffer.getWritePointer (1, start);
-        }
-        else
-        {
-            silentSecondChannel.clear (0, 0, length);
-            channels[1] = silentSecondChannel.getWritePointer (0);
-        }
-
-        juce::dsp::AudioBlock<float> block (channels, 2, (size_t) length);
-        phaser.process (juce::dsp::ProcessContextReplacing<float> (block));
-
-        if (replaceNonFinite (channels, numChannels, length))
-            phaser.reset();
-    }
+    processStereoInPieces (phaser, nodeBuffer, context, maximumBlockSize, silentSecondChannel);
 }
