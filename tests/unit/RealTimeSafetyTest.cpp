@@ -1,7 +1,30 @@
 #include "helpers/AllocationCounter.h"
+#include "helpers/LockWatcher.h"
 #include "helpers/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <mutex>
+
+namespace
+{
+bool lies_inside (const void* address, const void* object, std::size_t size)
+{
+    const auto* begin = static_cast<const char*> (object);
+    const auto* at = static_cast<const char*> (address);
+    return at >= begin && at < begin + size;
+}
+
+// The audio path may wait for the synthesiser's render lock (held by a voice rebuild) and for the
+// keyboard state's lock (held while the editor's keyboard plays a note); nothing else.
+bool isPermittedAudioLock (const void* lock, const QuorlSynthAudioProcessor& processor)
+{
+    return lies_inside (lock, &processor.synth, sizeof (processor.synth))
+           || lies_inside (lock, &processor.keyboardState, sizeof (processor.keyboardState));
+}
+} // namespace
 
 TEST (RealTimeSafety, CounterSeesAllocations)
 {
@@ -10,6 +33,26 @@ TEST (RealTimeSafety, CounterSeesAllocations)
     auto vector = std::make_unique<std::vector<float>> (100); // the object and its storage
     escaped = vector.get();
     EXPECT_EQ (counter.allocations(), 2);
+}
+
+TEST (RealTimeSafety, WatcherSeesLocksAndWhereTheyLive)
+{
+    juce::CriticalSection section;
+    std::mutex mutex;
+
+    LockWatcher watcher;
+    {
+        const juce::ScopedLock scoped (section);
+        const juce::ScopedLock again (section); // re-entered: two locks of one object
+    }
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+    }
+
+    EXPECT_EQ (watcher.lockCount(), 3);
+    ASSERT_EQ (watcher.numDistinct(), 2);
+    EXPECT_TRUE (lies_inside (watcher.distinct (0), &section, sizeof (section)));
+    EXPECT_TRUE (lies_inside (watcher.distinct (1), &mutex, sizeof (mutex)));
 }
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothingWhileNotesStartAndStop)
@@ -54,4 +97,86 @@ TEST (RealTimeSafety, ProcessBlockAllocatesNothingWhileNotesStartAndStop)
         }
         EXPECT_EQ (counter.allocations(), 0) << (mono ? "mono" : "poly");
     }
+}
+
+// A long run with everything a host and a user throw at the audio thread between blocks: random
+// values for every parameter (routing switches and levels included), notes, pitch bends, program
+// changes, and block lengths from 0 to past the prepared size. Only processBlock itself is watched.
+TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
+{
+    constexpr int preparedBlock = 256;
+    constexpr int numBlocks = 3000;
+    const int blockLengths[] { 0, 1, 7, 64, 100, preparedBlock, preparedBlock, 700 };
+
+    ProcessorHarness harness (48000.0, preparedBlock);
+    auto& processor = harness.processor;
+    const auto& parameters = processor.getParameters();
+
+    juce::AudioBuffer<float> buffer (2, 700);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    juce::Random random (7);
+
+    int allocations = 0, permittedLocks = 0, parameterChanges = 0, programChanges = 0;
+    std::vector<const void*> otherLocks;
+    float peak = 0.0f;
+    bool finite = true;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int changes = random.nextInt (5); --changes >= 0; ++parameterChanges)
+            parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
+
+        if (block % 600 == 599)
+        {
+            processor.setCurrentProgram (random.nextInt (processor.getNumPrograms()));
+            ++programChanges;
+        }
+
+        const auto length = blockLengths[random.nextInt ((int) std::size (blockLengths))];
+        midi.clear();
+        if (length > 0)
+        {
+            if (random.nextInt (3) == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 24 + random.nextInt (80), random.nextFloat()), random.nextInt (length));
+            if (random.nextInt (4) == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 24 + random.nextInt (80)), random.nextInt (length));
+            if (random.nextInt (40) == 0)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), random.nextInt (length));
+            if (random.nextInt (200) == 0)
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        }
+        buffer.setSize (2, length, false, false, true);
+
+        {
+            AllocationCounter counter;
+            LockWatcher watcher;
+            processor.processBlock (buffer, midi);
+
+            allocations += counter.allocations();
+            for (int i = 0; i < watcher.numDistinct(); ++i)
+                if (! isPermittedAudioLock (watcher.distinct (i), processor))
+                    otherLocks.push_back (watcher.distinct (i));
+                else
+                    ++permittedLocks;
+        }
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < length; ++i)
+            {
+                const auto sample = buffer.getSample (channel, i);
+                finite = finite && std::isfinite (sample);
+                peak = std::max (peak, std::abs (sample));
+            }
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_TRUE (otherLocks.empty()) << otherLocks.size() << " locks outside the synthesiser and the keyboard state";
+    EXPECT_GT (permittedLocks, numBlocks / 2); // the watcher did see the audio path's own locks
+    EXPECT_TRUE (finite);
+    EXPECT_LE (peak, 1.0f);
+    RecordProperty ("parameterChanges", parameterChanges);
+    RecordProperty ("programChanges", programChanges);
+    std::cout << "blocks " << numBlocks << ", parameter changes " << parameterChanges << ", program changes "
+              << programChanges << ", permitted lock objects seen per block, summed " << permittedLocks << '\n';
 }
