@@ -215,6 +215,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     const auto ring = (double) parameters.smoothedRing;
     const auto foldThreshold = 1.0f - parameters.algorithmValues[AlgorithmRow::wavefold]->load();
     const auto numChannels = outputBuffer.getNumChannels();
+    auto* const* output = outputBuffer.getArrayOfWritePointers();
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -230,13 +231,13 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
             const auto gain = envGainSmoothers[path].getNextValue();
             const auto modulatedFrequency = settings.baseFrequency
-                                            + pathLfos[pitchLfo].processSample() * settings.lfoDepths[pitchLfo];
+                                            + pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]);
 
             const auto envelope = filterEnvelopes[path].getNextSample();
             const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
             const auto envelopedCutoff = settings.cutoff * envelopeAmount;
             const auto filterLfoRange = std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo]));
-            const auto modulatedCutoff = envelopedCutoff + pathLfos[filterLfo].processSample() * filterLfoRange;
+            const auto modulatedCutoff = envelopedCutoff + pathLfos[filterLfo].processSampleTimes (filterLfoRange);
 
             const auto cutoff = envelopeAmount < 1.0f
                                     ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
@@ -246,7 +247,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             filter.calculateFeedback();
 
             const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                                 (float) (settings.syncRatio + pathLfos[syncLfo].processSample() * settings.lfoDepths[syncLfo]));
+                                                 (float) (settings.syncRatio + pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo])));
             auto& oscillator = oscillators[path];
             oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
@@ -254,7 +255,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             auto sample = oscillator.get_nextSample (oscillatorFrequency, settings.wave);
 
             const auto amplitude = ampEnvelopes[path].getNextSample();
-            sample = (pathLfos[ampLfo].processSample() * settings.lfoDepths[ampLfo] + 1.0) * sample * amplitude * amplitude * gain;
+            sample = (pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) + 1.0) * sample * amplitude * amplitude * gain;
             sample *= 1.0 + settings.ampVelocity * velocity;
 
             previousPath = sample;
@@ -273,7 +274,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             sum = -2.0 * foldThreshold - sum;
 
         for (int channel = 0; channel < numChannels; ++channel)
-            outputBuffer.addSample (channel, startSample + n, (float) sum);
+            output[channel][startSample + n] += (float) sum;
     }
 
     if (amplitudeEnvelopesIdle())

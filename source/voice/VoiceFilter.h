@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 // Four one-pole low-passes in series with resonant feedback around the first stage. The voices
 // use it per path; the distortion and the decimator use it as a post-filter.
 class VoiceFilter
@@ -17,8 +19,15 @@ public:
 
     VoiceFilter() { calculateFeedback(); }
 
+    // The voices call this every sample while an envelope moves the cutoff; the division is
+    // repeated only when the cutoff or the resonance has changed since the last call.
     void calculateFeedback() noexcept
     {
+        if (cutoff == feedbackCutoff && resonance == feedbackResonance)
+            return;
+
+        feedbackCutoff = cutoff;
+        feedbackResonance = resonance;
         feedback = resonance + resonance / (1.0 - juce::jlimit (0.01, 0.99, cutoff));
     }
 
@@ -47,4 +56,9 @@ public:
             default:       return 0.0;
         }
     }
+
+private:
+    // The cutoff and resonance the current feedback was computed from (NaN: not yet computed).
+    double feedbackCutoff = std::numeric_limits<double>::quiet_NaN();
+    double feedbackResonance = std::numeric_limits<double>::quiet_NaN();
 };

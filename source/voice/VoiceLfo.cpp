@@ -17,8 +17,7 @@ float inverseSawWave (float x) { return (float) (x / -3.14); }
 
 void VoiceLfo::setParamaters (juce::dsp::ProcessSpec spec)
 {
-    using Shape = float (*) (float);
-    constexpr Shape shapes[numWaveforms] { sineWave, sawWave, triangleWave, squareWave, inverseSawWave };
+    constexpr LfoOscillator::Generator shapes[numWaveforms] { sineWave, sawWave, triangleWave, squareWave, inverseSawWave };
 
     for (size_t i = 0; i < waveOscillators.size(); ++i)
     {

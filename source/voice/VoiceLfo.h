@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/LfoOscillator.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -26,10 +28,23 @@ public:
         return (double) waveOscillators[(size_t) waveIndex].processSample (0.0f);
     }
 
+    // processSample() × amount, where an amount of 0 only advances the phase: a finite waveform
+    // times 0 adds nothing to what it modulates, so the result is the same to the bit.
+    template <typename Amount>
+    double processSampleTimes (Amount amount) noexcept
+    {
+        if (amount == 0)
+        {
+            waveOscillators[(size_t) waveIndex].skipSample();
+            return 0.0;
+        }
+        return processSample() * amount;
+    }
+
     int waveIndex = sine;
 
 private:
-    std::array<juce::dsp::Oscillator<float>, numWaveforms> waveOscillators;
+    std::array<LfoOscillator, numWaveforms> waveOscillators;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceLfo)
 };

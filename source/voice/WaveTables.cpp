@@ -53,7 +53,15 @@ double OscWaves::polyBLEP (double t, double dt) noexcept
 
 double OscWaves::get_nextSample (double frequency, int wave) noexcept
 {
-    phaseIncrement = frequency * tableLength / sampleRate;
+    // The frequency changes only under modulation; the division is skipped while it holds.
+    if (frequency != incrementFrequency || tableLength != incrementTableLength || sampleRate != incrementSampleRate)
+    {
+        incrementFrequency = frequency;
+        incrementTableLength = tableLength;
+        incrementSampleRate = sampleRate;
+        incrementForFrequency = frequency * tableLength / sampleRate;
+    }
+    phaseIncrement = incrementForFrequency;
     phase += phaseIncrement;
     syncPhase += phaseIncrement;
 
@@ -84,7 +92,6 @@ double OscWaves::get_nextSample (double frequency, int wave) noexcept
         phase = foldIntoCycle (phase, tableLength);
 
     const auto index = (int) phase;
-    const auto nextIndex = (index + 1) % (int) tableLength;
 
     if (wave == WaveTableList::noise)
         return (double) noiseRandom.nextFloat() * 0.25 - 0.125;
@@ -93,11 +100,17 @@ double OscWaves::get_nextSample (double frequency, int wave) noexcept
     const auto dt = phaseIncrement / tableLength;
 
     if (wave == WaveTableList::square)
-        return tableSet->read (wave, index) + polyBLEP (t, dt) - polyBLEP (std::fmod (t + 0.5, 1.0), dt);
+    {
+        // t lies in [0, 1), so this is fmod (t + 0.5, 1.0) without the call (x - 1 is exact there).
+        const auto halfCycleLater = t + 0.5 >= 1.0 ? (t + 0.5) - 1.0 : t + 0.5;
+        return tableSet->read (wave, index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
+    }
 
     if (wave == WaveTableList::saw)
         return tableSet->read (wave, index) - polyBLEP (t, dt);
 
+    const auto cycle = (int) tableLength;
+    const auto nextIndex = index + 1 < cycle ? index + 1 : (index + 1) % cycle;
     const auto a = (float) tableSet->read (wave, index);
     const auto b = (float) tableSet->read (wave, nextIndex);
     const auto frac = (float) (phase - index);

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // One single-cycle table per periodic waveform, built once and then shared read-only by every
 // voice, so the audio thread reads it without locks.
@@ -67,5 +68,10 @@ public:
     juce::Random noiseRandom;
 
 private:
+    double incrementFrequency = std::numeric_limits<double>::quiet_NaN();
+    double incrementTableLength = 0.0;
+    double incrementSampleRate = 0.0;
+    double incrementForFrequency = 0.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscWaves)
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -186,3 +188,78 @@ TEST (VoiceLfo, SwitchingWaveformResumesThatWaveformsPhase)
     EXPECT_EQ (runner.run (0.1, 0.0f, VoiceLfo::saw).front(), held);
 }
 } // namespace
+
+namespace
+{
+float sineShape (float x) { return std::sin (x); }
+float sawShape (float x) { return (float) (x / 3.14); }
+float squareShape (float x) { return x < 0.0f ? -1.0f : 1.0f; }
+} // namespace
+
+// The LFOs' oscillator must run exactly as juce::dsp::Oscillator<float> does (presets and the
+// sounds made with them depend on its phase), including when it skips evaluating the waveform.
+TEST (LfoOscillator, MatchesJuceOscillatorToTheBitWhileSkipping)
+{
+    const struct { LfoOscillator::Generator shape; double rate; } cases[] {
+        { sineShape, 44100.0 }, { sawShape, 48000.0 }, { squareShape, 96000.0 }, { sineShape, 192000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::dsp::Oscillator<float> reference;
+        reference.initialise (c.shape);
+        LfoOscillator oscillator;
+        oscillator.initialise (c.shape);
+
+        const juce::dsp::ProcessSpec spec { c.rate, 512, 1 };
+        reference.prepare (spec);
+        oscillator.prepare (spec);
+
+        juce::Random random (3);
+        int compared = 0, mismatches = 0;
+        for (int block = 0; block < 400; ++block)
+        {
+            // Rate changes ramp over 50 ms; some are forced, some land mid-ramp.
+            if (block % 7 == 0)
+            {
+                const auto rate = random.nextFloat() * 10.0f;
+                const auto force = block % 21 == 0;
+                reference.setFrequency (rate, force);
+                oscillator.setFrequency (rate, force);
+            }
+
+            const auto skipping = block % 3 == 1;
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto expected = reference.processSample (0.0f);
+                if (skipping && i % 5 != 0)
+                {
+                    oscillator.skipSample();
+                    continue;
+                }
+                const auto actual = oscillator.processSample (0.0f);
+                ++compared;
+                if (std::memcmp (&expected, &actual, sizeof (float)) != 0)
+                    ++mismatches;
+            }
+        }
+        EXPECT_EQ (mismatches, 0) << "at " << c.rate << " Hz, of " << compared;
+    }
+}
+
+TEST (VoiceLfo, ScaledSampleAtZeroAmountKeepsThePhaseRunning)
+{
+    VoiceLfo skipped, evaluated;
+    for (auto* lfo : { &skipped, &evaluated })
+    {
+        lfo->setParamaters ({ sampleRate, (juce::uint32) blockSize, 1 });
+        lfo->updateForBlock (3.0f, 0, false, VoiceLfo::saw, 0.5f);
+    }
+
+    for (int i = 0; i < 777; ++i)
+    {
+        EXPECT_EQ (skipped.processSampleTimes (0.0f), 0.0);
+        evaluated.processSample();
+    }
+    EXPECT_EQ (skipped.processSampleTimes (0.5f), evaluated.processSample() * 0.5f);
+}
