@@ -2,9 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-// processBlock of the whole plug-in with a number of held voices of the default sound.
+// processBlock of the whole plug-in with a number of held voices of the default sound, or of the
+// default sound with all eight LFOs of each voice modulating (the voice's most expensive case).
 // Arguments: voices, block size. Reported: real-time factor (audio seconds per CPU second).
-static void BM_ProcessBlock (benchmark::State& state)
+static void runProcessBlock (benchmark::State& state, bool allLfos)
 {
     const auto voices = (int) state.range (0);
     const auto blockSize = (int) state.range (1);
@@ -13,6 +14,11 @@ static void BM_ProcessBlock (benchmark::State& state)
     QuorlSynthAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
+
+    if (allLfos)
+        for (const auto* id : { "lfodept", "lfodept2", "lfodept3", "lfodept4",
+                                "_2lfodept", "_2lfodept2", "_2lfodept3", "_2lfodept4" })
+            processor.valueTreeState.getParameter (id)->setValueNotifyingHost (0.3f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -30,4 +36,9 @@ static void BM_ProcessBlock (benchmark::State& state)
     const auto audioSeconds = (double) state.iterations() * blockSize / sampleRate;
     state.counters["realtime_x"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
+
+static void BM_ProcessBlock (benchmark::State& state) { runProcessBlock (state, false); }
+static void BM_ProcessBlockAllLfos (benchmark::State& state) { runProcessBlock (state, true); }
+
 BENCHMARK (BM_ProcessBlock)->ArgsProduct ({ { 1, 6 }, { 64, 512 } })->ArgNames ({ "voices", "block" });
+BENCHMARK (BM_ProcessBlockAllLfos)->ArgsProduct ({ { 6 }, { 64, 512 } })->ArgNames ({ "voices", "block" });
