@@ -1,12 +1,22 @@
-# Sanitizer builds of the whole project (JUCE included), for the thread and memory checks in CI.
+# Sanitizer builds of the whole project (JUCE included), for the thread and memory checks and the
+# fuzzers in CI.
 if(QUORLSYNTH_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+elseif(QUORLSYNTH_SANITIZER STREQUAL "fuzzer")
+    # libFuzzer's coverage instrumentation everywhere, with AddressSanitizer and UBSan; the fuzz
+    # executables add libFuzzer's driver when they link.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "QUORLSYNTH_SANITIZER=fuzzer needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
 elseif(NOT QUORLSYNTH_SANITIZER STREQUAL "")
-    message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address or thread")
+    message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address, thread or fuzzer")
 endif()
 
 # Sanitizer builds compile at -O1: several times faster to build than JUCE's -O3, and the checks

@@ -231,12 +231,12 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
 
 void QuorlSynthAudioProcessor::updateTempo() noexcept
 {
-    auto* playHead = getPlayHead();
-    if (playHead == nullptr)
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
         return;
 
     double tempo = 120.0;
-    if (const auto position = playHead->getPosition())
+    if (const auto position = hostPlayHead->getPosition())
         tempo = position->getBpm().orFallback (120.0);
 
     if (tempo == 0.0)

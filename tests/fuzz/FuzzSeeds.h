@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+// The fuzzers start from real files: when QUORLSYNTH_FUZZ_SEEDS names a folder, a fuzzer writes
+// its seed inputs there before fuzzing (the test passes the same folder as the corpus).
+template <typename Writer>
+void writeSeedsOnRequest (Writer&& writeSeeds)
+{
+    if (const auto* folder = std::getenv ("QUORLSYNTH_FUZZ_SEEDS"))
+    {
+        const juce::File seeds (juce::String::fromUTF8 (folder));
+        if (seeds.createDirectory())
+            writeSeeds (seeds);
+    }
+}
+
+// Finding a value the readers should never let through stops the fuzzer with the input saved.
+inline void fuzzCheck (bool condition)
+{
+    if (! condition)
+        __builtin_trap();
+}

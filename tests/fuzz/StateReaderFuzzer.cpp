@@ -1,0 +1,52 @@
+// Coverage-guided fuzzing of the state reader: whatever blob a host hands back, restoring it must
+// neither crash nor leave a parameter outside its range.
+
+#include "FuzzSeeds.h"
+#include "core/PluginProcessor.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+juce::ScopedJuceInitialiser_GUI* messageThread = nullptr;
+QuorlSynthAudioProcessor* processor = nullptr;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // The processor keeps its preset store in a folder of its own, not beside the fuzzer.
+    const auto store = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("quorlsynth-fuzz-" + juce::String (juce::Time::currentTimeMillis()));
+    store.createDirectory();
+    setenv ("QUORLSYNTH_PRESET_DIR", store.getFullPathName().toRawUTF8(), 1);
+
+    // Both live until the process ends: libFuzzer leaves by exit(), and JUCE's shutdown run from
+    // a static destructor would meet JUCE's own statics already destroyed.
+    messageThread = new juce::ScopedJuceInitialiser_GUI();
+    processor = new QuorlSynthAudioProcessor();
+
+    writeSeedsOnRequest ([] (const juce::File& seeds)
+    {
+        for (const auto program : { 0, 1, 7, 30 })
+        {
+            processor->setCurrentProgram (program);
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            seeds.getChildFile ("program-" + juce::String (program) + ".state").replaceWithData (state.getData(), state.getSize());
+        }
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    processor->setStateInformation (data, (int) size);
+
+    for (auto* parameter : processor->getParameters())
+    {
+        const auto value = parameter->getValue();
+        fuzzCheck (std::isfinite (value) && value >= 0.0f && value <= 1.0f);
+    }
+    return 0;
+}
