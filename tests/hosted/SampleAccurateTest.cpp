@@ -209,17 +209,29 @@ void routeThroughAllEffects (ParameterChanges& changes)
             changes.queues.push_back (std::move (queue));
         }
 }
+
+// Loads the bundle, lets JUCE's hosting prepare it, then hands the blocks to a DirectHost.
+class SampleAccurate : public ::testing::Test
+{
+protected:
+    void start (int maxBlock)
+    {
+        plugin = hosted::load (48000.0, maxBlock);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (48000.0, maxBlock);
+        directHost = std::make_unique<DirectHost> (*plugin, 48000.0, maxBlock);
+        ASSERT_TRUE (directHost->isReady());
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<DirectHost> directHost;
+};
 } // namespace
 
-TEST (SampleAccurate, AutomationPointsInsideBlocksForEveryParameter)
+TEST_F (SampleAccurate, AutomationPointsInsideBlocksForEveryParameter)
 {
-    constexpr int maxBlock = 512;
-    auto plugin = hosted::load (48000.0, maxBlock);
-    ASSERT_NE (plugin, nullptr);
-    plugin->prepareToPlay (48000.0, maxBlock);
-
-    DirectHost host (*plugin, 48000.0, maxBlock);
-    ASSERT_TRUE (host.isReady());
+    ASSERT_NO_FATAL_FAILURE (start (512));
+    auto& host = *directHost;
 
     const auto ids = allParameterIds (*plugin);
     ASSERT_GT (ids.size(), 478u); // the catalogue plus JUCE's bypass and MIDI controller parameters
@@ -282,15 +294,11 @@ TEST (SampleAccurate, AutomationPointsInsideBlocksForEveryParameter)
 
 // A queue's last point is the value the block ends on: master volume moved to 0 inside a block is
 // silent from the next block, and moved back inside a later block sounds again.
-TEST (SampleAccurate, LastPointOfAQueueHolds)
+TEST_F (SampleAccurate, LastPointOfAQueueHolds)
 {
     constexpr int block = 256;
-    auto plugin = hosted::load (48000.0, block);
-    ASSERT_NE (plugin, nullptr);
-    plugin->prepareToPlay (48000.0, block);
-
-    DirectHost host (*plugin, 48000.0, block);
-    ASSERT_TRUE (host.isReady());
+    ASSERT_NO_FATAL_FAILURE (start (block));
+    auto& host = *directHost;
 
     const auto peakOf = [&] (int numBlocks, std::vector<Point> volumePoints, bool noteOn)
     {

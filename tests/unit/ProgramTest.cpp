@@ -260,11 +260,17 @@ TEST_F (ProgramTest, CapturedProgramRecreatesEveryParameterInAnotherInstance)
     EXPECT_EQ (other.getProgramName (50), "Mine");
     other.setCurrentProgram (50);
 
+    // Applying a program goes through each parameter's normalised range, as host automation does;
+    // for a random value that round trip can move the last bit of the float (0.5979778 in 0.1..2
+    // comes back one step higher), so equality here is to within float rounding.
     const auto expected = allRawValues();
-    std::vector<float> actual;
-    for (auto* parameter : other.getParameters())
-        actual.push_back (static_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
-    EXPECT_EQ (actual, expected);
+    const auto& parameters = other.getParameters();
+    ASSERT_EQ ((size_t) parameters.size(), expected.size());
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = static_cast<juce::RangedAudioParameter*> (parameters[i]);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), expected[(size_t) i]) << parameter->paramID;
+    }
 }
 
 TEST_F (ProgramTest, EachInstanceWritesOnlyTheBankItLoaded)
