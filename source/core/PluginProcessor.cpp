@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/Utf8Repair.h"
 #include "effects/EffectProcessData.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
@@ -7,6 +8,9 @@
 #include "presets/ProgramParameters.h"
 #include "voice/SynthSound.h"
 #include "voice/SynthVoice.h"
+
+#include <cstring>
+#include <optional>
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -543,19 +547,43 @@ void dropUnreadableAttributes (juce::XmlElement& element)
     for (auto* child : element.getChildIterator())
         dropUnreadableAttributes (*child);
 }
+
+// The XML text of a state blob as JUCE's binary wrapper holds it (magic number, text length, UTF-8
+// text), read as AudioProcessor::getXmlFromBinary reads it but with the text's UTF-8 repaired first:
+// on a stray continuation byte JUCE's XML parser steps back further than it read and can loop
+// forever, growing a string without bound (a damaged project would hang the host at load).
+std::optional<juce::String> xmlTextOfStateBlob (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 xmlBlobMagic = 0x21324356; // JUCE's copyXmlToBinary
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlobMagic)
+        return std::nullopt;
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
+        return std::nullopt;
+
+    const auto* text = static_cast<const unsigned char*> (data) + 8;
+    auto length = (size_t) juce::jmin (sizeInBytes - 8, declaredLength);
+    if (const auto* zero = std::memchr (text, 0, length))
+        length = (size_t) (static_cast<const unsigned char*> (zero) - text);
+
+    const auto repaired = Utf8Repair::repair (text, length);
+    return juce::String::fromUTF8 (repaired.data(), (int) repaired.size());
+}
 } // namespace
 
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    const auto text = xmlTextOfStateBlob (data, sizeInBytes);
+    if (! text.has_value())
         return;
 
-    // JUCE's reader can run a few bytes past the end of a blob that stops inside a UTF-8
-    // sequence; give it zero padding to run into instead of the host's memory.
-    juce::MemoryBlock padded (data, (size_t) sizeInBytes);
-    padded.setSize ((size_t) sizeInBytes + 8, true);
+    // The plug-in never writes a document type; one in a blob could only define entities for
+    // JUCE's parser to expand, without limit.
+    if (text->containsIgnoreCase ("<!DOCTYPE"))
+        return;
 
-    const auto xml = getXmlFromBinary (padded.getData(), sizeInBytes);
+    const auto xml = juce::parseXML (*text);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
 

@@ -55,15 +55,18 @@ const PresetKeys& keys()
 }
 
 // Text that JUCE's JSON parser cannot take safely. It recurses once per nesting level, so a file
-// of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); and
-// it accumulates a number's exponent in an int, which overflows past nine significant digits.
+// of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); it
+// accumulates a number's exponent in an int, which overflows past nine significant digits; and it
+// accumulates the digits before a point or an exponent in an int64, which overflows at nineteen.
 constexpr int maximumNesting = 256;
 constexpr int maximumExponentDigits = 6;
+constexpr int maximumIntegerDigits = 18;
 
 bool unsafeForParser (const juce::String& text)
 {
     int depth = 0, exponentDigits = -1; // -1: not inside an exponent
-    bool inString = false, escaped = false;
+    int integerDigits = 0;              // significant digits of the integer part read so far
+    bool inString = false, escaped = false, inFraction = false;
     juce::juce_wchar previous = 0;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
@@ -95,6 +98,17 @@ bool unsafeForParser (const juce::String& text)
         else if ((c == 'e' || c == 'E') && (juce::CharacterFunctions::isDigit (previous) || previous == '.'))
         {
             exponentDigits = 0;
+        }
+
+        if (! inString && exponentDigits < 0 && juce::CharacterFunctions::isDigit (c))
+        {
+            if (! inFraction && (c != '0' || integerDigits > 0) && ++integerDigits > maximumIntegerDigits)
+                return true;
+        }
+        else
+        {
+            inFraction = ! inString && c == '.';
+            integerDigits = 0;
         }
 
         if (exponentDigits >= 0 && ! inString && c != 'e' && c != 'E')

@@ -426,6 +426,14 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
     EXPECT_EQ (bankWithNumber ("1.5e-3", "x").size(), 1u);
     EXPECT_EQ (bankWithNumber ("0.5", "1e5015468590").size(), 1u);
 
+    // So is an integer part of nineteen digits, which JUCE's reader overflows; eighteen, long
+    // fractions and long digit runs inside names are fine.
+    EXPECT_TRUE (bankWithNumber ("8888888888888888888", "x").empty());
+    EXPECT_TRUE (bankWithNumber ("1234567890123456789.5", "x").empty());
+    EXPECT_EQ (bankWithNumber ("888888888888888888", "x").size(), 1u);
+    EXPECT_EQ (bankWithNumber ("0.12345678901234567890123", "x").size(), 1u);
+    EXPECT_EQ (bankWithNumber ("0.5", "12345678901234567890123").size(), 1u);
+
     EXPECT_GT (parsedPrograms, 0); // the mutations also produced readable banks
     EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
 }

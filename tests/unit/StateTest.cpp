@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <string>
+
 namespace
 {
 juce::MemoryBlock blobWith (const juce::String& rootTag, const juce::String& volumeText)
@@ -34,5 +38,73 @@ TEST (State, RootTagIsComparedWithoutCaseAndUnreadableNumbersFallBackToDefaults)
         const auto blob = blobWith (c.root, c.value);
         harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_NEAR (harness.raw ("volumegen"), c.expected, 1.0e-6f) << c.root << " " << c.value;
+    }
+}
+
+namespace
+{
+// A blob around raw XML bytes, as JUCE's binary wrapper lays it out.
+juce::MemoryBlock rawBlob (const std::string& xmlBytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlBytes.size() + 1);
+    out.write (xmlBytes.data(), xmlBytes.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+// The XML of a fresh processor's state, with the master volume's value text replaced.
+std::string stateXmlWithVolume (const char* volume)
+{
+    ProcessorHarness harness;
+    juce::MemoryBlock blob;
+    harness.processor.getStateInformation (blob);
+    auto xml = std::string (static_cast<const char*> (blob.getData()) + 8);
+
+    const std::string marker = "id=\"volumegen\" value=\"";
+    const auto start = xml.find (marker);
+    if (start == std::string::npos)
+        return {};
+    const auto valueStart = start + marker.size();
+    return xml.replace (valueStart, xml.find ('"', valueStart) - valueStart, volume);
+}
+} // namespace
+
+// Damaged project files reach setStateInformation byte for byte. Broken UTF-8 used to send
+// JUCE's XML parser into an endless loop that grew a string without bound (found by the state
+// fuzzer); a document type could make it expand entities without limit.
+TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
+{
+    const auto state = stateXmlWithVolume ("1.5");
+    ASSERT_FALSE (state.empty());
+    const auto insertInto = [&] (const char* marker, const std::string& bytes)
+    {
+        auto xml = state;
+        const auto at = xml.find (marker);
+        return at == std::string::npos ? std::string() : xml.insert (at + std::strlen (marker), bytes);
+    };
+
+    struct Case { const char* what; std::string xml; float expectedVolume; };
+    const Case cases[] {
+        { "stray continuation bytes in an id", insertInto ("id=\"DEL", "\xb8\xa6\xbb\xad\xba\xa6\xa8\xba"), 1.5f },
+        { "overlong ampersand in a value", insertInto ("id=\"CHORUSRATE\" value=\"", "\xc0\xa6"), 1.5f },
+        { "text ending inside a sequence", state.substr (0, state.size() - 2) + "\xe2\x82", 1.5f },
+        { "document type with an entity",
+          "<?xml version=\"1.0\"?><!DOCTYPE VembSynth [<!ENTITY v \"1.5\">]>"
+          "<VembSynth><PARAM id=\"volumegen\" value=\"&v;\"/></VembSynth>", 0.9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_FALSE (c.xml.empty()) << c.what;
+        ProcessorHarness harness;
+        harness.set ("volumegen", 0.9f);
+        const auto blob = rawBlob (c.xml);
+
+        const auto start = std::chrono::steady_clock::now();
+        harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5)) << c.what;
+        EXPECT_FLOAT_EQ (harness.raw ("volumegen"), c.expectedVolume) << c.what;
     }
 }
