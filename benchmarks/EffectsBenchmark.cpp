@@ -85,12 +85,16 @@ BENCHMARK_TEMPLATE (runEffect, TremoloEffect)->Name ("Effect/Tremolo");
 BENCHMARK_TEMPLATE (runEffect, PitchShifterEffect)->Name ("Effect/PitchShifter");
 BENCHMARK_TEMPLATE (runEffect, CombFilterEffect)->Name ("Effect/CombFilter");
 
-// Six voices through all ten effects; also reports the slowest single block against its period.
+// Six voices through all ten effects; also reports the slowest single block against its period,
+// and how many blocks took more than half their period (on a shared or virtual machine a lone slow
+// block is often the scheduler's, a run of them the plug-in's).
 static void BM_SixVoicesThroughAllEffects (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
     LoadedProcessor loaded (blockSize);
+    const auto periodMicroseconds = 1.0e6 * blockSize / sampleRate;
     double worstMicroseconds = 0.0;
+    int blocksOverHalfPeriod = 0;
 
     for (auto _ : state)
     {
@@ -98,13 +102,15 @@ static void BM_SixVoicesThroughAllEffects (benchmark::State& state)
         loaded.processor.processBlock (loaded.buffer, loaded.midi);
         const auto elapsed = std::chrono::duration<double, std::micro> (std::chrono::steady_clock::now() - start).count();
         worstMicroseconds = std::max (worstMicroseconds, elapsed);
+        if (elapsed > 0.5 * periodMicroseconds)
+            ++blocksOverHalfPeriod;
         benchmark::DoNotOptimize (loaded.buffer.getReadPointer (0));
     }
 
-    const auto periodMicroseconds = 1.0e6 * blockSize / sampleRate;
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
                                                        benchmark::Counter::kIsRate);
     state.counters["worst_block_of_period"] = worstMicroseconds / periodMicroseconds;
+    state.counters["blocks_over_half_period"] = blocksOverHalfPeriod;
 }
 BENCHMARK (BM_SixVoicesThroughAllEffects)->Arg (64)->Arg (512)->ArgName ("block");
 
