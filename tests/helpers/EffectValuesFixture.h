@@ -3,8 +3,10 @@
 #include "core/ParametersData.h"
 #include "effects/EffectContext.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -22,6 +24,7 @@ struct EffectValuesFixture
     }
 
     void set (EffectParam::Index index, float value) { rawValues[(size_t) index].store (value); }
+    float get (EffectParam::Index index) const { return rawValues[(size_t) index].load(); }
 
     // Every parameter at the lower (0) or upper (1) end of its range, or anywhere in between,
     // snapped to its step as the host would leave it.
@@ -49,3 +52,16 @@ struct EffectValuesFixture
 
     JUCE_DECLARE_NON_COPYABLE (EffectValuesFixture)
 };
+
+// Runs an effect over a long signal in consecutive blocks, as the processor would.
+template <typename Effect>
+void processInBlocks (Effect& effect, juce::AudioBuffer<float>& signal, const EffectValues& values,
+                      int numChannels = 2, double bpm = 120.0, int blockSize = 256)
+{
+    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+    {
+        const auto length = std::min (blockSize, signal.getNumSamples() - start);
+        juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), signal.getNumChannels(), start, length);
+        effect.process (block, values, EffectContext { numChannels, length, bpm });
+    }
+}

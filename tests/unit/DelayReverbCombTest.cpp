@@ -4,7 +4,7 @@
 #include "effects/ReverbEffect.h"
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
-#include "helpers/EffectTestValues.h"
+#include "helpers/EffectValuesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST (DelayEffect, DryWetAndFeedbackExtremes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "wet " << c.wet << " feedback " << c.feedback);
-        EffectTestValues parameters;
+        EffectValuesFixture parameters;
         parameters.set (EffectParam::delayDryWet, c.wet);
         parameters.set (EffectParam::delayFeedback, c.feedback);
         parameters.set (EffectParam::delayTime, c.time);
@@ -86,7 +86,7 @@ TEST (DelayEffect, TempoSyncedEchoTimes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "sync index " << c.syncIndex << " at " << c.bpm << " bpm");
-        EffectTestValues parameters;
+        EffectValuesFixture parameters;
         parameters.set (EffectParam::delaySync, 1.0f);
         parameters.set (EffectParam::delayTimeSync, c.syncIndex);
         parameters.set (EffectParam::delayDryWet, 1.0f);
@@ -117,7 +117,7 @@ TEST (ReverbEffect, TailOutlastsTheInputAndGrowsWithTheRoom)
 {
     auto tailEnergy = [] (float roomSize)
     {
-        EffectTestValues parameters;
+        EffectValuesFixture parameters;
         parameters.set (EffectParam::reverbRoomSize, roomSize);
         ReverbEffect reverb;
         reverb.prepare ({ 44100.0, 256, 2 });
@@ -149,7 +149,7 @@ TEST (CombFilterEffect, WithoutDepthItIsTwiceTheInputPlusTheDelayedInput)
         for (const auto numChannels : { 2, 1 })
         {
             SCOPED_TRACE (testing::Message() << "delay knob " << delayKnob << " channels " << numChannels);
-            EffectTestValues parameters;
+            EffectValuesFixture parameters;
             parameters.set (EffectParam::combFilterDepth, 0.0f);
             parameters.set (EffectParam::combFilterDelay, delayKnob);
 
@@ -197,7 +197,7 @@ TEST (CombFilterEffect, SweepRateFollowsTheTempoWhenSynced)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "sync " << c.sync << " index " << c.syncIndex << " bpm " << c.bpm);
-        EffectTestValues parameters;
+        EffectValuesFixture parameters;
         parameters.set (EffectParam::combFilterDepth, 1.0f);
         parameters.set (EffectParam::combFilterLfoWave, (float) EffectLfo::square);
         parameters.set (EffectParam::combFilterSync, c.sync ? 1.0f : 0.0f);
@@ -273,7 +273,7 @@ juce::AudioBuffer<float> harshSignal (int numSamples)
     return buffer;
 }
 
-void setAll (EffectTestValues& parameters, std::function<float (const EffectParameterDefinition&)> pick)
+void setAll (EffectValuesFixture& parameters, std::function<float (const EffectParameterDefinition&)> pick)
 {
     for (const auto& definition : effectParameterDefinitions)
         parameters.set ((EffectParam::Index) definition.nameIndex, pick (definition));
@@ -295,13 +295,13 @@ TEST (AllEffects, StayFiniteAtEveryParameterExtremeAndRandomSetting)
         return d.type == EffectParameterDefinition::Type::floating ? value : std::round (value);
     };
 
-    std::vector<std::function<void (EffectTestValues&)>> settings {
-        [] (EffectTestValues&) {},
-        [] (EffectTestValues& p) { setAll (p, [] (const auto& d) { return d.minValue; }); },
-        [] (EffectTestValues& p) { setAll (p, [] (const auto& d) { return d.maxValue; }); },
+    std::vector<std::function<void (EffectValuesFixture&)>> settings {
+        [] (EffectValuesFixture&) {},
+        [] (EffectValuesFixture& p) { setAll (p, [] (const auto& d) { return d.minValue; }); },
+        [] (EffectValuesFixture& p) { setAll (p, [] (const auto& d) { return d.maxValue; }); },
     };
     for (int i = 0; i < 24; ++i)
-        settings.push_back ([&randomValue] (EffectTestValues& p) { setAll (p, randomValue); });
+        settings.push_back ([&randomValue] (EffectValuesFixture& p) { setAll (p, randomValue); });
 
     const auto input = harshSignal (3000);
 
@@ -311,7 +311,7 @@ TEST (AllEffects, StayFiniteAtEveryParameterExtremeAndRandomSetting)
         {
             for (int mode = 0; mode < DistortionCurve::numModes; ++mode)
             {
-                EffectTestValues parameters;
+                EffectValuesFixture parameters;
                 settings[s] (parameters);
                 if (s < 3)
                     parameters.set (EffectParam::distMode, (float) mode);

@@ -1,5 +1,5 @@
 #include "effects/Distortion.h"
-#include "helpers/EffectTestValues.h"
+#include "helpers/EffectValuesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ constexpr float largestFloat = std::numeric_limits<float>::max();
 
 struct DistortionFixture : ::testing::Test
 {
-    EffectTestValues parameters;
+    EffectValuesFixture parameters;
 };
 
 juce::AudioBuffer<float> constant (float level, int numSamples)

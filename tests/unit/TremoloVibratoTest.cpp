@@ -1,6 +1,6 @@
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
-#include "helpers/EffectTestValues.h"
+#include "helpers/EffectValuesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST (TremoloEffect, DepthZeroLeavesTheSignalUnchanged)
     {
         for (const auto numChannels : { 2, 1 })
         {
-            EffectTestValues parameters;
+            EffectValuesFixture parameters;
             parameters.set (EffectParam::tremoloDepth, 0.0f);
             parameters.set (EffectParam::tremoloWave, (float) wave);
             parameters.set (EffectParam::tremoloFreq, 37.0f);
@@ -73,7 +73,7 @@ TEST (TremoloEffect, HalfDepthSquareGatesAtTheLfoRate)
         {
             SCOPED_TRACE (testing::Message() << "sync " << c.sync << " index " << c.syncIndex << " bpm " << c.bpm
                                              << " channels " << numChannels);
-            EffectTestValues parameters;
+            EffectValuesFixture parameters;
             parameters.set (EffectParam::tremoloDepth, 0.5f);
             parameters.set (EffectParam::tremoloWave, (float) EffectLfo::square);
             parameters.set (EffectParam::tremoloSync, c.sync ? 1.0f : 0.0f);
@@ -114,7 +114,7 @@ TEST (VibratoEffect, WidthZeroIsAFixedDelayOf101Samples)
     {
         for (const auto numChannels : { 2, 1 })
         {
-            EffectTestValues parameters;
+            EffectValuesFixture parameters;
             parameters.set (EffectParam::vibratoWidth, 0.0f);
             parameters.set (EffectParam::vibratoLfoWave, (float) wave);
             parameters.set (EffectParam::vibratoLfoFreq, 40.0f);
@@ -140,7 +140,7 @@ TEST (VibratoEffect, FullWidthSweepsTheDelayBetweenOneAnd201Samples)
 
     for (int wave = 0; wave < EffectLfo::numWaveforms; ++wave)
     {
-        EffectTestValues parameters;
+        EffectValuesFixture parameters;
         parameters.set (EffectParam::vibratoWidth, 1.0f);
         parameters.set (EffectParam::vibratoLfoWave, (float) wave);
         parameters.set (EffectParam::vibratoLfoFreq, 3.0f);
