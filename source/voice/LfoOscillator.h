@@ -36,8 +36,6 @@ public:
             frequency.setTargetValue (newFrequency);
     }
 
-    float getFrequency() const noexcept { return frequency.getTargetValue(); }
-
     float processSample (float input) noexcept { return input + generator (advance()); }
 
     void skipSample() noexcept { advance(); }
