@@ -175,6 +175,11 @@ public:
     void removeProgram (int programNumber);
     QuorlSynthProgram captureCurrentProgram (const juce::String& name);
 
+    // The bank browser loads the files it lists under the names they have on disk, which a typed
+    // name would not always reach (setAndGetPresetJson makes typed names legal first).
+    void loadBankFile (const juce::File& bankFile);
+    const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
+
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
 

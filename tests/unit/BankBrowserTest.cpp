@@ -1,0 +1,380 @@
+#include "editor/windows/PresetPanelWindow.h"
+#include "helpers/PresetUiFixture.h"
+#include "presets/PresetBankScan.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace GuiDriver;
+
+namespace
+{
+// A store folder with three banks and two JSON files that are not banks.
+struct BankBrowser : PresetUiTest
+{
+    void SetUp() override
+    {
+        PresetUiTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE (PresetBankFile::write (store.bank ("Factory"), makePrograms (numberedNames ("F", 4))));
+        ASSERT_TRUE (PresetBankFile::write (store.bank ("Lead"), makePrograms (numberedNames ("Lead ", 3))));
+        ASSERT_TRUE (PresetBankFile::write (store.bank ("Pad"), makePrograms (numberedNames ("Pad ", 2))));
+        ASSERT_TRUE (store.bank ("notes").replaceWithText ("{\n  \"title\": \"QuorlSynth notes\"\n}\n"));
+        ASSERT_TRUE (store.folder.getChildFile (".json").replaceWithText ("{\r\n  \"QuorlSynthPresets\": []\r\n}"));
+        open();
+    }
+
+    PresetPanelWindow& openPanel()
+    {
+        const auto before = desktopWindows<PresetPanelWindow>().size();
+        click (button (bankButtonText()));
+        pumpUntil ([&] { return desktopWindows<PresetPanelWindow>().size() > before; });
+        auto windows = desktopWindows<PresetPanelWindow>();
+        jassert (windows.size() > before);
+        return *windows.back();
+    }
+
+    juce::String bankButtonText()
+    {
+        for (auto* c : findAll (*panel, [] (juce::Component& candidate) { return dynamic_cast<juce::TextButton*> (&candidate) != nullptr; }))
+            if (static_cast<juce::TextButton*> (c)->getButtonText().startsWith ("Bank"))
+                return static_cast<juce::TextButton*> (c)->getButtonText();
+        return {};
+    }
+
+    static juce::ListBox& list (PresetPanelWindow& window, const juce::String& name)
+    {
+        for (auto* c : findAll (*window.getPanel(), [&] (juce::Component& candidate)
+                                { return dynamic_cast<juce::ListBox*> (&candidate) != nullptr && candidate.getName() == name; }))
+            return *static_cast<juce::ListBox*> (c);
+        throw std::runtime_error ("no list " + name.toStdString());
+    }
+
+    static juce::StringArray rowsOf (juce::ListBox& list)
+    {
+        // What the rows show, read back from the list's model as the list paints it.
+        juce::StringArray rows;
+        auto* model = list.getListBoxModel();
+        for (int row = 0; row < model->getNumRows(); ++row)
+        {
+            if (auto* banks = dynamic_cast<BankListBoxModel*> (model))
+                rows.add (banks->banks[(size_t) row].displayText);
+            else if (auto* presets = dynamic_cast<PresetsListBoxModel*> (model))
+                rows.add (presets->names[row]);
+        }
+        return rows;
+    }
+
+    // Rows painted with the orange highlight, found in the list's pixels.
+    static std::vector<int> highlightedRows (juce::ListBox& list)
+    {
+        std::vector<int> rows;
+        const auto image = list.createComponentSnapshot (list.getLocalBounds());
+        for (int row = 0; row < list.getListBoxModel()->getNumRows(); ++row)
+        {
+            const auto area = list.getRowPosition (row, true);
+            if (area.getBottom() > image.getHeight())
+                break;
+            if (image.getPixelAt (2, area.getCentreY()) == juce::Colours::orange)
+                rows.push_back (row);
+        }
+        return rows;
+    }
+
+    static void clickRow (juce::ListBox& list, int row)
+    {
+        click (list, {}, list.getRowPosition (row, true).getCentre());
+        pump (50);
+    }
+
+    void clickPanelButton (PresetPanelWindow& window, const juce::String& text)
+    {
+        auto* found = GuiDriver::findTextButton (*window.getPanel(), text);
+        ASSERT_NE (found, nullptr) << text;
+        click (*found);
+    }
+};
+
+int rowOf (const juce::StringArray& rows, const juce::String& name) { return rows.indexOf (name); }
+} // namespace
+
+TEST_F (BankBrowser, NewPanelListsEveryBankWithNothingHighlightedAndNoPresets)
+{
+    auto& window = openPanel();
+    EXPECT_EQ (window.getName(), "Preset Panel");
+    EXPECT_EQ (window.getPanel()->getWidth(), 400);
+    EXPECT_EQ (window.getPanel()->getHeight(), 500);
+
+    auto banks = rowsOf (list (window, "Banks"));
+    banks.sort (false);
+    EXPECT_EQ (banks, juce::StringArray ({ "Factory", "Lead", "Pad" }));
+    EXPECT_TRUE (highlightedRows (list (window, "Banks")).empty());
+    EXPECT_EQ (list (window, "Presets").getListBoxModel()->getNumRows(), 0);
+}
+
+TEST_F (BankBrowser, ChoosingABankLoadsAndListsItWithoutChangingTheSound)
+{
+    choose (2);
+    const auto sound = parameterSnapshot (*processor);
+
+    auto& window = openPanel();
+    auto& banks = list (window, "Banks");
+    const auto lead = rowOf (rowsOf (banks), "Lead");
+    clickRow (banks, lead);
+
+    const auto leadNames = numberedNames ("Lead ", 3);
+    EXPECT_EQ (rowsOf (list (window, "Presets")), leadNames);
+    EXPECT_EQ (itemsOf (selector()), leadNames);
+    EXPECT_EQ (selector().getSelectedId(), 0);
+    EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (Lead)"), nullptr);
+    EXPECT_EQ (highlightedRows (banks), std::vector<int> { lead });
+    EXPECT_EQ (parameterSnapshot (*processor), sound);
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+
+    // Choosing a preset applies it.
+    clickRow (list (window, "Presets"), 2);
+    EXPECT_EQ (processor->getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (2));
+    EXPECT_EQ (highlightedRows (list (window, "Presets")), std::vector<int> { 2 });
+    EXPECT_TRUE (pumpUntil ([&] { return selector().getSelectedId() == 3; }));
+}
+
+TEST_F (BankBrowser, NewBankWritesAnEmptyBankAndLoadsIt)
+{
+    auto& window = openPanel();
+    clickPanelButton (window, "New Bank");
+    auto* alert = waitForAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Add Preset");
+    EXPECT_EQ (alert->getTextEditorContents ("Bank"), "Bank ?");
+    ASSERT_TRUE (answerAlert ("OK", "Bank", "Drums"));
+
+    const auto file = store.bank ("Drums");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto bytes = bytesOf (file);
+    ASSERT_GT (bytes.getSize(), 1u);
+    EXPECT_EQ (static_cast<const char*> (bytes.getData())[bytes.getSize() - 1], 0);
+    EXPECT_EQ (std::count (static_cast<const char*> (bytes.getData()), static_cast<const char*> (bytes.getData()) + bytes.getSize(), 0), 1);
+
+    const auto document = juce::JSON::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData())));
+    ASSERT_NE (document.getDynamicObject(), nullptr);
+    EXPECT_EQ (document.getDynamicObject()->getProperties().size(), 1);
+    ASSERT_TRUE (document["QuorlSynthPresets"].isArray());
+    EXPECT_EQ (document["QuorlSynthPresets"].size(), 0);
+    EXPECT_TRUE (findPresetBanks (store.folder).contains ("Drums"));
+
+    auto rows = rowsOf (list (window, "Banks"));
+    EXPECT_EQ (rows.size(), 4);
+    EXPECT_EQ (highlightedRows (list (window, "Banks")), std::vector<int> { rowOf (rows, "Drums") });
+    EXPECT_EQ (processor->getNumProgramsInBank(), 0);
+    EXPECT_EQ (processor->getLoadedBankFile(), file);
+    EXPECT_EQ (selector().getNumItems(), 0);
+    EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (Drums)"), nullptr);
+}
+
+TEST_F (BankBrowser, NewBankNeverOverwritesAFileThatExists)
+{
+    struct Case
+    {
+        juce::String typed;
+        juce::String file;
+        bool loadsBank;
+    };
+
+    const Case cases[] { { "Lead", "Lead", true }, { " Lead ", "Lead", true }, { "notes", "notes", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("typed \"" + c.typed + "\"");
+        auto& window = openPanel();
+        const auto rowsBefore = rowsOf (list (window, "Banks"));
+        const auto bytes = bytesOf (store.bank (c.file));
+        const auto loadedBefore = processor->getLoadedBankFile();
+
+        clickPanelButton (window, "New Bank");
+        ASSERT_TRUE (answerAlert ("OK", "Bank", c.typed));
+
+        EXPECT_EQ (bytesOf (store.bank (c.file)), bytes);
+        EXPECT_EQ (rowsOf (list (window, "Banks")), rowsBefore) << "one row per file";
+
+        if (c.loadsBank)
+        {
+            EXPECT_EQ (processor->getLoadedBankFile(), store.bank (c.file));
+            EXPECT_EQ (rowsOf (list (window, "Presets")), numberedNames ("Lead ", 3));
+            EXPECT_EQ (highlightedRows (list (window, "Banks")), std::vector<int> { rowOf (rowsBefore, c.file) });
+        }
+        else
+        {
+            ASSERT_TRUE (answerAlert ("OK")) << "the refusal is explained";
+            EXPECT_EQ (processor->getLoadedBankFile(), loadedBefore);
+        }
+
+        window.closeButtonPressed();
+        pump (50);
+    }
+}
+
+TEST_F (BankBrowser, DeleteBankWithoutAChosenBankIsIgnored)
+{
+    auto& window = openPanel();
+    const auto files = store.folder.findChildFiles (juce::File::findFiles, false);
+
+    clickPanelButton (window, "Delete Bank");
+    pump (100);
+
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "no confirmation for nothing";
+    EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false), files);
+    EXPECT_EQ (rowsOf (list (window, "Banks")).size(), 3);
+}
+
+TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
+{
+    for (const auto confirmed : { false, true })
+    {
+        SCOPED_TRACE (confirmed ? "Yes" : "Cancel");
+        auto& window = openPanel();
+        auto& banks = list (window, "Banks");
+        clickRow (banks, rowOf (rowsOf (banks), "Lead"));
+        const auto leadBytes = bytesOf (store.bank ("Lead"));
+        const auto padBytes = bytesOf (store.bank ("Pad"));
+
+        clickPanelButton (window, "Delete Bank");
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "The bank will be deleted.");
+        ASSERT_TRUE (answerAlert (confirmed ? "Yes" : "Cancel"));
+
+        EXPECT_EQ (store.bank ("Lead").existsAsFile(), ! confirmed);
+        EXPECT_EQ (bytesOf (store.bank ("Pad")), padBytes);
+        EXPECT_EQ (rowsOf (banks).contains ("Lead"), ! confirmed);
+        EXPECT_EQ (processor->getNumProgramsInBank(), 3) << "the loaded programs stay in memory";
+        EXPECT_EQ (itemsOf (selector()), numberedNames ("Lead ", 3));
+
+        if (confirmed)
+        {
+            EXPECT_NE (GuiDriver::findTextButton (*panel, "Banks"), nullptr);
+
+            // Saving or deleting a preset now would bring the deleted file back; both are refused.
+            click (button ("Save Preset"));
+            ASSERT_TRUE (answerAlert ("OK", "Preset", "Pad"));
+            ASSERT_TRUE (answerAlert ("OK")) << "the refusal is explained";
+            choose (1);
+            click (button ("Delete Preset"));
+            ASSERT_TRUE (answerAlert ("Yes"));
+            ASSERT_TRUE (answerAlert ("OK"));
+
+            EXPECT_FALSE (store.bank ("Lead").exists());
+            EXPECT_EQ (processor->getNumProgramsInBank(), 3);
+            EXPECT_EQ (bytesOf (store.bank ("Pad")), padBytes);
+            EXPECT_FALSE (findPresetBanks (store.folder).contains ("Lead"));
+        }
+        else
+        {
+            EXPECT_EQ (bytesOf (store.bank ("Lead")), leadBytes);
+        }
+
+        window.closeButtonPressed();
+        pump (50);
+    }
+}
+
+TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
+{
+    auto& first = openPanel();
+    auto& second = openPanel();
+    EXPECT_EQ (desktopWindows<PresetPanelWindow>().size(), 2u);
+
+    // Each works on its own: the first lists Lead, the second loads Pad.
+    clickRow (list (first, "Banks"), rowOf (rowsOf (list (first, "Banks")), "Lead"));
+    clickRow (list (second, "Banks"), rowOf (rowsOf (list (second, "Banks")), "Pad"));
+    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Pad"));
+
+    // A preset chosen in the first panel is Lead's, even though Pad was loaded since.
+    clickRow (list (first, "Presets"), 1);
+    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+    EXPECT_EQ (processor->getProgramName (processor->getCurrentProgram()), "Lead 2");
+    EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
+
+    second.closeButtonPressed();
+    EXPECT_TRUE (pumpUntil ([] { return desktopWindows<PresetPanelWindow>().size() == 1u; }));
+
+    // A dialog of a panel still open when the editor closes goes with it.
+    clickPanelButton (first, "New Bank");
+    ASSERT_NE (waitForAlert(), nullptr);
+
+    window->clearContentComponent();
+    panel.reset();
+    pump (100);
+    EXPECT_TRUE (desktopWindows<PresetPanelWindow>().empty());
+    EXPECT_TRUE (desktopWindows<juce::AlertWindow>().empty());
+    EXPECT_FALSE (store.bank ("Bank ?").exists());
+
+    processor.reset();
+    pump (50);
+}
+
+TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
+{
+    auto& window = openPanel();
+    auto& banks = list (window, "Banks");
+    auto& presets = list (window, "Presets");
+    clickRow (banks, rowOf (rowsOf (banks), "Lead"));
+    clickRow (presets, 1);
+
+    const auto panelImage = window.getPanel()->createComponentSnapshot (window.getPanel()->getLocalBounds());
+    const auto stripImage = panel->createComponentSnapshot (panel->getLocalBounds());
+
+    // Highlighted rows are orange with black text; the others white text on black.
+    const auto countTextPixels = [] (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y) != background)
+                    ++count;
+        return count;
+    };
+
+    const auto origin = presets.getBoundsInParent().getPosition();
+    for (int row = 0; row < 3; ++row)
+    {
+        SCOPED_TRACE ("preset row " + juce::String (row));
+        const auto area = presets.getRowPosition (row, true).translated (origin.x, origin.y).withTrimmedLeft (2);
+        const auto background = row == 1 ? juce::Colours::orange : juce::Colours::black;
+        EXPECT_EQ (panelImage.getPixelAt (area.getRight() - 2, area.getCentreY()), background);
+        EXPECT_GT (countTextPixels (panelImage, area, background), 20) << "the name is drawn";
+    }
+
+    // The strip's buttons carry their text inside their bounds.
+    for (const auto* text : { "Save Preset", "Delete Preset", "Factory Presets", "Randomize", "Bank (Lead)" })
+    {
+        SCOPED_TRACE (text);
+        auto* found = GuiDriver::findTextButton (*panel, text);
+        ASSERT_NE (found, nullptr);
+        // The standard button look indents the text by about a quarter of the height on each side
+        // and squashes what does not fit.
+        const auto font = found->getLookAndFeel().getTextButtonFont (*found, found->getHeight());
+        const auto indent = 2 + juce::jmin (found->getWidth(), found->getHeight()) / 4;
+        EXPECT_GE (found->getWidth(), font.getStringWidth (text) + 2 * indent);
+    }
+
+    // A picture for the README, when asked for.
+    const auto shot = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_PANEL_SHOT", {});
+    if (shot.isNotEmpty())
+    {
+        constexpr int gap = 16;
+        juce::Image picture (juce::Image::ARGB, panelImage.getWidth() + stripImage.getWidth() + 3 * gap,
+                             panelImage.getHeight() + 2 * gap, true);
+        juce::Graphics g (picture);
+        g.fillAll (juce::Colour (0xFF202020));
+        g.drawImageAt (panelImage, gap, gap);
+        g.drawImageAt (stripImage, panelImage.getWidth() + 2 * gap, picture.getHeight() - gap - stripImage.getHeight());
+
+        juce::File file (shot);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+}
