@@ -44,7 +44,7 @@ inline int cutoffColumn()
 {
     const auto& rows = ProgramLayout::tableRows();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->id == juce::String ("cutoff"))
+        if (juce::String (rows[i]->id) == "cutoff")
             return (int) i;
     return -1;
 }
@@ -124,11 +124,15 @@ struct PresetUiTest : ::testing::Test
         if (bankName.isNotEmpty())
             processor->setAndGetPresetJson (bankName);
 
+        // Where the editor puts the strip at its full size: the bottom right, with the dialogs
+        // centred over the editor and clear of it.
         panel = std::make_unique<ControlPanel> (*processor);
+        editorStandIn.setSize (1150, 600);
+        editorStandIn.addAndMakeVisible (*panel);
+        panel->setBounds (915, 361, 235, 152);
         window = std::make_unique<juce::DocumentWindow> ("QuorlSynth", juce::Colours::black, 0);
-        window->setContentNonOwned (panel.get(), false);
-        panel->setSize (240, 150);
-        window->setSize (240, 150);
+        window->setContentNonOwned (&editorStandIn, true);
+        window->setTopLeftPosition (0, 0);
         window->setVisible (true);
         GuiDriver::pump (20);
     }
@@ -139,6 +143,7 @@ struct PresetUiTest : ::testing::Test
             window->clearContentComponent();
         panel.reset();
         window.reset();
+        editorStandIn.removeAllChildren();
         processor.reset();
         GuiDriver::pump (20);
     }
@@ -165,6 +170,7 @@ struct PresetUiTest : ::testing::Test
     juce::ScopedJuceInitialiser_GUI gui;
     ScopedStoreFolder store;
     std::unique_ptr<QuorlSynthAudioProcessor> processor;
+    juce::Component editorStandIn;
     std::unique_ptr<ControlPanel> panel;
     std::unique_ptr<juce::DocumentWindow> window;
 };

@@ -43,9 +43,9 @@ struct BankBrowser : PresetUiTest
         return {};
     }
 
-    static juce::ListBox& list (PresetPanelWindow& window, const juce::String& name)
+    static juce::ListBox& list (PresetPanelWindow& panelWindow, const juce::String& name)
     {
-        for (auto* c : findAll (*window.getPanel(), [&] (juce::Component& candidate)
+        for (auto* c : findAll (*panelWindow.getPanel(), [&] (juce::Component& candidate)
                                 { return dynamic_cast<juce::ListBox*> (&candidate) != nullptr && candidate.getName() == name; }))
             return *static_cast<juce::ListBox*> (c);
         throw std::runtime_error ("no list " + name.toStdString());
@@ -55,7 +55,7 @@ struct BankBrowser : PresetUiTest
     {
         // What the rows show, read back from the list's model as the list paints it.
         juce::StringArray rows;
-        auto* model = list.getListBoxModel();
+        auto* model = list.getModel();
         for (int row = 0; row < model->getNumRows(); ++row)
         {
             if (auto* banks = dynamic_cast<BankListBoxModel*> (model))
@@ -71,7 +71,7 @@ struct BankBrowser : PresetUiTest
     {
         std::vector<int> rows;
         const auto image = list.createComponentSnapshot (list.getLocalBounds());
-        for (int row = 0; row < list.getListBoxModel()->getNumRows(); ++row)
+        for (int row = 0; row < list.getModel()->getNumRows(); ++row)
         {
             const auto area = list.getRowPosition (row, true);
             if (area.getBottom() > image.getHeight())
@@ -88,9 +88,9 @@ struct BankBrowser : PresetUiTest
         pump (50);
     }
 
-    void clickPanelButton (PresetPanelWindow& window, const juce::String& text)
+    void clickPanelButton (PresetPanelWindow& panelWindow, const juce::String& text)
     {
-        auto* found = GuiDriver::findTextButton (*window.getPanel(), text);
+        auto* found = GuiDriver::findTextButton (*panelWindow.getPanel(), text);
         ASSERT_NE (found, nullptr) << text;
         click (*found);
     }
@@ -101,16 +101,16 @@ int rowOf (const juce::StringArray& rows, const juce::String& name) { return row
 
 TEST_F (BankBrowser, NewPanelListsEveryBankWithNothingHighlightedAndNoPresets)
 {
-    auto& window = openPanel();
-    EXPECT_EQ (window.getName(), "Preset Panel");
-    EXPECT_EQ (window.getPanel()->getWidth(), 400);
-    EXPECT_EQ (window.getPanel()->getHeight(), 500);
+    auto& panelWindow = openPanel();
+    EXPECT_EQ (panelWindow.getName(), "Preset Panel");
+    EXPECT_EQ (panelWindow.getPanel()->getWidth(), 400);
+    EXPECT_EQ (panelWindow.getPanel()->getHeight(), 500);
 
-    auto banks = rowsOf (list (window, "Banks"));
+    auto banks = rowsOf (list (panelWindow, "Banks"));
     banks.sort (false);
     EXPECT_EQ (banks, juce::StringArray ({ "Factory", "Lead", "Pad" }));
-    EXPECT_TRUE (highlightedRows (list (window, "Banks")).empty());
-    EXPECT_EQ (list (window, "Presets").getListBoxModel()->getNumRows(), 0);
+    EXPECT_TRUE (highlightedRows (list (panelWindow, "Banks")).empty());
+    EXPECT_EQ (list (panelWindow, "Presets").getModel()->getNumRows(), 0);
 }
 
 TEST_F (BankBrowser, ChoosingABankLoadsAndListsItWithoutChangingTheSound)
@@ -118,13 +118,13 @@ TEST_F (BankBrowser, ChoosingABankLoadsAndListsItWithoutChangingTheSound)
     choose (2);
     const auto sound = parameterSnapshot (*processor);
 
-    auto& window = openPanel();
-    auto& banks = list (window, "Banks");
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
     const auto lead = rowOf (rowsOf (banks), "Lead");
     clickRow (banks, lead);
 
     const auto leadNames = numberedNames ("Lead ", 3);
-    EXPECT_EQ (rowsOf (list (window, "Presets")), leadNames);
+    EXPECT_EQ (rowsOf (list (panelWindow, "Presets")), leadNames);
     EXPECT_EQ (itemsOf (selector()), leadNames);
     EXPECT_EQ (selector().getSelectedId(), 0);
     EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (Lead)"), nullptr);
@@ -133,17 +133,17 @@ TEST_F (BankBrowser, ChoosingABankLoadsAndListsItWithoutChangingTheSound)
     EXPECT_EQ (processor->getCurrentProgram(), 2);
 
     // Choosing a preset applies it.
-    clickRow (list (window, "Presets"), 2);
+    clickRow (list (panelWindow, "Presets"), 2);
     EXPECT_EQ (processor->getCurrentProgram(), 3);
     EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (2));
-    EXPECT_EQ (highlightedRows (list (window, "Presets")), std::vector<int> { 2 });
+    EXPECT_EQ (highlightedRows (list (panelWindow, "Presets")), std::vector<int> { 2 });
     EXPECT_TRUE (pumpUntil ([&] { return selector().getSelectedId() == 3; }));
 }
 
 TEST_F (BankBrowser, NewBankWritesAnEmptyBankAndLoadsIt)
 {
-    auto& window = openPanel();
-    clickPanelButton (window, "New Bank");
+    auto& panelWindow = openPanel();
+    clickPanelButton (panelWindow, "New Bank");
     auto* alert = waitForAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->getName(), "Add Preset");
@@ -164,9 +164,9 @@ TEST_F (BankBrowser, NewBankWritesAnEmptyBankAndLoadsIt)
     EXPECT_EQ (document["QuorlSynthPresets"].size(), 0);
     EXPECT_TRUE (findPresetBanks (store.folder).contains ("Drums"));
 
-    auto rows = rowsOf (list (window, "Banks"));
+    auto rows = rowsOf (list (panelWindow, "Banks"));
     EXPECT_EQ (rows.size(), 4);
-    EXPECT_EQ (highlightedRows (list (window, "Banks")), std::vector<int> { rowOf (rows, "Drums") });
+    EXPECT_EQ (highlightedRows (list (panelWindow, "Banks")), std::vector<int> { rowOf (rows, "Drums") });
     EXPECT_EQ (processor->getNumProgramsInBank(), 0);
     EXPECT_EQ (processor->getLoadedBankFile(), file);
     EXPECT_EQ (selector().getNumItems(), 0);
@@ -187,22 +187,22 @@ TEST_F (BankBrowser, NewBankNeverOverwritesAFileThatExists)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("typed \"" + c.typed + "\"");
-        auto& window = openPanel();
-        const auto rowsBefore = rowsOf (list (window, "Banks"));
+        auto& panelWindow = openPanel();
+        const auto rowsBefore = rowsOf (list (panelWindow, "Banks"));
         const auto bytes = bytesOf (store.bank (c.file));
         const auto loadedBefore = processor->getLoadedBankFile();
 
-        clickPanelButton (window, "New Bank");
+        clickPanelButton (panelWindow, "New Bank");
         ASSERT_TRUE (answerAlert ("OK", "Bank", c.typed));
 
         EXPECT_EQ (bytesOf (store.bank (c.file)), bytes);
-        EXPECT_EQ (rowsOf (list (window, "Banks")), rowsBefore) << "one row per file";
+        EXPECT_EQ (rowsOf (list (panelWindow, "Banks")), rowsBefore) << "one row per file";
 
         if (c.loadsBank)
         {
             EXPECT_EQ (processor->getLoadedBankFile(), store.bank (c.file));
-            EXPECT_EQ (rowsOf (list (window, "Presets")), numberedNames ("Lead ", 3));
-            EXPECT_EQ (highlightedRows (list (window, "Banks")), std::vector<int> { rowOf (rowsBefore, c.file) });
+            EXPECT_EQ (rowsOf (list (panelWindow, "Presets")), numberedNames ("Lead ", 3));
+            EXPECT_EQ (highlightedRows (list (panelWindow, "Banks")), std::vector<int> { rowOf (rowsBefore, c.file) });
         }
         else
         {
@@ -210,22 +210,22 @@ TEST_F (BankBrowser, NewBankNeverOverwritesAFileThatExists)
             EXPECT_EQ (processor->getLoadedBankFile(), loadedBefore);
         }
 
-        window.closeButtonPressed();
+        panelWindow.closeButtonPressed();
         pump (50);
     }
 }
 
 TEST_F (BankBrowser, DeleteBankWithoutAChosenBankIsIgnored)
 {
-    auto& window = openPanel();
+    auto& panelWindow = openPanel();
     const auto files = store.folder.findChildFiles (juce::File::findFiles, false);
 
-    clickPanelButton (window, "Delete Bank");
+    clickPanelButton (panelWindow, "Delete Bank");
     pump (100);
 
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "no confirmation for nothing";
     EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false), files);
-    EXPECT_EQ (rowsOf (list (window, "Banks")).size(), 3);
+    EXPECT_EQ (rowsOf (list (panelWindow, "Banks")).size(), 3);
 }
 
 TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
@@ -233,13 +233,13 @@ TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
     for (const auto confirmed : { false, true })
     {
         SCOPED_TRACE (confirmed ? "Yes" : "Cancel");
-        auto& window = openPanel();
-        auto& banks = list (window, "Banks");
+        auto& panelWindow = openPanel();
+        auto& banks = list (panelWindow, "Banks");
         clickRow (banks, rowOf (rowsOf (banks), "Lead"));
         const auto leadBytes = bytesOf (store.bank ("Lead"));
         const auto padBytes = bytesOf (store.bank ("Pad"));
 
-        clickPanelButton (window, "Delete Bank");
+        clickPanelButton (panelWindow, "Delete Bank");
         auto* alert = waitForAlert();
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getName(), "The bank will be deleted.");
@@ -274,7 +274,7 @@ TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
             EXPECT_EQ (bytesOf (store.bank ("Lead")), leadBytes);
         }
 
-        window.closeButtonPressed();
+        panelWindow.closeButtonPressed();
         pump (50);
     }
 }
@@ -283,7 +283,9 @@ TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
 {
     auto& first = openPanel();
     auto& second = openPanel();
+    ASSERT_NE (&first, &second);
     EXPECT_EQ (desktopWindows<PresetPanelWindow>().size(), 2u);
+    second.setTopLeftPosition (first.getRight() + 10, first.getY()); // as a user drags it aside
 
     // Each works on its own: the first lists Lead, the second loads Pad.
     clickRow (list (first, "Banks"), rowOf (rowsOf (list (first, "Banks")), "Lead"));
@@ -316,48 +318,57 @@ TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
 
 TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
 {
-    auto& window = openPanel();
-    auto& banks = list (window, "Banks");
-    auto& presets = list (window, "Presets");
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+    auto& presets = list (panelWindow, "Presets");
     clickRow (banks, rowOf (rowsOf (banks), "Lead"));
     clickRow (presets, 1);
 
-    const auto panelImage = window.getPanel()->createComponentSnapshot (window.getPanel()->getLocalBounds());
+    const auto panelImage = panelWindow.getPanel()->createComponentSnapshot (panelWindow.getPanel()->getLocalBounds());
     const auto stripImage = panel->createComponentSnapshot (panel->getLocalBounds());
 
     // Highlighted rows are orange with black text; the others white text on black.
-    const auto countTextPixels = [] (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+    const auto countPixels = [] (const juce::Image& image, juce::Rectangle<int> area, auto&& isText)
     {
         int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y) != background)
+                if (isText (image.getPixelAt (x, y)))
                     ++count;
         return count;
     };
+    const auto dark = [] (juce::Colour c) { return c.getBrightness() < 0.3f; };
+    const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.7f && c.getSaturation() < 0.3f; };
 
     const auto origin = presets.getBoundsInParent().getPosition();
     for (int row = 0; row < 3; ++row)
     {
         SCOPED_TRACE ("preset row " + juce::String (row));
         const auto area = presets.getRowPosition (row, true).translated (origin.x, origin.y).withTrimmedLeft (2);
-        const auto background = row == 1 ? juce::Colours::orange : juce::Colours::black;
-        EXPECT_EQ (panelImage.getPixelAt (area.getRight() - 2, area.getCentreY()), background);
-        EXPECT_GT (countTextPixels (panelImage, area, background), 20) << "the name is drawn";
+        const auto highlighted = row == 1;
+        EXPECT_EQ (panelImage.getPixelAt (area.getRight() - 2, area.getCentreY()),
+                   highlighted ? juce::Colours::orange : juce::Colours::black);
+        EXPECT_GT (countPixels (panelImage, area, highlighted ? std::function<bool (juce::Colour)> (dark)
+                                                              : std::function<bool (juce::Colour)> (light)), 20)
+            << "the name is drawn in a colour that stands out";
     }
 
-    // The strip's buttons carry their text inside their bounds.
-    for (const auto* text : { "Save Preset", "Delete Preset", "Factory Presets", "Randomize", "Bank (Lead)" })
+    // The strip's buttons carry their text on one line, at the editor's largest and smallest size.
+    // JUCE squeezes text that is a little too wide; more than a tenth would show.
+    for (const auto& size : { juce::Point<int> (235, 152), juce::Point<int> (188, 120) })
     {
-        SCOPED_TRACE (text);
-        auto* found = GuiDriver::findTextButton (*panel, text);
-        ASSERT_NE (found, nullptr);
-        // The standard button look indents the text by about a quarter of the height on each side
-        // and squashes what does not fit.
-        const auto font = found->getLookAndFeel().getTextButtonFont (*found, found->getHeight());
-        const auto indent = 2 + juce::jmin (found->getWidth(), found->getHeight()) / 4;
-        EXPECT_GE (found->getWidth(), font.getStringWidth (text) + 2 * indent);
+        panel->setSize (size.x, size.y);
+        for (const auto* text : { "Save Preset", "Delete Preset", "Factory Presets", "Randomize", "Bank (Lead)" })
+        {
+            SCOPED_TRACE (juce::String (text) + " at " + size.toString());
+            auto* found = GuiDriver::findTextButton (*panel, text);
+            ASSERT_NE (found, nullptr);
+            const auto font = found->getLookAndFeel().getTextButtonFont (*found, found->getHeight());
+            const auto indent = 2 + juce::jmin (found->getWidth(), found->getHeight()) / 4;
+            EXPECT_GE ((float) (found->getWidth() - 2 * indent), 0.9f * (float) font.getStringWidth (text));
+        }
     }
+    panel->setBounds (915, 361, 235, 152);
 
     // A picture for the README, when asked for.
     const auto shot = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_PANEL_SHOT", {});

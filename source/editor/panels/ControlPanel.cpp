@@ -8,7 +8,6 @@ namespace
 {
 const juce::Colour myButtonColour { 0x40000000 };
 const juce::Colour myPopupColour { juce::Colours::black };
-const juce::Colour myComboBoxColour { 0xFFD3D3D3 };
 const juce::Colour dimYellow { 0xB2FFFF00 };
 
 constexpr int numRows = 5;
@@ -33,9 +32,9 @@ const juce::String noBankMessage ("Its presets are still loaded, but there is no
 ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
     : processor (processorToUse)
 {
-    selectorLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, myPopupColour);
-    selectorLookAndFeel.setColour (juce::ComboBox::textColourId, myComboBoxColour);
-    presetSelector.setLookAndFeel (&selectorLookAndFeel);
+    myLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, myPopupColour);
+    myLookAndFeel.setColour (juce::ComboBox::textColourId, myComboBoxColour);
+    presetSelector.setLookAndFeel (&myLookAndFeel);
     presetSelector.setColour (juce::ComboBox::textColourId, juce::Colours::orange);
     presetSelector.setColour (juce::ComboBox::arrowColourId, dimYellow);
     presetSelector.setColour (juce::ComboBox::outlineColourId, dimYellow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "editor/lookandfeel/MyLookAndFeel.h"
 #include "editor/windows/PresetPanelWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,7 +52,7 @@ private:
 
     QuorlSynthAudioProcessor& processor;
 
-    juce::LookAndFeel_V4 selectorLookAndFeel; // the preset selector's look
+    MyLookAndFeel myLookAndFeel; // the preset selector's look
     juce::ComboBox presetSelector;
     juce::ToggleButton monoButton { "Monophonic" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> monoAttachment;

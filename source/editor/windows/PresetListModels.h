@@ -22,6 +22,8 @@ public:
         virtual void selectedFilesChanged (BankListBoxModel* model) = 0;
     };
 
+    BankListBoxModel() = default;
+
     int getNumRows() override { return (int) banks.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
     void selectedRowsChanged (int lastRowSelected) override;
@@ -43,6 +45,8 @@ public:
         virtual ~Listener() = default;
         virtual void selectedFilesChanged (PresetsListBoxModel* model) = 0;
     };
+
+    PresetsListBoxModel() = default;
 
     int getNumRows() override { return names.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;

@@ -5,10 +5,14 @@ PresetPanelWindow::PresetPanelWindow (std::unique_ptr<PresetPanelManager> panel,
     : juce::DialogWindow ("Preset Panel", juce::Colours::darkgrey, true, true),
       onClose (std::move (onCloseToUse))
 {
-    setContentOwned (panel.release(), true);
+    // The title bar first: the window then sizes itself around the panel's own size.
     setUsingNativeTitleBar (true);
+    setContentOwned (panel.release(), true);
     setResizable (false, false);
     centreAroundComponent (centreAround, getWidth(), getHeight());
+
+    // Like the "Effect Network" window: a click into the editor must not bury the panel behind it.
+    setAlwaysOnTop (true);
     setVisible (true);
 }
 
