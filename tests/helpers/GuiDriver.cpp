@@ -109,8 +109,11 @@ bool answerAlert (const juce::String& buttonText, const juce::String& editorName
     if (button == nullptr)
         return false;
 
+    // The modal callback runs asynchronously, just before the window is deleted.
+    juce::Component::SafePointer<juce::AlertWindow> answered (alert);
     click (*button);
-    pump (50); // the modal callback runs asynchronously
-    return true;
+    const auto closed = pumpUntil ([&] { return answered == nullptr; });
+    pump (10);
+    return closed;
 }
 } // namespace GuiDriver

@@ -161,7 +161,8 @@ struct PresetUiTest : ::testing::Test
     {
         // What the selector's pop-up menu does with the item picked.
         selector().setSelectedId (itemId, juce::sendNotificationAsync);
-        GuiDriver::pump (50);
+        GuiDriver::pumpUntil ([&] { return processor->getCurrentProgram() == itemId; });
+        GuiDriver::pump (10);
     }
 
     float raw (const juce::String& id) const { return processor->valueTreeState.getRawParameterValue (id)->load(); }

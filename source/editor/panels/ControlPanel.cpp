@@ -131,7 +131,7 @@ bool ControlPanel::loadedBankIsOnDisk()
     if (processor.getLoadedBankFile().existsAsFile())
         return true;
 
-    openDialogs.add (PresetDialogs::tell (noBankTitle, noBankMessage));
+    PresetDialogs::keep (openDialogs, PresetDialogs::tell (noBankTitle, noBankMessage));
     return false;
 }
 
@@ -147,12 +147,13 @@ void ControlPanel::savePresetMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    openDialogs.add (PresetDialogs::askForName ("Add Preset", "Please enter your preset name", "Preset", "Preset ?",
-                                                [safeThis] (const juce::String& name)
-                                                {
-                                                    if (safeThis != nullptr)
-                                                        safeThis->savePreset (name);
-                                                }));
+    const auto onOk = [safeThis] (const juce::String& name)
+    {
+        if (safeThis != nullptr)
+            safeThis->savePreset (name);
+    };
+    PresetDialogs::keep (openDialogs, PresetDialogs::askForName ("Add Preset", "Please enter your preset name",
+                                                                 "Preset", "Preset ?", onOk));
 }
 
 void ControlPanel::savePreset (const juce::String& name)
@@ -176,12 +177,12 @@ void ControlPanel::deletePresetMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    openDialogs.add (PresetDialogs::confirm ("The preset will be deleted.", "Are you sure to delete it?",
-                                             [safeThis]
-                                             {
-                                                 if (safeThis != nullptr)
-                                                     safeThis->deleteCurrentPreset();
-                                             }));
+    const auto onYes = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->deleteCurrentPreset();
+    };
+    PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("The preset will be deleted.", "Are you sure to delete it?", onYes));
 }
 
 void ControlPanel::deleteCurrentPreset()
@@ -215,13 +216,13 @@ void ControlPanel::factoryPresetsMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    openDialogs.add (PresetDialogs::confirm ("All user defined presets will be deleted!! ",
-                                             "Are you sure you want to reset to factory preset?",
-                                             [safeThis]
-                                             {
-                                                 if (safeThis != nullptr)
-                                                     safeThis->factoryConfirmed();
-                                             }));
+    const auto onYes = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->factoryConfirmed();
+    };
+    PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("All user defined presets will be deleted!! ",
+                                                              "Are you sure you want to reset to factory preset?", onYes));
 }
 
 void ControlPanel::factoryConfirmed()

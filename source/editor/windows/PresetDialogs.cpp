@@ -65,6 +65,12 @@ juce::AlertWindow* tell (const juce::String& title, const juce::String& message)
     return launch (std::move (window), [] (int) {});
 }
 
+void keep (juce::Array<juce::Component::SafePointer<juce::AlertWindow>>& dialogs, juce::AlertWindow* dialog)
+{
+    dialogs.removeIf ([] (const auto& open) { return open == nullptr; });
+    dialogs.add (dialog);
+}
+
 void closeAll (juce::Array<juce::Component::SafePointer<juce::AlertWindow>>& dialogs)
 {
     // Deleting a modal window cancels it: its callback runs later with the result of "Cancel".

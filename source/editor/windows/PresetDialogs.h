@@ -24,6 +24,9 @@ juce::AlertWindow* confirm (const juce::String& title, const juce::String& messa
 // A notice with a single "OK" button.
 juce::AlertWindow* tell (const juce::String& title, const juce::String& message);
 
+// Remembers `dialog` in `dialogs`, forgetting the ones already dismissed.
+void keep (juce::Array<juce::Component::SafePointer<juce::AlertWindow>>& dialogs, juce::AlertWindow* dialog);
+
 // Closes the dialogs in `dialogs` that are still open, as if "Cancel" had been pressed.
 void closeAll (juce::Array<juce::Component::SafePointer<juce::AlertWindow>>& dialogs);
 } // namespace PresetDialogs

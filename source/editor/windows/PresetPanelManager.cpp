@@ -205,12 +205,12 @@ void PresetPanelManager::newBankCreate()
 {
     juce::Component::SafePointer<PresetPanelManager> safeThis (this);
 
-    openDialogs.add (PresetDialogs::askForName ("Add Preset", "Please enter your bank name", "Bank", "Bank ?",
-                                                [safeThis] (const juce::String& text)
-                                                {
-                                                    if (safeThis != nullptr)
-                                                        safeThis->createBank (text);
-                                                }));
+    const auto onOk = [safeThis] (const juce::String& text)
+    {
+        if (safeThis != nullptr)
+            safeThis->createBank (text);
+    };
+    PresetDialogs::keep (openDialogs, PresetDialogs::askForName ("Add Preset", "Please enter your bank name", "Bank", "Bank ?", onOk));
 }
 
 void PresetPanelManager::createBank (const juce::String& typedName)
@@ -258,12 +258,12 @@ void PresetPanelManager::deleteBankMenu()
     const auto file = bankFileOf (bankModel.banks[(size_t) bankModel.selectedRow]);
     juce::Component::SafePointer<PresetPanelManager> safeThis (this);
 
-    openDialogs.add (PresetDialogs::confirm ("The bank will be deleted.", "Are you sure to delete it?",
-                                             [safeThis, file]
-                                             {
-                                                 if (safeThis != nullptr)
-                                                     safeThis->deleteBank (file);
-                                             }));
+    const auto onYes = [safeThis, file]
+    {
+        if (safeThis != nullptr)
+            safeThis->deleteBank (file);
+    };
+    PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("The bank will be deleted.", "Are you sure to delete it?", onYes));
 }
 
 void PresetPanelManager::deleteBank (const juce::File& bankFile)
@@ -310,7 +310,7 @@ void PresetPanelManager::removeBankRow (int row)
 
 void PresetPanelManager::tell (const juce::String& title, const juce::String& message)
 {
-    openDialogs.add (PresetDialogs::tell (title, message));
+    PresetDialogs::keep (openDialogs, PresetDialogs::tell (title, message));
 }
 
 //==================================================================================================
