@@ -3,6 +3,7 @@
 #include "presets/PresetBankScan.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 using namespace GuiDriver;
@@ -388,4 +389,140 @@ TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
         ASSERT_TRUE (out.openedOk());
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
     }
+}
+
+// Long random runs of the strip's and the panel's clicks. Whatever happens, a bank file changes
+// only when it is the one loaded (and then holds exactly the loaded programs), vanishes only when
+// "Delete Bank" is confirmed, appears only through "New Bank", and is never torn.
+TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
+{
+    enum Action { chooseBank, choosePreset, savePreset, deletePreset, newBank, deleteBank, factoryReset, numActions };
+
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+    auto& presets = list (panelWindow, "Presets");
+    const auto notesBytes = bytesOf (store.bank ("notes"));
+    const juce::StringArray newBankNames { "Drums", "Keys", "Lead", "notes", "Pad" };
+
+    const auto bankFiles = [&]
+    {
+        std::map<juce::String, juce::MemoryBlock> files;
+        for (const auto& name : findPresetBanks (store.folder))
+            files[name] = bytesOf (store.bank (name));
+        return files;
+    };
+
+    const auto dismissNotices = [&]
+    {
+        while (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) != nullptr)
+        {
+            ASSERT_TRUE (answerAlert ("OK"));
+        }
+    };
+
+    int vanishedTotal = 0, appearedTotal = 0, rewrittenTotal = 0;
+    juce::Random random (20261213);
+    for (int step = 0; step < 80; ++step)
+    {
+        const auto action = (Action) random.nextInt (numActions);
+        SCOPED_TRACE ("step " + juce::String (step) + ", action " + juce::String ((int) action));
+
+        const auto before = bankFiles();
+        const auto loadedBefore = processor->getLoadedBankFile();
+
+        switch (action)
+        {
+            case chooseBank:
+                if (banks.getModel()->getNumRows() > 0)
+                    clickRow (banks, random.nextInt (banks.getModel()->getNumRows()));
+                break;
+            case choosePreset:
+                if (presets.getModel()->getNumRows() > 0)
+                    clickRow (presets, random.nextInt (presets.getModel()->getNumRows()));
+                break;
+            case savePreset:
+                click (button ("Save Preset"));
+                ASSERT_TRUE (answerAlert ("OK", "Preset", "Saved " + juce::String (step)));
+                break;
+            case deletePreset:
+                if (selector().getNumItems() > 0)
+                    choose (1 + random.nextInt (selector().getNumItems()));
+                click (button ("Delete Preset"));
+                ASSERT_TRUE (answerAlert ("Yes"));
+                break;
+            case newBank:
+                clickPanelButton (panelWindow, "New Bank");
+                ASSERT_TRUE (answerAlert ("OK", "Bank", newBankNames[random.nextInt (newBankNames.size())]));
+                break;
+            case deleteBank:
+                clickPanelButton (panelWindow, "Delete Bank");
+                if (juce::Component::getCurrentlyModalComponent() != nullptr) // opened at once, when at all
+                {
+                    ASSERT_TRUE (answerAlert ("Yes"));
+                }
+                break;
+            case factoryReset:
+                click (button ("Factory Presets"));
+                ASSERT_TRUE (answerAlert ("Yes"));
+                break;
+            case numActions:
+                break;
+        }
+        dismissNotices();
+
+        const auto after = bankFiles();
+        const auto loadedAfter = processor->getLoadedBankFile();
+
+        int vanished = 0;
+        for (const auto& [name, bytes] : before)
+        {
+            const auto file = store.bank (name);
+            if (after.count (name) == 0)
+            {
+                ++vanished;
+                EXPECT_FALSE (file.exists()) << name << " is on disk but no longer a bank";
+            }
+            else if (file != loadedBefore && file != loadedAfter)
+            {
+                EXPECT_EQ (after.at (name), bytes) << name << " changed without being loaded";
+            }
+        }
+        EXPECT_LE (vanished, action == deleteBank ? 1 : 0);
+        vanishedTotal += vanished;
+
+        for (const auto& [name, bytes] : after)
+        {
+            if (before.count (name) == 0)
+            {
+                ++appearedTotal;
+                EXPECT_TRUE (action == newBank || action == factoryReset) << name << " appeared";
+            }
+            else if (bytes != before.at (name))
+            {
+                ++rewrittenTotal;
+            }
+
+            ASSERT_GT (bytes.getSize(), 0u) << name;
+            EXPECT_EQ (static_cast<const char*> (bytes.getData())[bytes.getSize() - 1], 0) << name << " is torn";
+        }
+
+        if (loadedAfter.existsAsFile())
+        {
+            juce::StringArray loaded;
+            for (int number = 1; number <= processor->getNumProgramsInBank(); ++number)
+                loaded.add (processor->getProgramName (number));
+            EXPECT_EQ (namesOnDisk (loadedAfter), loaded) << "the loaded bank's file holds the loaded programs";
+        }
+
+        auto rows = rowsOf (banks);
+        const auto numRows = rows.size();
+        rows.removeDuplicates (false);
+        EXPECT_EQ (rows.size(), numRows) << "one row per bank";
+        EXPECT_EQ (bytesOf (store.bank ("notes")), notesBytes);
+    }
+
+    // The run did delete, create and rewrite banks, so the checks above were put to work.
+    EXPECT_GT (vanishedTotal, 0);
+    EXPECT_GT (appearedTotal, 0);
+    EXPECT_GT (rewrittenTotal, 0);
 }
