@@ -25,44 +25,36 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
-// Frames on the editor's panel colours, once at real size and once enlarged with square pixels,
-// so both the impression and the anti-aliasing of single pixels can be judged.
+// Frames on the editor's panel colour, once at real size in a row as a knob group shows them and
+// once enlarged with square pixels, so both the impression and the single pixels can be judged.
 juce::Image makePreviewSheet (const std::vector<KnobArt::Strip>& strips)
 {
     constexpr int shownFrames[] = { 0, 1, 8, 15, 22, 29, 30 };
-    constexpr int enlargement = 8;
+    constexpr int columns = (int) std::size (shownFrames);
+    constexpr int enlargement = 4;
     constexpr int gap = 12;
-    constexpr int cell = 38 * enlargement + gap;
-    const auto columns = (int) std::size (shownFrames);
+    constexpr int realSizeRow = 38 + gap;
+    constexpr int enlargedCell = 38 * enlargement + gap;
+    constexpr int rowHeight = realSizeRow + enlargedCell;
 
-    juce::Image sheet (juce::Image::ARGB, gap + columns * cell, (int) strips.size() * (cell + 60) + gap, true,
+    juce::Image sheet (juce::Image::ARGB, gap + columns * enlargedCell, (int) strips.size() * rowHeight + gap, true,
                        juce::SoftwareImageType());
     juce::Graphics g (sheet);
-    g.fillAll (juce::Colour (0xFF141E28));
+    g.fillAll (juce::Colour (0xFF0F0F0F));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
     for (size_t row = 0; row < strips.size(); ++row)
     {
         const auto& strip = strips[row];
         const auto size = strip.image.getWidth();
-        const auto top = gap + (int) row * (cell + 60);
+        const auto top = gap + (int) row * rowHeight;
 
         for (int column = 0; column < columns; ++column)
         {
             const auto frameTop = shownFrames[column] * size;
-            const auto left = gap + column * cell;
-
-            // real size, on the two panel colours the knobs sit on
-            g.setColour (juce::Colour (0xFF0F0F0F));
-            g.fillRect (left, top, size + 8, size + 8);
-            g.drawImage (strip.image, left + 4, top + 4, size, size, 0, frameTop, size, size);
-            g.setColour (juce::Colour (0xFF2A3440));
-            g.fillRect (left + size + 12, top, size + 8, size + 8);
-            g.drawImage (strip.image, left + size + 16, top + 4, size, size, 0, frameTop, size, size);
-
-            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-            g.setColour (juce::Colour (0xFF0F0F0F));
-            g.fillRect (left, top + 50, size * enlargement, size * enlargement);
-            g.drawImage (strip.image, left, top + 50, size * enlargement, size * enlargement, 0, frameTop, size, size);
+            g.drawImage (strip.image, gap + column * (size + 8), top, size, size, 0, frameTop, size, size);
+            g.drawImage (strip.image, gap + column * enlargedCell, top + realSizeRow, size * enlargement,
+                         size * enlargement, 0, frameTop, size, size);
         }
     }
 
