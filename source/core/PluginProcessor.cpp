@@ -494,15 +494,6 @@ QuorlSynthProgram QuorlSynthAudioProcessor::captureCurrentProgram (const juce::S
     return ProgramParameters::capture (name, valueTreeState);
 }
 
-void QuorlSynthAudioProcessor::loadBankFile (const juce::File& bankFile)
-{
-    if (bankFile == juce::File() || bankFile.getParentDirectory() != presetStore.getFolder())
-        return; // only files of the store folder are banks
-
-    resourceJsonFile = bankFile;
-    readPresetToFileJSON();
-}
-
 void QuorlSynthAudioProcessor::randomizeParam()
 {
     ParameterRandomizer::randomize (valueTreeState, randomizeFilter);

@@ -180,9 +180,7 @@ public:
     void removeProgram (int programNumber);
     QuorlSynthProgram captureCurrentProgram (const juce::String& name);
 
-    // The bank browser loads the files it lists under the names they have on disk, which a typed
-    // name would not always reach (setAndGetPresetJson makes typed names legal first).
-    void loadBankFile (const juce::File& bankFile);
+    // The bank file the program list belongs to (it may have been deleted since).
     const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
 
     void randomizeParam();

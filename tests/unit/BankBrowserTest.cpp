@@ -526,3 +526,28 @@ TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
     EXPECT_GT (appearedTotal, 0);
     EXPECT_GT (rewrittenTotal, 0);
 }
+
+TEST_F (BankBrowser, BankFilesAreListedAndLoadedUnderTheirOwnNames)
+{
+    const juce::String oddName ("~Strings: warm ");
+    const auto oddFile = store.folder.getFullPathName() + "/" + oddName + ".json";
+    ASSERT_TRUE (PresetBankFile::write (juce::File (oddFile), makePrograms ({ "Warm 1", "Warm 2" })));
+    const auto bytes = bytesOf (juce::File (oddFile));
+
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+    const auto row = rowOf (rowsOf (banks), oddName);
+    ASSERT_GE (row, 0) << "listed as the file is named";
+
+    clickRow (banks, row);
+    EXPECT_EQ (processor->getLoadedBankFile(), juce::File (oddFile));
+    EXPECT_EQ (rowsOf (list (panelWindow, "Presets")), juce::StringArray ({ "Warm 1", "Warm 2" }));
+    EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (" + oddName + ")"), nullptr);
+
+    // Saving goes into that very file.
+    click (button ("Save Preset"));
+    ASSERT_TRUE (answerAlert ("OK", "Preset", "Warm 3"));
+    EXPECT_EQ (namesOnDisk (juce::File (oddFile)), juce::StringArray ({ "Warm 1", "Warm 2", "Warm 3" }));
+    EXPECT_NE (bytesOf (juce::File (oddFile)), bytes);
+    EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false, "*.json").size(), 6) << "no other file made";
+}

@@ -79,8 +79,7 @@ PresetPanelManager::~PresetPanelManager()
 //==================================================================================================
 juce::File PresetPanelManager::bankFileOf (const MyBankList& bank) const
 {
-    // Listed names are the files' own names, used as they are; only typed names are made legal.
-    return processor.presetStore.getFolder().getChildFile (bank.bankName + ".json");
+    return processor.presetStore.getBankFile (bank.bankName);
 }
 
 int PresetPanelManager::rowOf (const juce::File& bankFile) const
@@ -125,7 +124,7 @@ void PresetPanelManager::loadBank (const MyBankList& bank)
     const juce::ScopedValueSetter<bool> refreshing (refreshingLists, true);
 
     listedBankFile = bankFileOf (bank);
-    processor.loadBankFile (listedBankFile);
+    processor.setAndGetPresetJson (bank.bankName);
     listLoadedPrograms();
 
     presetsModel.selectedRow = -1;
@@ -215,7 +214,8 @@ void PresetPanelManager::newBankCreate()
 
 void PresetPanelManager::createBank (const juce::String& typedName)
 {
-    const auto name = PresetStore::legalFileName (typedName);
+    // Spaces around a typed name are a slip of the keyboard, not part of the name.
+    const auto name = typedName.trim();
     const auto file = processor.presetStore.getBankFile (name);
 
     if (name.isEmpty() || file == juce::File())
