@@ -299,7 +299,8 @@ TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
     EXPECT_EQ (processor->getProgramName (processor->getCurrentProgram()), "Lead 2");
     EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
 
-    second.closeButtonPressed();
+    // Escape closes a panel: the key reaches the window as the peer passes it up from the focus.
+    EXPECT_TRUE (static_cast<juce::Component&> (second).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (pumpUntil ([] { return desktopWindows<PresetPanelWindow>().size() == 1u; }));
 
     // A dialog of a panel still open when the editor closes goes with it.
