@@ -182,6 +182,8 @@ public:
 
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
+    // The bank file the program list belongs to (it may have been deleted since).
+    const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
