@@ -1,6 +1,9 @@
 #include "core/PluginProcessor.h"
 
 #include "core/Utf8Repair.h"
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/windows/EditorSettings.h"
+#include "editor/windows/PluginEditor.h"
 #include "effects/EffectProcessData.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
@@ -390,7 +393,12 @@ void QuorlSynthAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buf
 //==================================================================================================
 juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorlSynthAudioProcessorEditor (*this);
+}
+
+void QuorlSynthAudioProcessor::setAllEColorValue()
+{
+    EditorSettings::writeColours (valueTreeState.state, mycolour, myFromDrawBackgroundColour);
 }
 
 // The host sees "Init" followed by every program of the bank.

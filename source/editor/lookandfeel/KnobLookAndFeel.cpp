@@ -1,0 +1,8 @@
+#include "editor/lookandfeel/KnobLookAndFeel.h"
+
+#include <BinaryData.h>
+
+KnobLookAndFeel::KnobLookAndFeel()
+    : FilmstripKnobLookAndFeel (BinaryData::knob_green_png, BinaryData::knob_green_pngSize)
+{
+}
