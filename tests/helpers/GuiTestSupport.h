@@ -19,6 +19,13 @@ juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> p
 void dragOn (juce::Component& component, juce::Point<float> from, juce::Point<float> to,
              juce::ModifierKeys buttons, int steps = 4);
 
+// Mouse input through the peer of the window showing `target`, as the platform layer delivers it:
+// the global modifiers are set first, so Shift and Control read as held. `at` is in target's
+// coordinates.
+void sendThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys);
+void clickThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys = {});
+void dragUpThroughPeer (juce::Component& target, int pixels, juce::ModifierKeys keys = {});
+
 // Paints the component and its children over opaque black, as it appears on a dark editor.
 juce::Image renderOnBlack (juce::Component& component);
 
