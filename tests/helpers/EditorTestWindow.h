@@ -10,6 +10,13 @@
 
 #include <stdexcept>
 
+namespace juce
+{
+// JUCE's message loop step on Linux. The plug-in is built without modal loops, so MessageManager's
+// runDispatchLoopUntil does not exist here; the tests step the same loop themselves.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 // The editor of a processor in a real desktop window, opened and closed as a host does, with mouse
 // gestures sent through the window's peer the way the platform layer delivers them.
 class EditorTestWindow
@@ -80,9 +87,13 @@ public:
         release (target, centre.translated (0, -pixels), keys);
     }
 
+    // Delivers pending messages, timers and window events for a while, as the host's loop would.
     static void pump (int milliseconds)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
 
 private:

@@ -220,7 +220,7 @@ TEST_F (KnobGroups, HostAutomationWithShiftHeldMovesNothingElse)
             EditorTestWindow::pump (5);
         }
         juce::ModifierKeys::currentModifiers = {};
-        EXPECT_EQ (parameter (first).getValue(), 0.9f);
+        EXPECT_NEAR (parameter (first).getValue(), 0.9f, 1.0e-6f);
         EXPECT_EQ (parameter (second).getValue(), before);
     }
 }

@@ -1,6 +1,6 @@
 #include "editor/controls/KnobValueText.h"
 
-juce::String knobValueText (const ParametersData& row, const juce::Slider& knob)
+juce::String knobValueText (const ParametersData& row, juce::Slider& knob)
 {
     const auto value = knob.getValue();
 
