@@ -187,7 +187,7 @@ TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
               << programChanges << ", permitted lock objects seen per block, summed " << permittedLocks << '\n';
 }
 
-// The editor's visualisers poll the display values from the message thread while audio runs; the
+// The editor's visualisers read the display values from the message thread while audio runs; the
 // audio path hands them over without allocating or locking.
 TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
 {
@@ -239,11 +239,20 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
         }
     });
 
-    pumpMessages (1500); // the three timers fire and repaint many times meanwhile
+    // The views' frames at their timer rates. Called here rather than left to JUCE's timer thread,
+    // which never starts in a test process whose first timer was made without a message loop.
+    int frames = 0;
+    for (const auto end = juce::Time::getMillisecondCounter() + 1500; juce::Time::getMillisecondCounter() < end; ++frames)
+    {
+        spectrum.timerCallback();
+        renderOnBlack (strip);
+        pumpMessages (16);
+    }
     stop = true;
     audio.join();
 
     EXPECT_GT (blocks.load(), 200);
+    EXPECT_GT (frames, 40);
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_TRUE (otherLocks.empty()) << otherLocks.size() << " locks outside the synthesiser and the keyboard state";
 

@@ -35,9 +35,9 @@ protected:
 };
 
 // Both filter sections with the response view between them, as the editor places them.
-struct FilterRow : juce::Component
+struct FilterSections : juce::Component
 {
-    explicit FilterRow (QuorlSynthAudioProcessor& processor)
+    explicit FilterSections (QuorlSynthAudioProcessor& processor)
         : filter1 (processor, 0, &view), filter2 (processor, 1, &view)
     {
         addAndMakeVisible (filter1);
@@ -76,7 +76,7 @@ TEST_F (SectionPanels, FilterSectionsFeedTheirOwnCurveAndShowTheirValues)
     const Case cases[] {
         { 1.0f, 0.01f, 0.0f, 1.0, 0.0, "20000Hz", "0.01", "LP" },
         { 0.5f, 1.0f, 1.0f, std::sqrt (10.0) / 10.0, 1.0, "10000Hz", "1.00", "HP" },
-        { 0.25f, 0.505f, 2.0f, std::pow (10.0, 0.25) / 10.0, 0.5, "5000Hz", "0.51", "BP" },
+        { 0.25f, 0.6f, 2.0f, std::pow (10.0, 0.25) / 10.0, 0.59 / 0.99, "5000Hz", "0.60", "BP" },
     };
 
     for (int oscillator = 0; oscillator < 2; ++oscillator)
@@ -84,7 +84,7 @@ TEST_F (SectionPanels, FilterSectionsFeedTheirOwnCurveAndShowTheirValues)
         {
             SCOPED_TRACE (juce::String (oscillator) + ": " + c.cutoffText + " " + c.typeText);
             ProcessorHarness harness;
-            FilterRow row (harness.processor);
+            FilterSections row (harness.processor);
             TestWindow window (row, 175, 331);
             const auto otherBefore = row.view.getCurve (1 - oscillator).getF0();
 
@@ -112,7 +112,7 @@ TEST_F (SectionPanels, FilterCurvesShowTheLoadedParametersFromTheStart)
     ProcessorHarness harness;
     harness.set ("cutoff2", 0.5f);
     harness.set ("ftype2", 2.0f);
-    FilterRow row (harness.processor);
+    FilterSections row (harness.processor);
 
     EXPECT_NEAR (row.view.getCurve (0).getF0(), std::pow (10.0, 0.99) / 10.0, 1.0e-6); // the default 0.99
     EXPECT_NEAR (row.view.getCurve (1).getF0(), std::sqrt (10.0) / 10.0, 1.0e-6);
@@ -140,7 +140,7 @@ TEST_F (SectionPanels, ShiftDragOfFilterOneMovesFilterTwoByTheSameAmount)
         for (const auto* id : { "q", "q2" })
             harness.set (id, 0.4f);
 
-        FilterRow row (harness.processor);
+        FilterSections row (harness.processor);
         TestWindow window (row, 175, 331);
         auto& section = c.section == 0 ? row.filter1 : row.filter2;
         dragUpThroughPeer (section.getKnob (c.knob), 40, c.keys);
@@ -160,7 +160,7 @@ TEST_F (SectionPanels, ShiftDragOfFilterOneMovesFilterTwoByTheSameAmount)
 TEST_F (SectionPanels, ControlClickOnAFilterTitleLocksItsThreeKnobs)
 {
     ProcessorHarness harness;
-    FilterRow row (harness.processor);
+    FilterSections row (harness.processor);
     TestWindow window (row, 175, 331);
     auto& title = const_cast<juce::Label&> (row.filter2.getTitleLabel());
     EXPECT_EQ (title.getText(), juce::String ("Filter 2"));

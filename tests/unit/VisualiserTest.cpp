@@ -169,8 +169,13 @@ TEST_F (Visualisers, ANewOvershootIsKeptWhileTheFrameFades)
     harness.set ("volumegen", 1.5f / 0.95f);
     harness.renderWithNoteOn (256);
     harness.render (256);
+    // The master volume ramps over a block; settle at an output of 1.3 before the view lowers.
+    harness.set ("volumegen", 1.3f / 0.95f);
+    harness.render (256);
+    harness.render (256);
 
     auto& p = harness.processor;
+    EXPECT_NEAR (p.clipPeak.load(), 0.5f, 1.0e-5f);
     EXPECT_NEAR (p.lowerClipPeak (0.01f), 0.49f, 1.0e-5f);
 
     struct Step { float output; float peakAfter; };
