@@ -245,8 +245,12 @@ TEST_F (Visualisers, SpectrumPeakFallsOneHundredthPerProcessedBlock)
         spectrum.timerCallback();
         const auto& levels = spectrum.getDisplayLevels();
         for (size_t i = 0; i < levels.size(); ++i)
+        {
             if (afterSine[i] > 0.03f)
+            {
                 ASSERT_NEAR (levels[i], afterSine[i] - 0.01f * (float) block, 1.0e-5f) << i << " after " << block;
+            }
+        }
     }
 }
 
@@ -303,7 +307,9 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
             const auto visible = juce::jmin (expected[ch], base); // a full bar runs past the top
             EXPECT_EQ (count, expected[ch] < 0 ? 0 : visible) << "channel " << ch;
             if (expected[ch] > 0)
+            {
                 EXPECT_EQ (top, base - visible) << "channel " << ch;
+            }
         }
     }
 }
