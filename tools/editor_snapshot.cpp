@@ -1,7 +1,8 @@
 // Renders the plug-in's editor at its design size (1150 x 600) into a PNG file, as the README shows
 // it. Run it under a display (xvfb-run -a quorlsynth_editor_snapshot docs/editor.png).
 //
-// Usage: quorlsynth_editor_snapshot <out.png>
+// Usage: quorlsynth_editor_snapshot <out.png> [width]   (a width from 920 to 1150 shows a smaller
+// window at the same aspect)
 
 #include "core/PluginProcessor.h"
 
@@ -12,9 +13,9 @@
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: quorlsynth_editor_snapshot <out.png>\n";
+        std::cerr << "usage: quorlsynth_editor_snapshot <out.png> [width]\n";
         return 2;
     }
 
@@ -28,7 +29,8 @@ int main (int argc, char* argv[])
         juce::ScopedJuceInitialiser_GUI gui;
         QuorlSynthAudioProcessor processor;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        editor->setSize (1150, 600);
+        const auto width = argc == 3 ? juce::jlimit (920, 1150, std::atoi (argv[2])) : 1150;
+        editor->setBoundsConstrained ({ 0, 0, width, juce::roundToInt (width * 600.0 / 1150.0) });
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));

@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/ParameterWrites.h"
 #include "core/Utf8Repair.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
@@ -12,12 +13,15 @@
 #include "voice/SynthSound.h"
 #include "voice/SynthVoice.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <optional>
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, &undoManager)
+      valueTreeState (*this, nullptr)
 {
     createEffectParameters();
     createRoutingParameters();
@@ -156,21 +160,25 @@ void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
 {
-    const juce::ScopedLock lock (synth.getLock());
-    synth.clearVoices();
-    addVoices (mono);
-}
-
-void QuorlSynthAudioProcessor::addVoices (bool mono)
-{
     constexpr int polyphony = 6;
     const auto count = mono ? 1 : polyphony;
+    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
 
+    // The new voices are built and prepared first, and the old ones deleted after the lock is
+    // left: under the synthesiser's lock the audio thread would otherwise wait on the allocator.
+    juce::OwnedArray<juce::SynthesiserVoice> voices;
+    voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto* voice = new SynthVoice (&waveTables, pluginParameters, index);
-        voice->prepare_to_play (getSampleRate() > 0.0 ? getSampleRate() : 44100.0, juce::jmax (1, getBlockSize()));
-        synth.addVoice (voice);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index);
+        voice->setCurrentPlaybackSampleRate (sampleRate);
+        voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
+        voices.add (voice.release());
+    }
+
+    {
+        const juce::ScopedLock lock (synth.getLock());
+        synth.swapVoices (voices);
     }
 }
 
@@ -246,7 +254,11 @@ void QuorlSynthAudioProcessor::updateTempo() noexcept
     if (const auto position = hostPlayHead->getPosition())
         tempo = position->getBpm().orFallback (120.0);
 
-    if (tempo == 0.0)
+    // A play head may report anything. Synced LFO phases and delay times are divided by the tempo,
+    // so a huge or infinite one would spin the LFO wrap-around without end, NaN would stick in
+    // every phase, and a negative one would run phases down without bound: only a musical tempo
+    // is taken, otherwise the last good one stays.
+    if (! (tempo >= minimumTempo && tempo <= maximumTempo))
         return;
 
     bpm = tempo;
@@ -403,7 +415,7 @@ void QuorlSynthAudioProcessor::setAllEColorValue()
 
 // The host sees "Init" followed by every program of the bank.
 int QuorlSynthAudioProcessor::getNumPrograms() { return getNumProgramsInBank() + 1; }
-int QuorlSynthAudioProcessor::getCurrentProgram() { return currentProgram; }
+int QuorlSynthAudioProcessor::getCurrentProgram() { return currentProgram.load(); }
 
 void QuorlSynthAudioProcessor::setCurrentProgram (int index)
 {
@@ -415,15 +427,8 @@ void QuorlSynthAudioProcessor::setCurrentProgram (int index)
         program = std::make_unique<QuorlSynthProgram> (programs[(size_t) index - 1]);
     }
 
-    currentProgram = index;
-
-    // Hosts may switch programs from a thread of their own; the parameter tree belongs to the
-    // message thread, so elsewhere the parameters are set directly and the tree catches up.
-    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    const auto onMessageThread = messageManager == nullptr || messageManager->isThisTheMessageThread();
-    ProgramParameters::apply (*program, valueTreeState,
-                              onMessageThread ? ProgramParameters::WriteMode::valueTree
-                                              : ProgramParameters::WriteMode::parameters);
+    currentProgram.store (index);
+    ProgramParameters::apply (*program, valueTreeState);
 
     markRoutingDirty();
 
@@ -615,6 +620,32 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     // A parameter whose value is dropped here takes its default, as a missing one does.
     dropUnreadableAttributes (*xml);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    writeStoredValuesToParameters();
+}
+
+void QuorlSynthAudioProcessor::writeStoredValuesToParameters()
+{
+    // The value tree hands a restored value to a parameter only when it differs from the last one
+    // the tree saw, so a value the host set since then (or one the parameter rounded) would stay.
+    // Every parameter is therefore set to its stored value, or its default when none is stored.
+    std::map<juce::String, float> stored;
+    for (const auto& child : valueTreeState.state)
+    {
+        const auto value = (float) child.getProperty ("value", std::numeric_limits<float>::quiet_NaN());
+        if (child.hasProperty ("id") && std::isfinite (value))
+            stored.emplace (child.getProperty ("id").toString(), value);
+    }
+
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto found = stored.find (ranged->paramID);
+        const auto value = found != stored.end() ? found->second : ranged->convertFrom0to1 (ranged->getDefaultValue());
+        ParameterWrites::setPlainValue (*ranged, value);
+    }
 }
 
 //==================================================================================================

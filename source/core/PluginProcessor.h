@@ -34,6 +34,10 @@ class LockableSynthesiser : public juce::Synthesiser
 {
 public:
     const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    // Exchanges the whole voice set with `otherVoices`, allocating and freeing nothing, so it may
+    // run under the lock. Call with the lock held.
+    void swapVoices (juce::OwnedArray<juce::SynthesiserVoice>& otherVoices) noexcept { voices.swapWith (otherVoices); }
 };
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
@@ -148,12 +152,12 @@ public:
     std::vector<std::vector<int>> effectMatrix;
 
     LockableSynthesiser synth;
-    juce::UndoManager undoManager;
     WaveTableList waveTables; // shared read-only by every voice
 
     float fftFifo[1024] {};
     int fftFifoIndex = 0;
-    int currentProgram = 0;
+    // Hosts switch and ask for programs from threads of their own.
+    std::atomic<int> currentProgram { 0 };
     float lastMasterGain = 0.5f;
 
     std::vector<EffectFunction> effectProcessors;
@@ -174,6 +178,7 @@ public:
 
     int numProcessChannels = 2;
     double bpm = 120.0;
+    static constexpr double minimumTempo = 1.0, maximumTempo = 1000.0;
     juce::LinearSmoothedValue<float> rmsLevels[2];
     std::atomic<float> rmsLevelDisplay[2] { -100.0f, -100.0f };
     int currentBlockSize = 0;
@@ -215,7 +220,7 @@ private:
     void createRoutingParameters();
     std::atomic<float>* addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter);
 
-    void addVoices (bool mono);
+    void writeStoredValuesToParameters();
     void prepareEffects (const juce::dsp::ProcessSpec& spec);
     void reloadRoutingIfChanged() noexcept;
     void updateTempo() noexcept;

@@ -1,5 +1,6 @@
 #include "presets/ParameterRandomizer.h"
 
+#include "core/ParameterWrites.h"
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
 #include "presets/ProgramLayout.h"
@@ -19,7 +20,7 @@ bool isMasterVolume (const ParametersData* row) { return row == &AlgorithmParDat
 
 void write (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::var& value)
 {
-    state.getParameterAsValue (id).setValue (value);
+    ParameterWrites::setPlainValue (state, id, (double) value);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "presets/PresetStore.h"
 
+#include <juce_events/juce_events.h>
+
 namespace
 {
 juce::File userStoreFolder()
@@ -16,6 +18,20 @@ void seedFactoryBank (const juce::File& from, const juce::File& to)
 
     if (shipped.existsAsFile() && ! target.exists() && to.createDirectory().wasOk())
         shipped.copyFileTo (target);
+}
+
+// The file that holds the plug-in's code. In the standalone app JUCE names the executable after
+// argv[0], which is a bare name when a shell found the app on the PATH (and so would point into
+// the working folder) and the link's name when started through a link: the kernel knows better.
+juce::File pluginBinary()
+{
+    if (juce::JUCEApplicationBase::isStandaloneApp())
+    {
+        const auto executable = juce::File ("/proc/self/exe").getLinkedTarget();
+        if (executable.existsAsFile())
+            return executable;
+    }
+    return juce::File::getSpecialLocation (juce::File::currentApplicationFile);
 }
 } // namespace
 
@@ -34,7 +50,7 @@ juce::File PresetStore::locateFolder()
     if (overridden.isNotEmpty())
         return juce::File::getCurrentWorkingDirectory().getChildFile (overridden);
 
-    const auto install = installFolderFor (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
+    const auto install = installFolderFor (pluginBinary());
     if (install.isDirectory() && install.hasWriteAccess())
         return install;
 
@@ -43,32 +59,17 @@ juce::File PresetStore::locateFolder()
     return user;
 }
 
-juce::String PresetStore::legalFileName (const juce::String& typedName)
+juce::String PresetStore::legalFileName (const juce::String& name)
 {
-    static const juce::String illegal ("/\\:*?\"<>|");
+    // Linux file names may hold anything but "/" and NUL (which a juce::String cannot hold), up to
+    // 255 bytes. Every other name is kept exactly, so a bank file found in the folder is read,
+    // written and deleted under its own name.
+    constexpr size_t maximumBytes = 255;
 
-    juce::String legal;
-    for (auto p = typedName.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        legal << ((c < 0x20 || c == 0x7f || illegal.containsChar (c)) ? juce::juce_wchar ('_') : c);
-    }
-
-    legal = legal.trim();
-
-    // Ext4 and most other file systems allow 255 bytes per name; leave room for an extension.
-    constexpr size_t maximumBytes = 200;
-    while (legal.getNumBytesAsUTF8() > maximumBytes)
-        legal = legal.dropLastCharacters (1);
-
-    if (legal.removeCharacters (".").isEmpty())
+    if (name.isEmpty() || name == "." || name == ".." || name.containsChar ('/') || name.getNumBytesAsUTF8() > maximumBytes)
         return {};
 
-    // A leading "~" would make the name read as a path from a home folder.
-    if (legal.startsWithChar ('~'))
-        legal = "_" + legal.substring (1);
-
-    return legal;
+    return name;
 }
 
 juce::String PresetStore::getPresetFilePathName (const juce::String& name) const
@@ -80,16 +81,16 @@ juce::String PresetStore::getPresetFilePathName (const juce::String& name) const
     if (legal.isEmpty())
         return {};
 
-    const auto child = folder.getChildFile (legal);
-    return child.getParentDirectory() == folder ? child.getFullPathName() : juce::String();
+    // Not getChildFile: it reads a name starting with "~" as a path from a home folder.
+    const juce::File child (folder.getFullPathName() + juce::File::getSeparatorString() + legal);
+    return child.getParentDirectory() == folder && child.getFileName() == legal ? child.getFullPathName() : juce::String();
 }
 
 juce::File PresetStore::getBankFile (const juce::String& bankName) const
 {
-    const auto legal = legalFileName (bankName);
-    if (legal.isEmpty())
+    if (legalFileName (bankName).isEmpty())
         return {};
 
-    const auto path = getPresetFilePathName (legal + ".json");
+    const auto path = getPresetFilePathName (bankName + ".json");
     return path.isEmpty() ? juce::File() : juce::File (path);
 }

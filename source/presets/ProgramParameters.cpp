@@ -1,9 +1,8 @@
 #include "presets/ProgramParameters.h"
 
+#include "core/ParameterWrites.h"
 #include "core/ParametersData.h"
 #include "presets/ProgramLayout.h"
-
-#include <cmath>
 
 namespace ProgramParameters
 {
@@ -14,26 +13,11 @@ constexpr int numNodes = QuorlSynthProgram::numNodes;
 struct ParameterWriter
 {
     juce::AudioProcessorValueTreeState& state;
-    WriteMode mode;
 
+    // A program built in code could carry NaN, which no parameter can clamp: such a value is skipped.
     void operator() (const juce::String& id, const juce::var& value) const
     {
-        // A program built in code could carry NaN, which no parameter can clamp.
-        if (! std::isfinite ((double) value))
-            return;
-
-        if (mode == WriteMode::valueTree)
-        {
-            state.getParameterAsValue (id).setValue (value);
-            return;
-        }
-
-        if (auto* parameter = state.getParameter (id))
-        {
-            const auto normalised = parameter->convertTo0to1 ((float) value);
-            if (parameter->getValue() != normalised)
-                parameter->setValueNotifyingHost (normalised);
-        }
+        ParameterWrites::setPlainValue (state, id, (double) value);
     }
 };
 
@@ -56,9 +40,9 @@ float rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& i
 }
 } // namespace
 
-void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, WriteMode mode)
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state)
 {
-    const ParameterWriter write { state, mode };
+    const ParameterWriter write { state };
 
     const auto& rows = ProgramLayout::tableRows();
     const auto table = program.getTableValues();

@@ -8,19 +8,11 @@
 // parameter clamps what it receives and rounds it to its steps.
 namespace ProgramParameters
 {
-enum class WriteMode
-{
-    // Through the parameter tree (getParameterAsValue), for the message thread.
-    valueTree,
-    // Straight to the parameters, which tell the host; safe from any thread, the tree follows on
-    // the message thread.
-    parameters
-};
-
 // Order: the table values, the mono switch, the effect values, the routing levels, the routing
-// switches, then the node positions (x then y, node by node).
-void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state,
-            WriteMode mode = WriteMode::valueTree);
+// switches, then the node positions (x then y, node by node). Every value lands on its parameter
+// object at once and the host is told, from whichever thread the host switched programs on; the
+// parameter tree follows on the message thread.
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state);
 
 // A program named `name` holding the current values; switches and positions truncated to int.
 QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTreeState& state);

@@ -1,5 +1,7 @@
 #include "AllocationCounter.h"
 
+#include "HeapUnderLockCounter.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -10,6 +12,7 @@ thread_local int openCounters = 0;
 
 void* allocate (std::size_t size)
 {
+    HeapUnderLockCounter::heapCall();
     if (openCounters > 0)
         ++threadAllocations;
     if (auto* p = std::malloc (size == 0 ? 1 : size))
@@ -19,6 +22,7 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
+    HeapUnderLockCounter::heapCall();
     if (openCounters > 0)
         ++threadAllocations;
     const auto align = static_cast<std::size_t> (alignment);
@@ -46,11 +50,21 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+namespace
+{
+void release (void* p) noexcept
+{
+    if (p != nullptr)
+        HeapUnderLockCounter::heapCall();
+    std::free (p);
+}
+} // namespace
+
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }

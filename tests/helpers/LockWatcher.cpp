@@ -1,5 +1,7 @@
 #include "LockWatcher.h"
 
+#include "HeapUnderLockCounter.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 
@@ -52,13 +54,27 @@ extern "C"
 int pthread_mutex_lock (pthread_mutex_t* m)
 {
     LockWatcher::record (m);
-    QUORLSYNTH_FORWARD (pthread_mutex_lock, int (*) (pthread_mutex_t*), m);
+    static std::atomic<void*> slot { nullptr };
+    const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_lock") (m);
+    if (result == 0)
+        HeapUnderLockCounter::lockTaken (m);
+    return result;
+}
+
+int pthread_mutex_unlock (pthread_mutex_t* m)
+{
+    HeapUnderLockCounter::lockReleased (m);
+    QUORLSYNTH_FORWARD (pthread_mutex_unlock, int (*) (pthread_mutex_t*), m);
 }
 
 int pthread_mutex_trylock (pthread_mutex_t* m)
 {
     LockWatcher::record (m);
-    QUORLSYNTH_FORWARD (pthread_mutex_trylock, int (*) (pthread_mutex_t*), m);
+    static std::atomic<void*> slot { nullptr };
+    const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_trylock") (m);
+    if (result == 0)
+        HeapUnderLockCounter::lockTaken (m);
+    return result;
 }
 
 int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* t)

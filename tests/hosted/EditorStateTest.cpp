@@ -59,17 +59,30 @@ struct HostWindow
     juce::DocumentWindow window { "Host", juce::Colours::black, 0 };
 };
 
+// JUCE's VST3 host wraps the plug-in's own state blob, base64-encoded, in an XML element of its
+// own; these read and write the plug-in's part as a project file holds it.
 std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock blob;
     plugin.getStateInformation (blob);
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock own;
+    own.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
 }
 
 void load (juce::AudioPluginInstance& plugin, const juce::XmlElement& state)
 {
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (state, own);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
     juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (state, blob);
+    juce::AudioProcessor::copyXmlToBinary (hostState, blob);
     plugin.setStateInformation (blob.getData(), (int) blob.getSize());
 }
 

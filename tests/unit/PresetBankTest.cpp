@@ -279,34 +279,75 @@ TEST (PresetBankScan, ListsBanksByTheirSecondLine)
 }
 
 //==================================================================================================
-TEST (PresetStore, TypedBankNamesNeverLeaveTheFolder)
+TEST (PresetStore, BankNamesAreKeptExactlyOrRefused)
 {
     TempFolder temp;
     const PresetStore store (temp.folder);
 
-    const char* names[] = { "../outside", "a/b", "..\\..\\x", "~root", "~/x", "C:\\Windows", "Lead?*<>|\"", " Pad ", "...x",
-                            "tab\there", "\xc3\xa9t\xc3\xa9" };
-
-    for (const auto* typed : names)
+    // Legal Linux file names, however odd, name exactly their own file in the folder.
+    const char* kept[] = { "Lead", "A?", " Pads", "Pad ", "Lead?*<>|\"", "..\\..\\x", "~root", "~", "C:\\Windows", "...x",
+                           "....", "   ", "tab\there", "\xc3\xa9t\xc3\xa9" };
+    for (const auto* name : kept)
     {
-        SCOPED_TRACE (typed);
-        const auto file = store.getBankFile (juce::String::fromUTF8 (typed));
+        SCOPED_TRACE (name);
+        const auto typed = juce::String::fromUTF8 (name);
+        const auto file = store.getBankFile (typed);
         EXPECT_EQ (file.getParentDirectory(), temp.folder);
-        EXPECT_TRUE (file.hasFileExtension (".json"));
+        EXPECT_EQ (file.getFileName(), typed + ".json");
     }
 
-    EXPECT_EQ (store.getBankFile ("Lead"), temp.folder.getChildFile ("Lead.json"));
-    EXPECT_EQ (store.getBankFile ("a/b"), temp.folder.getChildFile ("a_b.json"));
-    EXPECT_EQ (store.getPresetFilePathName (""), temp.folder.getFullPathName());
-    EXPECT_EQ (store.getPresetFilePathName ("../x"), temp.folder.getChildFile (".._x").getFullPathName());
-
-    for (const auto* refused : { "", "   ", ".", "..", "...." })
+    // Names that cannot be a file in the folder are refused, never mapped to another file.
+    const auto overlong = juce::String::repeatedString ("\xc3\xa9", 130);
+    for (const auto& refused : { juce::String(), juce::String ("."), juce::String (".."), juce::String ("../outside"),
+                                 juce::String ("a/b"), juce::String ("~/x"), juce::String ("/etc/passwd"), overlong })
     {
         SCOPED_TRACE (refused);
         EXPECT_EQ (store.getBankFile (refused), juce::File());
     }
 
-    EXPECT_LE (store.getBankFile (juce::String::repeatedString ("\xc3\xa9", 400)).getFileName().getNumBytesAsUTF8(), 255u);
+    EXPECT_EQ (store.getPresetFilePathName (""), temp.folder.getFullPathName());
+    EXPECT_EQ (store.getPresetFilePathName ("../x"), juce::String());
+}
+
+// Banks saved by hand or by another tool under names that another mapping would change: the
+// browser lists each, selecting it loads its own programs, and saving writes the same file.
+TEST (PresetStore, OddlyNamedBanksLoadAndSaveUnderTheirOwnNames)
+{
+    TempFolder temp;
+    const juce::StringArray names { "A?", " Pads", "~x", "A_", "Pads" };
+    // Spelled out: getChildFile would read "~x.json" as a path from a home folder.
+    const auto fileOf = [&] (const juce::String& name) { return juce::File (temp.folder.getFullPathName() + "/" + name + ".json"); };
+    for (int i = 0; i < names.size(); ++i)
+        ASSERT_TRUE (PresetBankFile::write (fileOf (names[i]),
+                                            { makeProgram ("program of " + names[i], i + 1) }));
+
+    auto listed = findPresetBanks (temp.folder);
+    listed.sort (false);
+    auto expected = names;
+    expected.sort (false);
+    EXPECT_EQ (listed, expected);
+
+    const auto previous = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
+    setenv (PresetStore::folderVariable, temp.folder.getFullPathName().toRawUTF8(), 1);
+    {
+        QuorlSynthAudioProcessor processor;
+        for (const auto& name : names)
+        {
+            SCOPED_TRACE (name);
+            processor.setAndGetPresetJson (name);
+            EXPECT_EQ (processor.resourceJsonFile, fileOf (name));
+            ASSERT_EQ (processor.getNumProgramsInBank(), 1);
+            EXPECT_EQ (processor.getProgramName (1), "program of " + name);
+
+            processor.appendProgram (makeProgram ("added", 99));
+            processor.writePresetToFileJSON();
+            EXPECT_EQ (PresetBankFile::read (fileOf (name)).size(), 2u);
+        }
+    }
+    setenv (PresetStore::folderVariable, previous.toRawUTF8(), 1);
+
+    // Nothing else was written: the five banks and the factory bank the processor loaded at start.
+    EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFiles, false).size(), names.size() + 1);
 }
 
 TEST (PresetStore, InstallFolderIsTheBundleOrTheExecutablesFolder)

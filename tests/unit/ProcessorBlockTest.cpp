@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <limits>
+
 namespace
 {
 float largestChange (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -174,4 +179,80 @@ TEST (ProcessorBlock, ZeroLengthBlocksAreHarmless)
     const auto out = harness.render (0);
     EXPECT_EQ (out.getNumSamples(), 0);
     harness.render (512);
+}
+
+// A play head may report any tempo. Synced voice LFOs, the synced delay, tremolo and comb filter
+// all divide by it; a tempo outside a musical range must neither hang the audio thread nor leave
+// anything but finite samples, and the last good tempo stays in force.
+TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
+{
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (tempo);
+            return info;
+        }
+        double tempo = 90.0;
+    } playHead;
+
+    ProcessorHarness harness (48000.0, 256);
+    for (const auto& lfos : LFOParData)
+        for (const auto& lfo : lfos)
+        {
+            harness.set (lfo[2].id, lfo[2].maxValue); // depth
+            harness.set (lfo[4].id, 1.0f);            // sync
+        }
+    for (const auto* sync : { "DELAYSYNC", "TREMOLOSYNC", "COMBFILTERSYNC" })
+        harness.set (sync, 1.0f);
+
+    // In -> Delay -> Tremolo -> Comb filter -> Out.
+    harness.disconnectAll();
+    harness.connect (0, 2);
+    harness.connect (2, 8);
+    harness.connect (8, 10);
+    harness.connect (10, 11);
+
+    harness.processor.setPlayHead (&playHead);
+    harness.renderWithNoteOn (256, 48);
+    harness.renderWithNoteOn (256, 55);
+    ASSERT_EQ (harness.processor.bpm, 90.0);
+
+    const double unmusical[] = { 0.0, -120.0, 1e13, std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+    for (const auto tempo : unmusical)
+    {
+        SCOPED_TRACE (tempo);
+        playHead.tempo = tempo;
+
+        // A tempo that spins an LFO's wrap-around without end would hang here for good; the
+        // watchdog turns that into a failure instead of a stuck test run.
+        auto rendering = std::async (std::launch::async, [&]
+        {
+            bool finite = true;
+            for (int block = 0; block < 40; ++block)
+            {
+                const auto buffer = harness.render (256);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        finite = finite && std::isfinite (buffer.getSample (ch, i));
+            }
+            return finite;
+        });
+        if (rendering.wait_for (std::chrono::seconds (60)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the audio block did not return";
+            std::abort();
+        }
+
+        EXPECT_TRUE (rendering.get());
+        EXPECT_EQ (harness.processor.bpm, 90.0);
+        EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
+    }
+
+    playHead.tempo = 140.0;
+    harness.render (256);
+    EXPECT_EQ (harness.processor.bpm, 140.0);
+    harness.processor.setPlayHead (nullptr);
 }

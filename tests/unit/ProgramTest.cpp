@@ -1,3 +1,4 @@
+#include "core/ParameterWrites.h"
 #include "core/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFile.h"
@@ -230,7 +231,7 @@ TEST_F (ProgramTest, InitAndNumbersOutsideTheBankChangeNothing)
 {
     processor->resetToFactoryBank();
     processor->setCurrentProgram (3);
-    processor->valueTreeState.getParameterAsValue ("cutoff").setValue (0.123);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "cutoff", 0.123);
     const auto before = allRawValues();
 
     for (int number : { 0, 50, -1, 1000 })
@@ -246,11 +247,11 @@ TEST_F (ProgramTest, CapturedProgramRecreatesEveryParameterInAnotherInstance)
     processor->resetToFactoryBank();
     processor->setCurrentProgram (20);
     processor->randomizeParam();
-    processor->valueTreeState.getParameterAsValue ("EFFECTCONN4-7").setValue (1);
-    processor->valueTreeState.getParameterAsValue ("PAREFFECTCONNVOL4-7").setValue (0.3);
-    processor->valueTreeState.getParameterAsValue ("XCOORD7").setValue (1234);
-    processor->valueTreeState.getParameterAsValue ("DISTMODE").setValue (5);
-    processor->valueTreeState.getParameterAsValue ("syhthMono").setValue (true);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "EFFECTCONN4-7", 1);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "PAREFFECTCONNVOL4-7", 0.3);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "XCOORD7", 1234);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "DISTMODE", 5);
+    ParameterWrites::setPlainValue (processor->valueTreeState, "syhthMono", true);
 
     processor->appendProgram (processor->captureCurrentProgram ("Mine"));
     processor->writePresetToFileJSON();
@@ -438,4 +439,78 @@ TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnThe
     processor->programChangeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ (signals, 1);
     EXPECT_TRUE (allOnMessageThread);
+}
+
+//==================================================================================================
+// What a host or a session does for hours: programs and randomizer passes one after another, the
+// state saved in between (which writes every parameter into the tree). None of it may pile up an
+// undo history that nothing ever uses.
+TEST_F (ProgramTest, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
+{
+    processor->resetToFactoryBank();
+
+    const auto heldUndoSteps = [this]
+    {
+        const auto* undo = processor->valueTreeState.undoManager;
+        return undo == nullptr ? 0 : undo->getNumActionsInCurrentTransaction() + undo->getUndoDescriptions().size();
+    };
+
+    for (int pass = 0; pass < 500; ++pass)
+    {
+        if (pass % 2 == 0)
+            processor->setCurrentProgram (1 + pass % 49);
+        else
+            processor->randomizeParam();
+
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+    }
+
+    EXPECT_LT (heldUndoSteps(), 100);
+}
+
+// Hosts switch programs and ask for the current one from threads of their own.
+TEST_F (ProgramTest, CurrentProgramIsSharedSafelyBetweenHostThreads)
+{
+    processor->resetToFactoryBank();
+
+    std::atomic<bool> done { false };
+    std::thread hostThread ([&]
+    {
+        for (int i = 0; i < 200; ++i)
+            processor->setCurrentProgram (1 + i % 49);
+        done = true;
+    });
+
+    bool everyReadInRange = true;
+    while (! done.load())
+    {
+        const auto current = processor->getCurrentProgram();
+        everyReadInRange = everyReadInRange && current >= 0 && current <= 49;
+    }
+    hostThread.join();
+
+    EXPECT_TRUE (everyReadInRange);
+    EXPECT_EQ (processor->getCurrentProgram(), 1 + 199 % 49);
+}
+
+// A host edit lands on the parameter only; the program applied again must still win over it,
+// however stale the parameter tree is at that moment.
+TEST_F (ProgramTest, ProgramReappliedAfterAnEditWins)
+{
+    processor->resetToFactoryBank();
+    processor->setCurrentProgram (1);
+    const auto programValues = allRawValues();
+
+    auto& parameters = processor->getParameters();
+    juce::Random random (3);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost (random.nextFloat());
+
+        processor->setCurrentProgram (1);
+        EXPECT_EQ (allRawValues(), programValues);
+    }
 }

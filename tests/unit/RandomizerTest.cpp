@@ -1,3 +1,4 @@
+#include "core/ParameterWrites.h"
 #include "core/PluginProcessor.h"
 #include "presets/ParameterRandomizer.h"
 #include "presets/ProgramLayout.h"
@@ -16,7 +17,7 @@ protected:
     juce::AudioProcessorValueTreeState& state = processor.valueTreeState;
 
     float raw (const juce::String& id) const { return state.getRawParameterValue (id)->load(); }
-    void set (const juce::String& id, const juce::var& value) { state.getParameterAsValue (id).setValue (value); }
+    void set (const juce::String& id, const juce::var& value) { ParameterWrites::setPlainValue (state, id, (double) value); }
 
     // Every parameter that is not a table parameter or the mono switch.
     std::map<juce::String, float> untouchableValues() const

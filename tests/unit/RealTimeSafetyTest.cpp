@@ -4,6 +4,7 @@
 #include "helpers/AllocationCounter.h"
 #include "helpers/BareXServer.h"
 #include "helpers/GuiTestSupport.h"
+#include "helpers/HeapUnderLockCounter.h"
 #include "helpers/LockWatcher.h"
 #include "helpers/ProcessorHarness.h"
 
@@ -259,4 +260,39 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
     // The spectrum did take blocks and hand them back.
     const auto& levels = spectrum.getDisplayLevels();
     EXPECT_GT (*std::max_element (levels.begin(), levels.end()), 0.1f);
+}
+
+// The "Monophonic" switch rebuilds the voices while audio runs. The audio thread waits for the
+// synthesiser's lock, so nothing done under it may wait on the allocator: the new voices are
+// built before, and the old ones deleted after.
+TEST (RealTimeSafety, VoiceRebuildKeepsTheHeapOutOfTheSynthesiserLock)
+{
+    ProcessorHarness harness (48000.0, 256);
+    const auto& lock = harness.processor.synth.getLock();
+
+    {
+        // The counter sees heap work done under the lock.
+        HeapUnderLockCounter counter (&lock, sizeof (lock));
+        {
+            const juce::ScopedLock held (lock);
+            juce::String made ("made under the lock, long enough to need the heap");
+            EXPECT_FALSE (made.isEmpty());
+        }
+        ASSERT_GT (counter.heapCalls(), 0);
+    }
+
+    harness.renderWithNoteOn (256);
+    for (const bool mono : { true, false, true, false })
+    {
+        SCOPED_TRACE (mono);
+        HeapUnderLockCounter counter (&lock, sizeof (lock));
+        harness.processor.rebuildVoices (mono);
+        EXPECT_EQ (counter.heapCalls(), 0);
+        EXPECT_EQ (harness.processor.getNumVoices(), mono ? 1 : 6);
+    }
+
+    // The new voices play.
+    harness.render (256);
+    const auto out = harness.renderWithNoteOn (2048, 64);
+    EXPECT_GT (out.getMagnitude (0, 0, 2048), 0.01f);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The plug-in's own writes to its parameters (programs, the randomizer, a state restore, editor
+// gestures that bypass an attachment). They go to the parameter object itself, so the host, the
+// audio thread and the saved state agree at once: the value tree would only catch up later, and a
+// write that matches a stale tree property would never reach the parameter at all.
+namespace ParameterWrites
+{
+// Sets `parameter` to `value` in its own units, clamped to its range, inside a change gesture so
+// the host records it as one edit. A non-finite value is ignored. Returns true if it was applied.
+bool setPlainValue (juce::RangedAudioParameter& parameter, float value);
+
+// The same by parameter ID; an unknown ID is ignored.
+bool setPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& id, double value);
+} // namespace ParameterWrites

@@ -1,0 +1,135 @@
+#include "HostedPlugin.h"
+
+#include <cstdlib>
+
+// The install step (scripts/install-files) run as a user would run it again and again, into a
+// temporary home folder: the user's banks and the presets saved into the factory bank survive a
+// reinstall, and both the plug-in and the installed app find the factory bank.
+namespace
+{
+constexpr const char* appName = "QuorlSynthV-3-1";
+
+juce::var parseBank (const juce::File& file) { return juce::JSON::parse (file.loadFileAsString()); }
+
+int numPresetsIn (const juce::File& bank)
+{
+    const auto* presets = parseBank (bank).getProperty ("QuorlSynthPresets", {}).getArray();
+    return presets == nullptr ? -1 : presets->size();
+}
+
+// A bank as the plug-in writes one: its JSON text followed by a zero byte.
+void writeBank (const juce::File& file, const juce::var& bank)
+{
+    juce::MemoryOutputStream text;
+    text << juce::JSON::toString (bank);
+    text.writeByte (0);
+    ASSERT_TRUE (file.replaceWithData (text.getData(), text.getDataSize()));
+}
+
+class InstallTest : public ::testing::Test
+{
+protected:
+    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("QuorlSynthHome", "", false);
+    juce::File bundle = home.getChildFile (".vst3").getChildFile (juce::String (appName) + ".vst3");
+
+    void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
+    void TearDown() override { home.deleteRecursively(); }
+
+    // Runs a shell command with HOME set to the temporary home; returns its exit code.
+    int run (const juce::String& command, const juce::File& workingFolder = {})
+    {
+        const auto cd = workingFolder == juce::File() ? juce::String() : "cd " + workingFolder.getFullPathName().quoted() + " && ";
+        juce::ChildProcess process;
+        if (! process.start (juce::StringArray { "env", "-u", "QUORLSYNTH_PRESET_DIR", "HOME=" + home.getFullPathName(), "bash", "-c", cd + command }))
+            return -1;
+        const auto output = process.readAllProcessOutput();
+        if (process.getExitCode() != 0)
+            ADD_FAILURE() << output;
+        return (int) process.getExitCode();
+    }
+
+    int install()
+    {
+        return run (juce::String ("bash ") + juce::String (QUORLSYNTH_SOURCE_DIR "/scripts/install-files").quoted() + " "
+                    + juce::String (QUORLSYNTH_BUILD_DIR).quoted());
+    }
+};
+} // namespace
+
+TEST_F (InstallTest, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBank)
+{
+    ASSERT_EQ (install(), 0);
+    const auto factory = bundle.getChildFile ("Factory.json");
+    ASSERT_EQ (numPresetsIn (factory), 49);
+
+    // The user saves a preset into "Factory" and keeps a bank of their own in the bundle, where
+    // the plug-in saves banks.
+    auto bank = parseBank (factory);
+    auto* presets = bank.getProperty ("QuorlSynthPresets", {}).getArray();
+    ASSERT_NE (presets, nullptr);
+    auto kept = presets->getFirst().clone();
+    kept.getDynamicObject()->setProperty ("PresetName", "Kept");
+    presets->add (kept);
+    writeBank (factory, bank);
+    const auto ownBank = bundle.getChildFile ("My Pads.json");
+    writeBank (ownBank, bank);
+
+    juce::MemoryBlock factoryBefore, ownBefore;
+    ASSERT_TRUE (factory.loadFileAsData (factoryBefore));
+    ASSERT_TRUE (ownBank.loadFileAsData (ownBefore));
+
+    ASSERT_EQ (install(), 0); // an upgrade or a second run of the install command
+
+    juce::MemoryBlock factoryAfter, ownAfter;
+    ASSERT_TRUE (factory.loadFileAsData (factoryAfter));
+    ASSERT_TRUE (ownBank.loadFileAsData (ownAfter));
+    EXPECT_EQ (factoryAfter, factoryBefore);
+    EXPECT_EQ (ownAfter, ownBefore);
+
+    // The reinstalled plug-in loads the bank with the saved preset, as a host would see it.
+    const auto previousFolder = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_DIR", {});
+    unsetenv ("QUORLSYNTH_PRESET_DIR");
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+        ASSERT_EQ (types.size(), 1);
+        juce::String error;
+        auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        EXPECT_EQ (plugin->getNumPrograms(), 51);
+        EXPECT_EQ (plugin->getProgramName (50), "Kept");
+    }
+    if (previousFolder.isNotEmpty())
+        setenv ("QUORLSYNTH_PRESET_DIR", previousFolder.toRawUTF8(), 1);
+}
+
+TEST_F (InstallTest, TheInstalledAppFindsTheFactoryBankBesideIt)
+{
+    ASSERT_EQ (install(), 0);
+
+    const auto link = home.getChildFile (".local/bin").getChildFile (appName);
+    ASSERT_TRUE (link.isSymbolicLink());
+    const auto app = link.getLinkedTarget();
+    ASSERT_TRUE (app.existsAsFile());
+    EXPECT_EQ (numPresetsIn (app.getSiblingFile ("Factory.json")), 49);
+
+    // Started by name from the PATH, from another folder, as a user starts it from a shell. The
+    // app reads its banks at start-up; one that looked anywhere but beside itself would create an
+    // empty "Factory.json" there and list no program.
+    const auto elsewhere = home.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    juce::MemoryBlock before;
+    ASSERT_TRUE (app.getSiblingFile ("Factory.json").loadFileAsData (before));
+
+    EXPECT_EQ (run ("PATH=" + link.getParentDirectory().getFullPathName().quoted() + ":\"$PATH\" timeout -s INT -k 3 5 "
+                        + juce::String (appName) + " ; test $? -ne 127",
+                    elsewhere),
+               0);
+
+    EXPECT_FALSE (elsewhere.getChildFile ("Factory.json").exists());
+    EXPECT_FALSE (link.getSiblingFile ("Factory.json").exists());
+    juce::MemoryBlock after;
+    ASSERT_TRUE (app.getSiblingFile ("Factory.json").loadFileAsData (after));
+    EXPECT_EQ (after, before);
+}
