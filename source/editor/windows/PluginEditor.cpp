@@ -97,7 +97,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     mycolour = EditorSettings::readMainColour (state);
     mycolourdark = mycolour;
 
-    filterResponseView = std::make_unique<PanelSlot> ("FilterFreqGui");
+    filterResponseView = std::make_unique<FilterFreqGui>();
     createOscillatorRow (0);
     createOscillatorRow (1);
 
@@ -107,12 +107,12 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (filterEnvelopeView, "filterEnvelopeView");
     addPanel (lfoWaveView, "lfoWaveView");
 
-    oscilloscope = std::make_unique<PanelSlot> ("VisualiserRect");
+    oscilloscope = std::make_unique<VisualiserRect> (audioProcessor);
     addPanel (*oscilloscope, "oscilloscope");
     addPanel (keyboard, "keyboard");
     effectMixStrip = std::make_unique<PanelSlot> ("ControlPanel2");
     addPanel (*effectMixStrip, "effectMixStrip");
-    levelMeter = std::make_unique<PanelSlot> ("SimpleVueMeter");
+    levelMeter = std::make_unique<SimpleVueMeter> (audioProcessor);
     addPanel (*levelMeter, "levelMeter");
     addPanel (colourPanel, "colourPanel");
 
@@ -125,7 +125,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 
     algorithms = std::make_unique<SliderGroup> (audioProcessor, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
-    spectrumView = std::make_unique<PanelSlot> ("SpectrumView");
+    spectrumView = std::make_unique<SpectrumView> (audioProcessor);
     addPanel (*spectrumView, "spectrumView");
 
     startTimer (firstBlinkMs);
@@ -166,9 +166,9 @@ void QuorlSynthAudioProcessorEditor::createOscillatorRow (int r)
 
     row.ampEnvelope = std::make_unique<SliderGroup> (audioProcessor, envAmpParData[r], "ASDR Amp", &ampEnvelopeView, r);
     row.filterEnvelope = std::make_unique<SliderGroup> (audioProcessor, envFilterParData[r], "ASDR Filter", &filterEnvelopeView, r);
-    row.filter = std::make_unique<PanelSlot> ("FilterGUI");
+    row.filter = std::make_unique<FilterGUI> (audioProcessor, r, filterResponseView.get());
     row.oscillator = std::make_unique<SliderGroup> (audioProcessor, oscGenParData[r], "Osc", &oscillatorWaveView, r);
-    row.lfoSet = std::make_unique<PanelSlot> ("LFOTabbedComponent");
+    row.lfoSet = std::make_unique<LFOTabbedComponent> (audioProcessor, r, &lfoWaveView);
 
     addPanel (*row.ampEnvelope, "ampEnvelope" + suffix);
     addPanel (*row.filterEnvelope, "filterEnvelope" + suffix);
@@ -176,15 +176,18 @@ void QuorlSynthAudioProcessorEditor::createOscillatorRow (int r)
     addPanel (*row.oscillator, "oscillator" + suffix);
     addPanel (*row.lfoSet, "lfoSet" + suffix);
 
-    if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))
-        tabs->setCurrentTabIndex (0);
+    row.lfoSet->setCurrentTabIndex (0);
 }
 
 void QuorlSynthAudioProcessorEditor::resetRandomizeMarks (const std::vector<juce::String>& ids)
 {
     for (auto& row : rows)
+    {
         for (auto* group : { row.oscillator.get(), row.ampEnvelope.get(), row.filterEnvelope.get() })
             group->resetRandomize (ids);
+        row.filter->resetRandomize (ids);
+        row.lfoSet->resetRandomize (ids);
+    }
     algorithms->resetRandomize (ids);
 }
 

@@ -3,7 +3,13 @@
 #include "core/PluginProcessor.h"
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel.h"
+#include "editor/panels/FilterGUI.h"
+#include "editor/panels/LFOTabbedComponent.h"
 #include "editor/views/ADSRGui.h"
+#include "editor/views/FilterFreqGui.h"
+#include "editor/views/SimpleVueMeter.h"
+#include "editor/views/SpectrumView.h"
+#include "editor/views/Visualiser.h"
 #include "editor/views/WaveFormGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -64,9 +70,9 @@ private:
     {
         std::unique_ptr<SliderGroup> ampEnvelope;
         std::unique_ptr<SliderGroup> filterEnvelope;
-        std::unique_ptr<juce::Component> filter;
+        std::unique_ptr<FilterGUI> filter;
         std::unique_ptr<SliderGroup> oscillator;
-        std::unique_ptr<juce::Component> lfoSet;
+        std::unique_ptr<LFOTabbedComponent> lfoSet;
     };
 
     void createOscillatorRow (int row);
@@ -79,19 +85,19 @@ private:
 
     ADSRGui ampEnvelopeView;
     ADSRGui filterEnvelopeView;
-    std::unique_ptr<juce::Component> filterResponseView;
+    std::unique_ptr<FilterFreqGui> filterResponseView;
     WaveFormGUI oscillatorWaveView { 0 };
     WaveFormGUI lfoWaveView { 1 };
     int knobSpacing = 0;
     int knobWidth = 45;
     QuorlSynthAudioProcessor& audioProcessor;
     std::array<OscillatorRow, 2> rows;
-    std::unique_ptr<juce::Component> oscilloscope;
+    std::unique_ptr<VisualiserRect> oscilloscope;
     std::unique_ptr<SliderGroup> algorithms;
     std::unique_ptr<juce::Component> effectMixStrip;
     juce::MidiKeyboardComponent keyboard { audioProcessor.keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
-    std::unique_ptr<juce::Component> levelMeter;
-    std::unique_ptr<juce::Component> spectrumView;
+    std::unique_ptr<SimpleVueMeter> levelMeter;
+    std::unique_ptr<SpectrumView> spectrumView;
     juce::Label titleLabel;
     ColourPanel colourPanel { audioProcessor, this };
     juce::TextButton selectColourButton { "Select Colour" };
