@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 int main (int argc, char* argv[])
@@ -31,6 +32,33 @@ int main (int argc, char* argv[])
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         const auto width = argc == 3 ? juce::jlimit (920, 1150, std::atoi (argv[2])) : 1150;
         editor->setBoundsConstrained ({ 0, 0, width, juce::roundToInt (width * 600.0 / 1150.0) });
+
+        // A chord held for a moment, so the oscilloscope, the spectrum and the meter show sound.
+        processor.resetToFactoryBank();
+        processor.setCurrentProgram (1);
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int block = 0; block < 60; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                for (const auto note : { 48, 55, 60, 64 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+
+            // The displays' own timers would run on a message loop; here they are ticked in step.
+            std::function<void (juce::Component&)> tick = [&] (juce::Component& component)
+            {
+                for (auto* child : component.getChildren())
+                {
+                    if (auto* timer = dynamic_cast<juce::Timer*> (child))
+                        timer->timerCallback();
+                    tick (*child);
+                }
+            };
+            tick (*editor);
+        }
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
