@@ -2,6 +2,9 @@
 
 #include "core/ParameterWrites.h"
 #include "core/Utf8Repair.h"
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/windows/EditorSettings.h"
+#include "editor/windows/PluginEditor.h"
 #include "effects/EffectProcessData.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
@@ -385,7 +388,12 @@ void QuorlSynthAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buf
 //==================================================================================================
 juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorlSynthAudioProcessorEditor (*this);
+}
+
+void QuorlSynthAudioProcessor::setAllEColorValue()
+{
+    EditorSettings::writeColours (valueTreeState.state, mycolour, myFromDrawBackgroundColour);
 }
 
 // The host sees "Init" followed by every program of the bank.

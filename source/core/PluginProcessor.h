@@ -180,6 +180,9 @@ public:
     void removeProgram (int programNumber);
     QuorlSynthProgram captureCurrentProgram (const juce::String& name);
 
+    // Stores the editor's current colours in the state tree, so they travel with the project.
+    void setAllEColorValue();
+
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
 

@@ -282,16 +282,19 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
 
     std::atomic<bool> stop { false };
     std::atomic<juce::int64> nonFinite { 0 };
+    // The audio thread automates too, as a host playing back an automation lane does.
     std::thread audio ([&]
     {
         juce::Random random (41);
+        const auto automate = [&] (int) { parameters[(size_t) random.nextInt ((int) parameters.size())]->setValue (random.nextFloat()); };
         while (! stop.load())
-            nonFinite += play (*plugin, { 256 }, 4, random).nonFinite;
+            nonFinite += play (*plugin, { 256 }, 4, random, 2, automate).nonFinite;
     });
 
     juce::Random random (43);
     int opened = 0;
-    for (int i = 0; i < 6; ++i)
+    constexpr int rounds = 50;
+    for (int i = 0; i < rounds; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -299,7 +302,11 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
             juce::DocumentWindow window ("QuorlSynth", juce::Colours::black, 0);
             window.setContentNonOwned (editor.get(), true);
             window.setVisible (true);
-            for (int step = 0; step < 10; ++step)
+            if (random.nextBool())
+                editor->setSize (800 + random.nextInt (500), 400 + random.nextInt (300)); // the plug-in constrains it
+            // Opened at any moment, closed at any moment: sometimes before it has painted.
+            const auto steps = random.nextInt (6);
+            for (int step = 0; step < steps; ++step)
             {
                 parameters[(size_t) random.nextInt ((int) parameters.size())]->setValueNotifyingHost (random.nextFloat());
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
@@ -313,5 +320,5 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
     stop = true;
     audio.join();
     EXPECT_EQ (nonFinite.load(), 0);
-    EXPECT_EQ (opened, 6);
+    EXPECT_EQ (opened, rounds);
 }

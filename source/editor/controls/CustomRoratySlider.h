@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editor/lookandfeel/KnobLookAndFeelSpecialForEffect.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The knob of the effect panels: a filmstrip knob with its value on top and a caption below.
+class CustomRoratySlider : public juce::Slider
+{
+public:
+    CustomRoratySlider();
+    ~CustomRoratySlider() override;
+
+    void paint (juce::Graphics& g) override;
+
+    juce::String caption; // set by the effect panel that owns the knob
+
+private:
+    KnobLookAndFeelSpecialForEffect knobLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomRoratySlider)
+};

@@ -1,0 +1,134 @@
+#include "editor/controls/LFOSliderGroup.h"
+
+#include "core/PluginProcessor.h"
+#include "editor/controls/KnobValueText.h"
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/views/WaveFormGUI.h"
+
+namespace
+{
+constexpr int rateKnob = 0, rateSyncKnob = 1, waveKnob = 3, syncRow = 4;
+constexpr int slotOfKnob[LFOSliderGroup::knobCount] { 0, 0, 1, 2 }; // the two rates share a slot
+constexpr int maximumGap = 5;
+} // namespace
+
+LFOSliderGroup::LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndexToUse, int lfoIndex,
+                                WaveFormGUI* waveView)
+    : processor (processorToUse),
+      table (&LFOParData[juce::jlimit (0, 1, oscillatorIndexToUse)][juce::jlimit (0, 3, lfoIndex)]),
+      view (waveView),
+      oscillatorIndex (juce::jlimit (0, 1, oscillatorIndexToUse))
+{
+    for (int i = 0; i < knobCount; ++i)
+    {
+        const auto& row = (*table)[(size_t) i];
+
+        auto* slider = sliders.add (std::make_unique<MySlider> (processor));
+        slider->setName (row.id);
+        slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 20);
+        slider->setLookAndFeel (&knobLookAndFeel);
+        slider->addListener (this);
+
+        auto* nameLabel = nameLabels.add (std::make_unique<juce::Label> (juce::String(), row.name));
+        nameLabel->setJustificationType (juce::Justification::centred);
+        nameLabel->setColour (juce::Label::textColourId, juce::Colours::white);
+        nameLabel->setBorderSize ({});
+
+        auto* valueLabel = valueLabels.add (std::make_unique<juce::Label>());
+        valueLabel->setFont (juce::Font (10.0f));
+        valueLabel->setColour (juce::Label::textColourId, juce::Colours::azure);
+        valueLabel->setJustificationType (juce::Justification::centred);
+        valueLabel->setBorderSize ({});
+
+        addAndMakeVisible (slider);
+        addAndMakeVisible (nameLabel);
+        addAndMakeVisible (valueLabel);
+    }
+
+    for (int i = 0; i < knobCount; ++i)
+        attachments.add (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            processor.valueTreeState, (*table)[(size_t) i].id, *sliders[i]));
+
+    // The rate's name serves both rates.
+    nameLabels[rateSyncKnob]->setVisible (false);
+
+    const auto* syncValue = processor.valueTreeState.getRawParameterValue ((*table)[(size_t) syncRow].id);
+    setSync (syncValue != nullptr && syncValue->load() != 0.0f);
+
+    showWaveType();
+    for (int i = 0; i < knobCount; ++i)
+        update_slider (i);
+}
+
+LFOSliderGroup::~LFOSliderGroup()
+{
+    attachments.clear();
+    for (auto* slider : sliders)
+        slider->setLookAndFeel (nullptr);
+}
+
+void LFOSliderGroup::setSync (bool shouldSync)
+{
+    sync = shouldSync;
+    sliders[rateKnob]->setVisible (! sync);
+    valueLabels[rateKnob]->setVisible (! sync);
+    sliders[rateSyncKnob]->setVisible (sync);
+    valueLabels[rateSyncKnob]->setVisible (sync);
+}
+
+void LFOSliderGroup::update_slider (int i)
+{
+    if (juce::isPositiveAndBelow (i, knobCount))
+        valueLabels[i]->setText (knobValueText ((*table)[(size_t) i], *sliders[i]), juce::dontSendNotification);
+}
+
+void LFOSliderGroup::showWaveType()
+{
+    if (view != nullptr)
+        view->setWaveType ((int) sliders[waveKnob]->getValue(), oscillatorIndex);
+}
+
+void LFOSliderGroup::sliderValueChanged (juce::Slider* slider)
+{
+    showWaveType();
+    for (int i = 0; i < knobCount; ++i)
+        if (sliders[i] == slider)
+            update_slider (i);
+}
+
+void LFOSliderGroup::resized()
+{
+    const auto& image = knobLookAndFeel.getKnobImage();
+    const auto a = image.isValid() ? image.getWidth() : 0;
+    const auto n = knobCount;
+    const auto step = getWidth() / n;
+    const auto middle = (n - 1) / 2.0;
+    const auto gap = juce::jmin ((getWidth() - a * (n - 1)) / n, maximumGap);
+    const auto y = (int) (0.4 * getHeight());
+    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 10.0f * globalResizeRatio);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto slot = slotOfKnob[i];
+        const auto x = (int) ((slot + 1) * step - a / 2 + (slot - middle) * gap);
+        sliders[i]->setBounds (x, y, a, a);
+        nameLabels[i]->setBounds (x - 10, y + a, a + 20, 14);
+
+        const auto centreX = x + a / 2;
+        valueLabels[i]->setBounds (centreX - 20, y - 12, 40, 12);
+        valueLabels[i]->setFont (valueLabels[i]->getFont().withHeight (fontHeight));
+    }
+}
+
+void LFOSliderGroup::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
+    g.fillAll();
+
+    g.setColour (mybordercolour);
+    g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 2.0f);
+}

@@ -1,0 +1,338 @@
+#include "editor/windows/PluginEditor.h"
+
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/panels/PanelSlot.h"
+#include "editor/windows/EditorSettings.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int referenceWidth = 1150;
+constexpr int bands = 5;
+constexpr int bandReserve = 15;           // pixels of height kept out of the five bands
+constexpr float topBarHeight = 30.0f;
+constexpr float donateWidth = 80.0f;
+constexpr int tintStripWidth = 150;
+constexpr int colourButtonWidth = 120;
+constexpr int topBarInset = 4;
+constexpr double displayRowShare = 5.0 / 6.0;
+constexpr float baseKnobWidth = 45.0f;
+constexpr int filterExtraWidth = 40;
+constexpr int filterKnobs = 3;
+constexpr float visualiserWidth = 330.0f;
+constexpr float meterWidth = 30.0f;
+constexpr double presetPanelReach = 1.3;  // the preset panel reaches into the keyboard band
+constexpr int firstBlinkMs = 5000, steadyMs = 90000, flashMs = 50;
+constexpr int selectorWidth = 300, selectorHeight = 400, selectorEdgeGap = 4;
+const juce::Colour myButtonColour { 0x40000000 };
+const juce::Colour titleColour { 0xFF00FFFF };
+constexpr int effectWindowX = 40, effectWindowY = 40, effectWindowWidth = 1000, effectWindowHeight = 600;
+
+juce::String titleText()
+{
+    const auto dashes = " " + juce::String::repeatedString ("-  ", 10);
+    return "< " + dashes + "Q  U  O  R  L  S  Y  N  T  H    V 3 " + dashes + " >";
+}
+
+// Takes `wanted` pixels (or what is left) from the left of `area`.
+juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int wanted)
+{
+    return area.removeFromLeft (juce::jlimit (0, area.getWidth(), wanted));
+}
+
+int groupWidth (const SliderGroup& group, int knobWidth, int spacing)
+{
+    const auto n = group.getKnobCount();
+    return n * knobWidth + (n + 1) * spacing;
+}
+} // namespace
+
+//==================================================================================================
+QuorlSynthAudioProcessorEditor::ColourPanel::ColourPanel (QuorlSynthAudioProcessor& processorToUse,
+                                                          QuorlSynthAudioProcessorEditor* editorToUse)
+    : processor (processorToUse), editor (editorToUse)
+{
+}
+
+void QuorlSynthAudioProcessorEditor::ColourPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::darkslategrey);
+    g.setColour (juce::Colours::orange);
+    g.drawText ("->Lights->", getLocalBounds(), juce::Justification::centred, true);
+}
+
+void QuorlSynthAudioProcessorEditor::ColourPanel::mouseDown (const juce::MouseEvent& e) { setTintFrom (e); }
+void QuorlSynthAudioProcessorEditor::ColourPanel::mouseDrag (const juce::MouseEvent& e) { setTintFrom (e); }
+
+void QuorlSynthAudioProcessorEditor::ColourPanel::setTintFrom (const juce::MouseEvent& e)
+{
+    if (getWidth() <= 0)
+        return;
+
+    const auto share = e.position.x / (float) getWidth();
+    const auto level = share <= 0.0f ? 0 : share >= 1.0f ? 255 : (int) std::nearbyint (share * 255.0f);
+    myFromDrawBackgroundColour = juce::Colour ((juce::uint8) level, (juce::uint8) level, (juce::uint8) level, (juce::uint8) 0x33);
+
+    if (editor != nullptr)
+        editor->repaintEverywhere();
+    processor.setAllEColorValue();
+}
+
+//==================================================================================================
+QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse), audioProcessor (processorToUse)
+{
+    setOpaque (true);
+    auto& state = audioProcessor.valueTreeState.state;
+
+    effectNetworkWindow = std::make_unique<juce::DocumentWindow> ("Effect Network", juce::Colours::black,
+                                                                  juce::DocumentWindow::closeButton, false);
+    effectNetworkWindow->setUsingNativeTitleBar (true);
+    effectNetworkWindow->setAlwaysOnTop (true);
+    effectNetworkWindow->setBounds (effectWindowX, effectWindowY, effectWindowWidth, effectWindowHeight);
+
+    myFromDrawBackgroundColour = EditorSettings::readTint (state);
+    mycolour = EditorSettings::readMainColour (state);
+    mycolourdark = mycolour;
+
+    filterResponseView = std::make_unique<PanelSlot> ("FilterFreqGui");
+    createOscillatorRow (0);
+    createOscillatorRow (1);
+
+    addPanel (oscillatorWaveView, "oscillatorWaveView");
+    addPanel (ampEnvelopeView, "ampEnvelopeView");
+    addPanel (*filterResponseView, "filterResponseView");
+    addPanel (filterEnvelopeView, "filterEnvelopeView");
+    addPanel (lfoWaveView, "lfoWaveView");
+
+    oscilloscope = std::make_unique<PanelSlot> ("VisualiserRect");
+    addPanel (*oscilloscope, "oscilloscope");
+    addPanel (keyboard, "keyboard");
+    effectMixStrip = std::make_unique<PanelSlot> ("ControlPanel2");
+    addPanel (*effectMixStrip, "effectMixStrip");
+    levelMeter = std::make_unique<PanelSlot> ("SimpleVueMeter");
+    addPanel (*levelMeter, "levelMeter");
+    addPanel (colourPanel, "colourPanel");
+
+    selectColourButton.setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
+    selectColourButton.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    selectColourButton.setColour (juce::TextButton::buttonColourId, myButtonColour);
+    selectColourButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
+    selectColourButton.onClick = [this] { showColourSelector(); };
+    addPanel (selectColourButton, "selectColourButton");
+
+    algorithms = std::make_unique<SliderGroup> (audioProcessor, AlgorithmParData, "Algorithms");
+    addPanel (*algorithms, "algorithms");
+    spectrumView = std::make_unique<PanelSlot> ("SpectrumView");
+    addPanel (*spectrumView, "spectrumView");
+
+    startTimer (firstBlinkMs);
+
+    titleLabel.setText (titleText(), juce::dontSendNotification);
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleLabel.setColour (juce::Label::textColourId, titleColour);
+    addPanel (titleLabel, "titleLabel");
+
+    presetControlPanel = std::make_unique<PanelSlot> ("ControlPanel");
+    addPanel (*presetControlPanel, "presetControlPanel");
+    addPanel (donateLink, "donateLink");
+
+    const auto size = EditorSettings::readMainWindowSize (state);
+    setResizable (true, true);
+    setResizeLimits (EditorSettings::minimumWidth, EditorSettings::minimumHeight,
+                     EditorSettings::defaultWidth, EditorSettings::defaultHeight);
+    getConstrainer()->setFixedAspectRatio (EditorSettings::aspectRatio);
+    setSize (size.x, size.y);
+}
+
+QuorlSynthAudioProcessorEditor::~QuorlSynthAudioProcessorEditor()
+{
+    stopTimer();
+
+    // An open colour selector must not call back into a deleted editor.
+    if (auto* selector = colourSelector.getComponent())
+        selector->removeChangeListener (this);
+    if (auto* box = colourCallOut.getComponent())
+        box->dismiss();
+}
+
+void QuorlSynthAudioProcessorEditor::createOscillatorRow (int r)
+{
+    auto& row = rows[(size_t) r];
+    const auto suffix = juce::String (r + 1);
+
+    row.ampEnvelope = std::make_unique<SliderGroup> (audioProcessor, envAmpParData[r], "ASDR Amp", &ampEnvelopeView, r);
+    row.filterEnvelope = std::make_unique<SliderGroup> (audioProcessor, envFilterParData[r], "ASDR Filter", &filterEnvelopeView, r);
+    row.filter = std::make_unique<PanelSlot> ("FilterGUI");
+    row.oscillator = std::make_unique<SliderGroup> (audioProcessor, oscGenParData[r], "Osc", &oscillatorWaveView, r);
+    row.lfoSet = std::make_unique<PanelSlot> ("LFOTabbedComponent");
+
+    addPanel (*row.ampEnvelope, "ampEnvelope" + suffix);
+    addPanel (*row.filterEnvelope, "filterEnvelope" + suffix);
+    addPanel (*row.filter, "filter" + suffix);
+    addPanel (*row.oscillator, "oscillator" + suffix);
+    addPanel (*row.lfoSet, "lfoSet" + suffix);
+
+    if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))
+        tabs->setCurrentTabIndex (0);
+}
+
+void QuorlSynthAudioProcessorEditor::addPanel (juce::Component& panel, const juce::String& id)
+{
+    panel.setComponentID (id);
+    addAndMakeVisible (panel);
+}
+
+//==================================================================================================
+void QuorlSynthAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void QuorlSynthAudioProcessorEditor::resized()
+{
+    const auto W = getWidth();
+    const auto H = getHeight();
+    const auto r = (float) (W / (double) referenceWidth);
+    globalResizeRatio = r;
+
+    auto& state = audioProcessor.valueTreeState.state;
+    EditorSettings::writeMainWindowSize (state, W, H);
+
+    const auto rowH = (H - bandReserve) / bands;
+    auto remaining = H;
+    const auto band = [&remaining] (int wanted)
+    {
+        const auto h = juce::jlimit (0, remaining, wanted);
+        remaining -= h;
+        return h;
+    };
+
+    // Top bar: link, title, colour button, tint strip.
+    const auto T = band ((int) (topBarHeight * r));
+    const auto linkWidth = juce::jmin (W, (int) (donateWidth * r));
+    donateLink.setBounds (0, 0, linkWidth, T);
+    auto rest = W - linkWidth;
+    const auto p = juce::jmin (rest, tintStripWidth);
+    rest -= p;
+    const auto s = juce::jmin (rest, colourButtonWidth);
+    const auto barItemHeight = juce::jmax (T, 2 * topBarInset) - 2 * topBarInset;
+    colourPanel.setBounds (W - p + 2, topBarInset, juce::jmax (p, topBarInset) - topBarInset, barItemHeight);
+    selectColourButton.setBounds (W - p - s + 2, topBarInset, juce::jmax (s, topBarInset) - topBarInset, barItemHeight);
+    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - linkWidth), T);
+
+    // Oscillator row 0, the display views under it, oscillator row 1.
+    const auto h0 = band (rowH);
+    juce::Rectangle<int> row0 (0, T, W, h0);
+    resizeLine (0, row0);
+
+    const auto d = band ((int) (rowH * displayRowShare));
+    const auto viewY = T + h0 + 1;
+    const auto viewH = d < 3 ? 0 : d - 2;
+    const auto placeUnder = [viewY, viewH] (juce::Component& view, const juce::Component& panel)
+    {
+        view.setBounds (panel.getX() + 1, viewY, panel.getWidth() < 3 ? 0 : panel.getWidth() - 2, viewH);
+    };
+    const auto& top = rows[0];
+    placeUnder (oscillatorWaveView, *top.oscillator);
+    placeUnder (ampEnvelopeView, *top.ampEnvelope);
+    placeUnder (*filterResponseView, *top.filter);
+    placeUnder (filterEnvelopeView, *top.filterEnvelope);
+    placeUnder (lfoWaveView, *top.lfoSet);
+
+    const auto h1 = band (rowH);
+    juce::Rectangle<int> row1 (0, T + h0 + d, W, h1);
+    resizeLine (1, row1);
+
+    // Bottom strip; the preset panel reaches down into the keyboard band.
+    const auto y4 = T + h0 + d + h1;
+    const auto h4 = band (rowH);
+    juce::Rectangle<int> strip (0, y4, W, h4);
+    algorithms->setBounds (takeLeft (strip, algorithms->getKnobCount() * knobWidth));
+    spectrumView->setBounds (takeLeft (strip, (int) (visualiserWidth * r)));
+    oscilloscope->setBounds (takeLeft (strip, (int) (visualiserWidth * r)));
+    levelMeter->setBounds (takeLeft (strip, (int) (meterWidth * r)));
+    const auto presetHeight = juce::jmax (0, (int) (h4 * presetPanelReach));
+    presetControlPanel->setBounds (strip.getX(), y4, strip.getWidth(), presetHeight);
+
+    const auto keyboardY = y4 + h4;
+    const auto keyboardH = band (rowH);
+    const auto presetWidth = juce::jmin (W, presetControlPanel->getWidth());
+    keyboard.setBounds (0, keyboardY, W - presetWidth, keyboardH);
+    const auto stripTop = presetControlPanel->getBottom();
+    effectMixStrip->setBounds (W - presetWidth, stripTop, presetWidth, juce::jmax (0, H - stripTop));
+}
+
+void QuorlSynthAudioProcessorEditor::resizeLine (int row, juce::Rectangle<int>& area)
+{
+    knobWidth = (int) (globalResizeRatio * baseKnobWidth);
+    auto& panels = rows[(size_t) juce::jlimit (0, 1, row)];
+
+    panels.oscillator->setBounds (takeLeft (area, groupWidth (*panels.oscillator, knobWidth, knobSpacing)));
+    panels.ampEnvelope->setBounds (takeLeft (area, groupWidth (*panels.ampEnvelope, knobWidth, knobSpacing)));
+    panels.filter->setBounds (takeLeft (area, filterKnobs * knobWidth + filterExtraWidth));
+    panels.filterEnvelope->setBounds (takeLeft (area, groupWidth (*panels.filterEnvelope, knobWidth, knobSpacing)));
+    panels.lfoSet->setBounds (takeLeft (area, area.getWidth()));
+}
+
+//==================================================================================================
+void QuorlSynthAudioProcessorEditor::timerCallback()
+{
+    // Back to the normal colour for a long while, then a short yellow flash.
+    if (blinkCount++ % 2 == 0)
+    {
+        donateLink.setColour (juce::HyperlinkButton::textColourId, findColour (juce::HyperlinkButton::textColourId));
+        startTimer (steadyMs);
+    }
+    else
+    {
+        donateLink.setColour (juce::HyperlinkButton::textColourId, juce::Colours::yellow);
+        startTimer (flashMs);
+    }
+}
+
+void QuorlSynthAudioProcessorEditor::showColourSelector()
+{
+    auto selector = std::make_unique<juce::ColourSelector> (juce::ColourSelector::showAlphaChannel
+                                                                | juce::ColourSelector::showColourAtTop
+                                                                | juce::ColourSelector::editableColour
+                                                                | juce::ColourSelector::showSliders
+                                                                | juce::ColourSelector::showColourspace,
+                                                            selectorEdgeGap, selectorEdgeGap);
+    selector->setName ("background");
+    selector->setCurrentColour (findColour (juce::TextButton::buttonColourId), juce::dontSendNotification);
+    selector->setColour (juce::ColourSelector::backgroundColourId, juce::Colours::transparentBlack);
+    selector->setSize (selectorWidth, selectorHeight);
+    selector->addChangeListener (this);
+    colourSelector = selector.get();
+
+    colourCallOut = &juce::CallOutBox::launchAsynchronously (std::move (selector), getScreenBounds(), nullptr);
+}
+
+void QuorlSynthAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* selector = dynamic_cast<juce::ColourSelector*> (source))
+        mycolour = selector->getCurrentColour();
+
+    coloursChanged();
+}
+
+void QuorlSynthAudioProcessorEditor::coloursChanged()
+{
+    mycolourdark = mycolour;
+    repaintEverywhere();
+    audioProcessor.setAllEColorValue();
+
+    for (auto& row : rows)
+        if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))
+            for (int i = 0; i < tabs->getNumTabs(); ++i)
+                tabs->setTabBackgroundColour (i, mycolour);
+}
+
+void QuorlSynthAudioProcessorEditor::repaintEverywhere()
+{
+    repaint();
+    if (effectNetworkWindow != nullptr)
+        effectNetworkWindow->repaint();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "editor/controls/SliderGroup.h"
+#include "editor/views/ADSRGui.h"
+#include "editor/views/WaveFormGUI.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <array>
+#include <memory>
+
+// The synthesizer page: two oscillator rows of section panels with a row of display views between
+// them, a bottom strip (algorithms, spectrum, oscilloscope, meter, presets), the on-screen keyboard
+// and a top bar with the title, the colour choice, the tint strip and the "Donate" link. Its size
+// and colours live in the processor's state tree so that they travel with the host project.
+class QuorlSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       public juce::Slider::Listener,
+                                       public juce::Button::Listener,
+                                       public juce::Timer,
+                                       public juce::ChangeListener
+{
+public:
+    // The tint strip: clicking or dragging across it sets the grey level of the display tint.
+    class ColourPanel : public juce::Component
+    {
+    public:
+        ColourPanel (QuorlSynthAudioProcessor& processorToUse, QuorlSynthAudioProcessorEditor* editorToUse);
+
+        void paint (juce::Graphics& g) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+
+    private:
+        void setTintFrom (const juce::MouseEvent& e);
+
+        QuorlSynthAudioProcessor& processor;
+        QuorlSynthAudioProcessorEditor* editor = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColourPanel)
+    };
+
+    static constexpr const char* donateAddress = "https://quorlsynth.example.org/donate";
+
+    explicit QuorlSynthAudioProcessorEditor (QuorlSynthAudioProcessor& processorToUse);
+    ~QuorlSynthAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void resizeLine (int row, juce::Rectangle<int>& area);
+
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void buttonClicked (juce::Button*) override {}
+
+    int getKnobWidth() const noexcept { return knobWidth; }
+
+private:
+    struct OscillatorRow
+    {
+        std::unique_ptr<SliderGroup> ampEnvelope;
+        std::unique_ptr<SliderGroup> filterEnvelope;
+        std::unique_ptr<juce::Component> filter;
+        std::unique_ptr<SliderGroup> oscillator;
+        std::unique_ptr<juce::Component> lfoSet;
+    };
+
+    void createOscillatorRow (int row);
+    void addPanel (juce::Component& panel, const juce::String& id);
+    void showColourSelector();
+    void coloursChanged();
+    void repaintEverywhere();
+
+    ADSRGui ampEnvelopeView;
+    ADSRGui filterEnvelopeView;
+    std::unique_ptr<juce::Component> filterResponseView;
+    WaveFormGUI oscillatorWaveView { 0 };
+    WaveFormGUI lfoWaveView { 1 };
+    int knobSpacing = 0;
+    int knobWidth = 45;
+    QuorlSynthAudioProcessor& audioProcessor;
+    std::array<OscillatorRow, 2> rows;
+    std::unique_ptr<juce::Component> oscilloscope;
+    std::unique_ptr<SliderGroup> algorithms;
+    std::unique_ptr<juce::Component> effectMixStrip;
+    juce::MidiKeyboardComponent keyboard { audioProcessor.keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
+    std::unique_ptr<juce::Component> levelMeter;
+    std::unique_ptr<juce::Component> spectrumView;
+    juce::Label titleLabel;
+    ColourPanel colourPanel { audioProcessor, this };
+    juce::TextButton selectColourButton { "Select Colour" };
+    juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
+    int blinkCount = 0;
+    std::unique_ptr<juce::Component> presetControlPanel;
+    std::unique_ptr<juce::DocumentWindow> effectNetworkWindow;
+
+    // The colour selector lives in a call-out box that may outlast the editor.
+    juce::Component::SafePointer<juce::ColourSelector> colourSelector;
+    juce::Component::SafePointer<juce::CallOutBox> colourCallOut;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessorEditor)
+};

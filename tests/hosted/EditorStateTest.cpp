@@ -1,0 +1,147 @@
+// The editor's size and colours live in the host's project: what one editor leaves behind, a
+// reloaded project shows again. Everything goes through the built VST3 bundle; the plug-in's
+// window is read back from the X server as the player sees it.
+
+#include "HostedPlugin.h"
+#include "helpers/BareXServer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+// The host's window with the plug-in's editor in it.
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioPluginInstance& pluginToUse) : plugin (pluginToUse)
+    {
+        editor.reset (plugin.createEditorIfNeeded());
+        if (editor == nullptr)
+            return;
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        settle();
+    }
+
+    ~HostWindow()
+    {
+        window.clearContentComponent();
+        editor.reset();
+    }
+
+    void resizeEditor (int width, int height)
+    {
+        editor->setSize (width, height);
+        settle();
+    }
+
+    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (300); }
+
+    // The colour on screen at a point of the editor, from the X server (the plug-in draws into a
+    // window of its own inside the host's).
+    juce::Colour pixelAt (juce::Point<int> inEditor) const
+    {
+        static Display* const display = XOpenDisplay (nullptr);
+        const auto at = window.getLocalPoint (editor.get(), inEditor);
+        const auto handle = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+        auto* image = XGetImage (display, handle, at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        const auto pixel = XGetPixel (image, 0, 0);
+        XDestroyImage (image);
+        return juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff));
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::DocumentWindow window { "Host", juce::Colours::black, 0 };
+};
+
+// JUCE's VST3 host wraps the plug-in's own state blob, base64-encoded, in an XML element of its
+// own; these read and write the plug-in's part as a project file holds it.
+std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation (blob);
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock own;
+    own.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+}
+
+void load (juce::AudioPluginInstance& plugin, const juce::XmlElement& state)
+{
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (state, own);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (hostState, blob);
+    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+
+// A point inside the title bar of the first oscillator's knob group, painted in the main colour.
+juce::Point<int> titleBarOfOsc1 (int editorWidth) { return { 150, (int) (30 * editorWidth / 1150.0) + 16 }; }
+} // namespace
+
+TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    auto first = hosted::load();
+    ASSERT_NE (first, nullptr);
+    first->prepareToPlay (48000.0, 256);
+
+    {
+        HostWindow host (*first);
+        ASSERT_NE (host.editor, nullptr);
+        EXPECT_EQ (host.editor->getWidth(), 1150);
+        EXPECT_EQ (host.editor->getHeight(), 600);
+        EXPECT_EQ (host.pixelAt (titleBarOfOsc1 (1150)), juce::Colour (0xFF0A0A0A)) << "a new project's main colour";
+
+        host.resizeEditor (1600, 900);
+        EXPECT_EQ (host.editor->getWidth(), 1150) << "never larger than the design size";
+        EXPECT_EQ (host.editor->getHeight(), 600);
+        host.resizeEditor (920, 480);
+        EXPECT_EQ (host.editor->getWidth(), 920);
+        EXPECT_EQ (host.editor->getHeight(), 480);
+    }
+
+    auto state = stateOf (*first);
+    ASSERT_NE (state, nullptr);
+    auto* size = state->getChildByName ("lastSizeMainWindow");
+    ASSERT_NE (size, nullptr);
+    EXPECT_EQ (size->getIntAttribute ("width"), 920);
+    EXPECT_EQ (size->getIntAttribute ("height"), 480);
+    auto* colours = state->getChildByName ("lastSizeEffectWindow");
+    ASSERT_NE (colours, nullptr);
+
+    // The colours a colour choice leaves in the project.
+    colours->setAttribute ("colourMainR", 200);
+    colours->setAttribute ("colourMainG", 40);
+    colours->setAttribute ("colourMainB", 90);
+    colours->setAttribute ("myFromDrawBackgroundColour", 0.0);
+
+    auto second = hosted::load();
+    ASSERT_NE (second, nullptr);
+    second->prepareToPlay (48000.0, 256);
+    load (*second, *state);
+    {
+        HostWindow host (*second);
+        ASSERT_NE (host.editor, nullptr);
+        EXPECT_EQ (host.editor->getWidth(), 920);
+        EXPECT_EQ (host.editor->getHeight(), 480);
+        EXPECT_EQ (host.pixelAt (titleBarOfOsc1 (920)), juce::Colour ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 90));
+    }
+
+    const auto again = stateOf (*second);
+    ASSERT_NE (again, nullptr);
+    ASSERT_NE (again->getChildByName ("lastSizeEffectWindow"), nullptr);
+    EXPECT_EQ (again->getChildByName ("lastSizeEffectWindow")->getIntAttribute ("colourMainR"), 200);
+    EXPECT_EQ (again->getChildByName ("lastSizeMainWindow")->getIntAttribute ("width"), 920);
+}

@@ -1,0 +1,50 @@
+// Renders the plug-in's editor at its design size (1150 x 600) into a PNG file, as the README shows
+// it. Run it under a display (xvfb-run -a quorlsynth_editor_snapshot docs/editor.png).
+//
+// Usage: quorlsynth_editor_snapshot <out.png> [width]   (a width from 920 to 1150 shows a smaller
+// window at the same aspect)
+
+#include "core/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2 && argc != 3)
+    {
+        std::cerr << "usage: quorlsynth_editor_snapshot <out.png> [width]\n";
+        return 2;
+    }
+
+    // Keep the user's own preset folder out of it.
+    const auto presets = juce::File::createTempFile ("presets");
+    presets.createDirectory();
+    setenv ("QUORLSYNTH_PRESET_DIR", presets.getFullPathName().toRawUTF8(), 1);
+
+    int result = 1;
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        QuorlSynthAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        const auto width = argc == 3 ? juce::jlimit (920, 1150, std::atoi (argv[2])) : 1150;
+        editor->setBoundsConstrained ({ 0, 0, width, juce::roundToInt (width * 600.0 / 1150.0) });
+
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        juce::PNGImageFormat png;
+        if (stream.openedOk() && png.writeImageToStream (image, stream))
+            result = 0;
+        else
+            std::cerr << "quorlsynth_editor_snapshot: cannot write " << out.getFullPathName() << "\n";
+
+        processor.editorBeingDeleted (editor.get());
+    }
+
+    presets.deleteRecursively();
+    return result;
+}
