@@ -6,6 +6,8 @@
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Colour myPopupColour = juce::Colours::black;
@@ -66,6 +68,15 @@ CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const
     knob->setName (parameterId);
     addAndMakeVisible (knob);
     sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (processor.valueTreeState, parameterId, *knob));
+
+    // Continuous parameters print six decimals, which the value line above a 40-pixel knob cuts
+    // off; they show at most two here. Steps and choices keep their own text ("1/16", "3").
+    if (dynamic_cast<juce::AudioParameterFloat*> (processor.valueTreeState.getParameter (parameterId)) != nullptr)
+        knob->textFromValueFunction = [] (double value)
+        {
+            const auto magnitude = std::abs (value);
+            return juce::String (value, magnitude >= 100.0 ? 0 : (magnitude >= 10.0 ? 1 : 2));
+        };
     bound.push_back ({ parameterId, knob });
     if (randomisedByRand)
         randomised.push_back (knob);
