@@ -42,6 +42,12 @@ protected:
     {
         window = std::make_unique<MainWindow> (harness->processor);
         window->setVisible (true);
+        // Focused like a window the user just clicked: an open popup menu closes itself as soon
+        // as no window of the process has the keyboard focus.
+        window->toFront (true);
+        window->grabKeyboardFocus();
+        for (int wait = 0; wait < 50 && juce::Component::getCurrentlyFocusedComponent() == nullptr; ++wait)
+            pump (10);
         pump (30);
     }
 
@@ -89,11 +95,12 @@ protected:
         pump (10);
     }
 
+    // No message is delivered after it: a menu it opened is still open, whatever the bare X
+    // server's focus (a menu closes itself once no window of the process has the focus).
     void rightClick (juce::Point<int> at)
     {
         press (at, true);
         release (at);
-        pump (30);
     }
 
     // The popup menu now open, if any.
