@@ -17,6 +17,7 @@ constexpr int followIntervalMs = 40;
 constexpr int menuMinimumWidth = 200;
 constexpr float arrowThickness = 3.0f, arrowHeadWidth = 10.0f, arrowHeadLength = 20.0f;
 constexpr float levelDragRange = 100.0f; // pixels of vertical travel that sweep the whole level range
+constexpr float boxNameHeight = 15.0f;
 constexpr float knobStart = -2.355f, knobEnd = 2.355f;
 const juce::Colour popupBackground = juce::Colours::darkgrey.darker (0.4f);
 
@@ -232,7 +233,9 @@ void MainWindow::paint (juce::Graphics& g)
         arrow (g, (float) (b.x + b.width), cy, (float) (b.x + b.width) + 15.0f, cy);
     }
 
+    // The names shrink with the boxes, so "Decimator" still fits a box of the smallest window.
     g.setColour (juce::Colours::black);
+    g.setFont (g.getCurrentFont().withHeight (boxNameHeight * juce::jmin (1.0f, globalEffectResizeRatio)));
     for (int j = 0; j < numEffectNodes; ++j)
     {
         const auto& b = nodeBoxes[(size_t) j];
