@@ -429,3 +429,33 @@ TEST_F (EffectNetworkWindow, ChainBuiltByMouseIsTheRouteTheSoundTakes)
     EXPECT_GT (largestDifferenceFromStraight, 0.01f);
     EXPECT_GT (harness->render (256).getMagnitude (0, 0, 256), 0.01f);
 }
+
+TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
+{
+    // Counts the window's repaint requests instead of drawing.
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        explicit RepaintCounter (int& countToUse) : count (countToUse) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++count; return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+        void releaseResources() override {}
+        int& count;
+    };
+    int repaints = 0;
+    window->setCachedComponentImage (new RepaintCounter (repaints));
+    pump (150);
+
+    struct Case { const char* id; float value; };
+    const Case cases[] { { "EFFECTCONN0-3", 1.0f }, { "PAREFFECTCONNVOL0-11", 0.4f }, { "XCOORD5", 300.0f }, { "YCOORD11", 120.0f } };
+    for (const auto& c : cases)
+    {
+        repaints = 0;
+        pump (150);
+        EXPECT_EQ (repaints, 0) << "nothing changed, nothing to draw";
+        harness->set (c.id, c.value); // as host automation, from no editor gesture
+        pump (150);
+        EXPECT_GT (repaints, 0) << c.id;
+    }
+    window->setCachedComponentImage (nullptr);
+}
