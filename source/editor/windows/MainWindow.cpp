@@ -176,6 +176,17 @@ int MainWindow::boxAt (juce::Point<int> p) const
     return -1;
 }
 
+MainWindow::Edge MainWindow::connectionNear (juce::Point<int> p) const
+{
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j)
+                && Geometry::distanceToSegment (p, Geometry::centre (nodeBoxes[(size_t) i]), Geometry::centre (nodeBoxes[(size_t) j]))
+                       <= Geometry::connectionHitDistance)
+                return { i, j };
+    return noEdge;
+}
+
 void MainWindow::endGestures()
 {
     heldLevel.release();
@@ -352,19 +363,12 @@ void MainWindow::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isRightButtonDown() && selectedNode == -1)
     {
-        [&]
+        const auto near = connectionNear (p);
+        if (near != noEdge)
         {
-            for (int i = 0; i < numEffectNodes; ++i)
-                for (int j = 0; j < numEffectNodes; ++j)
-                    if (isConnected (i, j)
-                        && Geometry::distanceToSegment (p, Geometry::centre (nodeBoxes[(size_t) i]), Geometry::centre (nodeBoxes[(size_t) j]))
-                               <= Geometry::connectionHitDistance)
-                    {
-                        conndeletePopup (i, j);
-                        repaint();
-                        return;
-                    }
-        }();
+            conndeletePopup (near.first, near.second);
+            repaint();
+        }
     }
 
     for (int i = 0; i < numEffectNodes; ++i)
@@ -474,11 +478,11 @@ void MainWindow::effectPopup (int node)
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&windowLookAndFeel);
+    // The box the menu was opened on is ticked; choosing an item changes nothing.
     for (int i = 1; i <= 10; ++i)
-        menu.addItem (i, effectProcessData[(size_t) i].name);
+        menu.addItem (i, effectProcessData[(size_t) i].name, true, i == node);
 
     juce::Component::SafePointer<MainWindow> safeThis (this);
-    juce::ignoreUnused (node);
     menu.showMenuAsync (menuOptions(), [safeThis] (int result)
     {
         if (safeThis != nullptr && result != 0)

@@ -68,6 +68,7 @@ private:
     bool isConnected (int from, int to) const;
     float level (int from, int to) const;
     int boxAt (juce::Point<int> p) const;
+    Edge connectionNear (juce::Point<int> p) const; // the first connection a right-click there hits
     void rebuildWindowMatrix();
     void endGestures();
     void paintConnection (juce::Graphics& g, int from, int to);
