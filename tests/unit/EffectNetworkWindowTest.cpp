@@ -347,7 +347,9 @@ TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)
         const auto topLeft = window->getScreenPosition();
         EXPECT_TRUE (display->userArea.contains (topLeft)) << topLeft.toString();
         if (display->userArea.getWidth() >= c.width + 40 && display->userArea.getHeight() >= c.height + 40)
+        {
             EXPECT_EQ (topLeft, juce::Point<int> (40, 40));
+        }
         EXPECT_TRUE (window->isAlwaysOnTop());
         EXPECT_TRUE (window->isUsingNativeTitleBar());
     }
