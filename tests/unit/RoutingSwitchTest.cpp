@@ -72,7 +72,7 @@ struct RoutingWriter
 };
 
 const RoutingWriter writers[] {
-    { "routing editor", 3000,
+    { "routing editor", 4000,
       [] (ProcessorHarness& harness) -> std::function<void (bool)>
       {
           return [&harness] (bool toTremolo)
@@ -81,7 +81,7 @@ const RoutingWriter writers[] {
               harness.processor.seyEffectmatrixProcessor (matrix);
           };
       } },
-    { "program change", 600,
+    { "program change", 2000,
       [] (ProcessorHarness& harness) -> std::function<void (bool)>
       {
           auto& processor = harness.processor;
@@ -96,7 +96,7 @@ const RoutingWriter writers[] {
           setRouting (harness, straightThrough());
           return [&processor] (bool toTremolo) { processor.setCurrentProgram (toTremolo ? 2 : 1); };
       } },
-    { "state restore", 200,
+    { "state restore", 600,
       [] (ProcessorHarness& harness) -> std::function<void (bool)>
       {
           auto blob = [&harness] (const Matrix& m)
