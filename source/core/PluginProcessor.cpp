@@ -306,7 +306,7 @@ void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float
     const auto gain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     buffer.applyGainRamp (0, numSamples, lastMasterGain, gain);
 
-    auto peak = clipPeak.load (std::memory_order_relaxed);
+    auto peak = 0.0f;
     for (int ch = 0; ch < numProcessChannels; ++ch)
     {
         auto* samples = buffer.getWritePointer (ch);
@@ -330,7 +330,11 @@ void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float
             samples[i] = x;
         }
     }
-    clipPeak.store (peak, std::memory_order_relaxed);
+    // Raised with compare-and-swap: the oscilloscope lowers the same value from the message thread.
+    for (auto shown = clipPeak.load (std::memory_order_relaxed);
+         peak > shown && ! clipPeak.compare_exchange_weak (shown, peak, std::memory_order_relaxed);)
+    {
+    }
 
     lastMasterGain = gain;
 }
@@ -345,7 +349,10 @@ void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buf
     for (int i = 0; i < numSamples; ++i)
     {
         if (scopeWriteIndex == 1023)
-            scopeSnapshot.makeCopyOf (scopeBuffer, true);
+        {
+            scopeSnapshot.writing().copyFrom (0, 0, scopeBuffer, 0, 0, scopeBuffer.getNumSamples());
+            scopeSnapshot.publish();
+        }
         scopeWriteIndex = (scopeWriteIndex + 1) % 1024;
         scopeBuffer.setSample (0, scopeWriteIndex, samples[i] * 3.0f);
     }
@@ -364,6 +371,16 @@ void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buf
         }
         fftFifo[fftFifoIndex++] = samples[i];
     }
+}
+
+float QuorlSynthAudioProcessor::lowerClipPeak (float step) noexcept
+{
+    auto peak = clipPeak.load (std::memory_order_relaxed);
+    auto lowered = 0.0f;
+    do
+        lowered = peak > 0.0f ? peak - step : 0.0f;
+    while (! clipPeak.compare_exchange_weak (peak, lowered, std::memory_order_relaxed));
+    return lowered;
 }
 
 void QuorlSynthAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples)

@@ -3,6 +3,7 @@
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
 #include "core/RoutingChangeSequence.h"
+#include "core/TripleBuffer.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"
@@ -113,9 +114,27 @@ public:
     // Display feeds, written by the audio thread and read by the editor's timers.
     float getRmsLevel (int channel) const noexcept { return rmsLevelDisplay[channel].load (std::memory_order_relaxed); }
 
+    // The newest complete oscilloscope cycle (message thread only; one reader per processor).
+    const juce::AudioBuffer<float>& getScopeSnapshot() noexcept
+    {
+        scopeSnapshot.takeLatest();
+        return scopeSnapshot.reading();
+    }
+
+    static juce::AudioBuffer<float> silentScopeCycle()
+    {
+        juce::AudioBuffer<float> cycle (1, 1024);
+        cycle.clear();
+        return cycle;
+    }
+
+    // Lowers clipPeak by one display step (to 0 at most) and returns the lowered value. An
+    // overshoot the audio thread reports meanwhile is kept, never overwritten.
+    float lowerClipPeak (float step) noexcept;
+
     juce::AudioProcessorValueTreeState valueTreeState;
-    juce::AudioBuffer<float> scopeBuffer { 1, 1024 };
-    juce::AudioBuffer<float> scopeSnapshot { 1, 1024 };
+    juce::AudioBuffer<float> scopeBuffer = silentScopeCycle();
+    TripleBuffer<juce::AudioBuffer<float>> scopeSnapshot { silentScopeCycle() };
     int scopeWriteIndex = 0;
     PluginParameters pluginParameters { valueTreeState };
     std::atomic<float> clipPeak { 0.0f };
@@ -185,6 +204,8 @@ public:
 
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
+    // The bank file the program list belongs to (it may have been deleted since).
+    const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);

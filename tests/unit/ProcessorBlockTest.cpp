@@ -56,16 +56,16 @@ TEST (ProcessorBlock, ScopeSnapshotChangesEvery1024SamplesWhateverTheBlockSize)
         int changes = 0;
         int samples = 0;
         juce::AudioBuffer<float> previous;
-        previous.makeCopyOf (harness.processor.scopeSnapshot);
+        previous.makeCopyOf (harness.processor.getScopeSnapshot());
         for (int block = 0; samples < 8192; ++block)
         {
             harness.set ("volumegen", 0.1f + 0.0001f * (float) block);
             harness.render (blockSize);
             samples += blockSize;
-            if (largestChange (previous, harness.processor.scopeSnapshot) > 0.0f)
+            if (largestChange (previous, harness.processor.getScopeSnapshot()) > 0.0f)
             {
                 ++changes;
-                previous.makeCopyOf (harness.processor.scopeSnapshot);
+                previous.makeCopyOf (harness.processor.getScopeSnapshot());
             }
         }
         SCOPED_TRACE (blockSize);

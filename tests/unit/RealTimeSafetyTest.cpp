@@ -1,4 +1,9 @@
+#include "editor/views/SimpleVueMeter.h"
+#include "editor/views/SpectrumView.h"
+#include "editor/views/Visualiser.h"
 #include "helpers/AllocationCounter.h"
+#include "helpers/BareXServer.h"
+#include "helpers/GuiTestSupport.h"
 #include "helpers/HeapUnderLockCounter.h"
 #include "helpers/LockWatcher.h"
 #include "helpers/ProcessorHarness.h"
@@ -8,6 +13,7 @@
 #include <cmath>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 namespace
 {
@@ -180,6 +186,80 @@ TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
     RecordProperty ("programChanges", programChanges);
     std::cout << "blocks " << numBlocks << ", parameter changes " << parameterChanges << ", program changes "
               << programChanges << ", permitted lock objects seen per block, summed " << permittedLocks << '\n';
+}
+
+// The editor's visualisers read the display values from the message thread while audio runs; the
+// audio path hands them over without allocating or locking.
+TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    ProcessorHarness harness (48000.0, 256);
+    auto& processor = harness.processor;
+    harness.set ("volumegen", 2.0f); // loud enough to clip, so the clip value is raised too
+
+    juce::Component strip;
+    VisualiserRect scope (processor);
+    SpectrumView spectrum (processor);
+    SimpleVueMeter meter (processor);
+    strip.addAndMakeVisible (scope);
+    strip.addAndMakeVisible (spectrum);
+    strip.addAndMakeVisible (meter);
+    scope.setBounds (0, 0, 330, 120);
+    spectrum.setBounds (330, 0, 330, 120);
+    meter.setBounds (660, 0, 30, 120);
+    TestWindow window (strip, 690, 120);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> allocations { 0 }, blocks { 0 };
+    std::vector<const void*> otherLocks;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        juce::Random random (3);
+        while (! stop.load())
+        {
+            midi.clear();
+            if (random.nextInt (6) == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + random.nextInt (40), 0.9f), 0);
+            if (random.nextInt (10) == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + random.nextInt (40)), 100);
+
+            AllocationCounter counter;
+            LockWatcher watcher;
+            processor.processBlock (buffer, midi);
+            allocations += counter.allocations();
+            for (int i = 0; i < watcher.numDistinct(); ++i)
+                if (! isPermittedAudioLock (watcher.distinct (i), processor) && otherLocks.size() < 16)
+                    otherLocks.push_back (watcher.distinct (i));
+            ++blocks;
+            juce::Thread::sleep (1);
+        }
+    });
+
+    // The views' frames at their timer rates. Called here rather than left to JUCE's timer thread,
+    // which never starts in a test process whose first timer was made without a message loop.
+    int frames = 0;
+    for (const auto end = juce::Time::getMillisecondCounter() + 1500; juce::Time::getMillisecondCounter() < end; ++frames)
+    {
+        spectrum.timerCallback();
+        renderOnBlack (strip);
+        pumpMessages (16);
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 200);
+    EXPECT_GT (frames, 40);
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_TRUE (otherLocks.empty()) << otherLocks.size() << " locks outside the synthesiser and the keyboard state";
+
+    // The spectrum did take blocks and hand them back.
+    const auto& levels = spectrum.getDisplayLevels();
+    EXPECT_GT (*std::max_element (levels.begin(), levels.end()), 0.1f);
 }
 
 // The "Monophonic" switch rebuilds the voices while audio runs. The audio thread waits for the

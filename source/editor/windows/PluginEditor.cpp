@@ -1,6 +1,7 @@
 #include "editor/windows/PluginEditor.h"
 
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/panels/ControlPanel.h"
 #include "editor/panels/PanelSlot.h"
 #include "editor/windows/EditorSettings.h"
 
@@ -134,7 +135,8 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     addPanel (titleLabel, "titleLabel");
 
-    presetControlPanel = std::make_unique<PanelSlot> ("ControlPanel");
+    presetControlPanel = std::make_unique<ControlPanel> (audioProcessor);
+    presetControlPanel->onResetRandomizeMarks = [this] (const std::vector<juce::String>& ids) { resetRandomizeMarks (ids); };
     addPanel (*presetControlPanel, "presetControlPanel");
     addPanel (donateLink, "donateLink");
 
@@ -176,6 +178,14 @@ void QuorlSynthAudioProcessorEditor::createOscillatorRow (int r)
 
     if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))
         tabs->setCurrentTabIndex (0);
+}
+
+void QuorlSynthAudioProcessorEditor::resetRandomizeMarks (const std::vector<juce::String>& ids)
+{
+    for (auto& row : rows)
+        for (auto* group : { row.oscillator.get(), row.ampEnvelope.get(), row.filterEnvelope.get() })
+            group->resetRandomize (ids);
+    algorithms->resetRandomize (ids);
 }
 
 void QuorlSynthAudioProcessorEditor::addPanel (juce::Component& panel, const juce::String& id)

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/controls/SliderGroup.h"
+#include "editor/panels/ControlPanel.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/WaveFormGUI.h"
 
@@ -70,6 +71,8 @@ private:
 
     void createOscillatorRow (int row);
     void addPanel (juce::Component& panel, const juce::String& id);
+    // Shift-"Randomize": clears the marks of every knob the editor shows.
+    void resetRandomizeMarks (const std::vector<juce::String>& ids);
     void showColourSelector();
     void coloursChanged();
     void repaintEverywhere();
@@ -94,7 +97,7 @@ private:
     juce::TextButton selectColourButton { "Select Colour" };
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;
-    std::unique_ptr<juce::Component> presetControlPanel;
+    std::unique_ptr<ControlPanel> presetControlPanel;
     std::unique_ptr<juce::DocumentWindow> effectNetworkWindow;
 
     // The colour selector lives in a call-out box that may outlast the editor.

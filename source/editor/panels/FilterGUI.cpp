@@ -1,0 +1,196 @@
+#include "editor/panels/FilterGUI.h"
+
+#include "core/PluginProcessor.h"
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/views/FilterFreqGui.h"
+
+#include <utility>
+
+namespace
+{
+constexpr float cutoffDisplayHz = 20000.0f; // the value label shows the cutoff share of this
+constexpr int titleWidth = 80, titleHeight = 20;
+const juce::Rectangle<int> titleBounds { 10, 5, titleWidth, titleHeight }; // level with the knob groups' titles
+
+int filterTypeOf (double knobValue) { return juce::jlimit (0, 2, (int) knobValue); }
+} // namespace
+
+FilterGUI::FilterGUI (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndex, FilterFreqGui* responseView)
+    : processor (processorToUse),
+      view (responseView),
+      index (juce::jlimit (0, 1, oscillatorIndex)),
+      table (fiterParData[index])
+{
+    for (int i = 0; i < knobCount; ++i)
+    {
+        const auto& row = table[(size_t) i];
+
+        auto& knob = knobs[(size_t) i];
+        knob = std::make_unique<MySlider> (processor);
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 30);
+        knob->setLookAndFeel (&knobLookAndFeel);
+        knob->addListener (this);
+        knob->setName (row.id);
+
+        auto& nameLabel = nameLabels[(size_t) i];
+        nameLabel.setText (row.name, juce::dontSendNotification);
+        nameLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+        nameLabel.setFont (juce::Font (12.0f));
+        nameLabel.setJustificationType (juce::Justification::centred);
+        nameLabel.setBorderSize ({});
+
+        auto& valueLabel = valueLabels[(size_t) i];
+        valueLabel.setFont (juce::Font (10.0f));
+        valueLabel.setColour (juce::Label::textColourId, juce::Colours::azure);
+        valueLabel.setJustificationType (juce::Justification::centred);
+        valueLabel.setBorderSize ({});
+
+        addAndMakeVisible (*knob);
+        addAndMakeVisible (nameLabel);
+        addAndMakeVisible (valueLabel);
+    }
+
+    titleLabel.setText ("Filter " + juce::String (index + 1), juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, index == 0 ? juce::Colours::orange : juce::Colours::orangered);
+    titleLabel.setBounds (titleBounds);
+    addAndMakeVisible (titleLabel);
+
+    if (view != nullptr)
+        view->setKnobs (index, knobs[cutoffKnob].get(), knobs[resonanceKnob].get());
+
+    // The knobs listen before they are attached, so loading the parameters already draws the curve.
+    for (int i = 0; i < knobCount; ++i)
+        attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            processor.valueTreeState, table[(size_t) i].id, *knobs[(size_t) i]);
+
+    previousCutoff = (float) knobs[cutoffKnob]->getValue();
+    previousResonance = (float) knobs[resonanceKnob]->getValue();
+    updateCurve();
+    for (int i = 0; i < knobCount; ++i)
+        updateValueLabel (i);
+
+    // Control-click on the title locks or unlocks the three knobs; a plain click does nothing.
+    titleClickListener.onMouseDown = [this] (const juce::MouseEvent&)
+    {
+        for (auto& knob : knobs)
+            knob->set_for_randomisation();
+    };
+    titleLabel.addMouseListener (&titleClickListener, false);
+}
+
+FilterGUI::~FilterGUI()
+{
+    titleLabel.removeMouseListener (&titleClickListener);
+    if (view != nullptr)
+        view->setKnobs (index, nullptr, nullptr);
+    for (auto& attachment : attachments)
+        attachment.reset();
+    for (auto& knob : knobs)
+        knob->setLookAndFeel (nullptr);
+}
+
+void FilterGUI::resetRandomize (const std::vector<juce::String>& ids)
+{
+    for (auto& knob : knobs)
+        knob->resetTheRandomizeSelection (ids);
+}
+
+void FilterGUI::updateCurve()
+{
+    if (view == nullptr)
+        return;
+
+    const auto& cutoff = *knobs[cutoffKnob];
+    const auto& resonance = *knobs[resonanceKnob];
+    view->getCurve (index).setResponse (
+        FilterFreqDrawGui::displayCutoff (cutoff.getValue(), cutoff.getMaximum()),
+        FilterFreqDrawGui::dampingOf (resonance.getValue(), resonance.getMinimum(), resonance.getMaximum()),
+        filterTypeOf (knobs[typeKnob]->getValue()));
+    view->repaint();
+}
+
+void FilterGUI::updateValueLabel (int i)
+{
+    const auto value = knobs[(size_t) i]->getValue();
+    juce::String text;
+    switch (i)
+    {
+        case cutoffKnob: text = juce::String ((int) (value * cutoffDisplayHz)) + "Hz"; break;
+        case resonanceKnob: text = juce::String (value, 2); break;
+        default: text = filterType[filterTypeOf (value)]; break;
+    }
+    valueLabels[(size_t) i].setText (text, juce::dontSendNotification);
+}
+
+void FilterGUI::sliderValueChanged (juce::Slider* slider)
+{
+    updateCurve();
+
+    for (int i = 0; i < knobCount; ++i)
+        if (knobs[(size_t) i].get() == slider)
+            updateValueLabel (i);
+
+    if (slider == knobs[cutoffKnob].get())
+        linkToSecondFilter (*slider, cutoffKnob, std::exchange (previousCutoff, (float) slider->getValue()));
+    else if (slider == knobs[resonanceKnob].get())
+        linkToSecondFilter (*slider, resonanceKnob, std::exchange (previousResonance, (float) slider->getValue()));
+}
+
+void FilterGUI::linkToSecondFilter (const juce::Slider& moved, int row, float previous)
+{
+    // Only the user's own Shift-drag of oscillator 1's knob links; automation never does.
+    if (index != 0 || ! juce::ModifierKeys::currentModifiers.isShiftDown() || ! moved.isMouseButtonDown())
+        return;
+
+    const auto& partnerRow = fiterParData[1][(size_t) row];
+    auto* partner = processor.valueTreeState.getParameter (partnerRow.id);
+    if (partner == nullptr || partnerRow.maxValue == 0.0)
+        return;
+
+    const auto share = (float) ((moved.getValue() - previous) / partnerRow.maxValue);
+    partner->beginChangeGesture();
+    partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner->getValue() + share));
+    partner->endChangeGesture();
+}
+
+void FilterGUI::resized()
+{
+    const auto& image = knobLookAndFeel.getKnobImage();
+    const auto k = image.isValid() ? image.getWidth() : 0;
+    const auto d = (int) (globalResizeRatio * (float) k);
+    const auto y = (int) (0.45 * getHeight());
+    const auto q = getWidth() / 4;
+    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 14.0f * globalResizeRatio);
+
+    const int knobX[knobCount] { q - d / 2 - 5, 2 * q - d / 2, 3 * q - d / 2 + 5 };
+    for (int i = 0; i < knobCount; ++i)
+    {
+        const auto x = knobX[i];
+        knobs[(size_t) i]->setBounds (x, y, d, d);
+        nameLabels[(size_t) i].setBounds (x - (int) (d * 0.5), y + d, 2 * d, 30);
+        nameLabels[(size_t) i].setFont (nameLabels[(size_t) i].getFont().withHeight (fontHeight));
+        if (i == cutoffKnob)
+            valueLabels[(size_t) i].setBounds (x - d / 2, y - 10, 2 * d, 10);
+        else
+            valueLabels[(size_t) i].setBounds (x, y - 10, d, 10);
+    }
+}
+
+void FilterGUI::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+
+    g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
+    g.fillAll();
+
+    g.setColour (mybordercolour);
+    g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 2.0f);
+
+    const juce::Rectangle<float> titleBar (4.0f, 6.0f, w - 8.0f, 20.0f);
+    g.setColour (mycolourdark);
+    g.fillRoundedRectangle (titleBar, 2.0f);
+    g.setColour (mybordercolour);
+    g.drawRoundedRectangle (titleBar, 10.0f, 1.0f);
+}

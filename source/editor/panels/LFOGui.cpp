@@ -1,0 +1,86 @@
+#include "editor/panels/LFOGui.h"
+
+#include "core/ParametersData.h"
+#include "core/PluginProcessor.h"
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/views/WaveFormGUI.h"
+
+namespace
+{
+constexpr int rateKnob = 0, rateSyncKnob = 1, waveKnob = 3, syncRow = 4;
+constexpr int titleWidth = 80, titleHeight = 20;
+constexpr float syncWidth = 60.0f, syncHeight = 20.0f;
+} // namespace
+
+LFOGui::LFOGui (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndex, int lfoIndex, WaveFormGUI* waveView)
+    : processor (processorToUse),
+      view (waveView),
+      oscillator (juce::jlimit (0, 1, oscillatorIndex)),
+      lfo (juce::jlimit (0, 3, lfoIndex))
+{
+    knobGroup = std::make_unique<LFOSliderGroup> (processor, oscillator, lfo, view);
+    addAndMakeVisible (*knobGroup);
+
+    syncButton.setColour (juce::ToggleButton::tickColourId, juce::Colours::yellow.darker (0.4f));
+    syncButton.setButtonText ("Sync");
+    syncButton.addListener (this);
+    addAndMakeVisible (syncButton);
+    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        processor.valueTreeState, LFOParData[oscillator][lfo][(size_t) syncRow].id, syncButton);
+
+    titleLabel.setColour (juce::Label::textColourId, oscillator == 0 ? juce::Colours::orange : juce::Colours::orangered);
+    titleLabel.setSize (titleWidth, titleHeight);
+    addAndMakeVisible (titleLabel);
+
+    // Control-click on the (empty) title area locks or unlocks the LFO's four knobs.
+    titleClickListener.onMouseDown = [this] (const juce::MouseEvent&)
+    {
+        for (int i = 0; i < LFOSliderGroup::knobCount; ++i)
+            knobGroup->getKnob (i).set_for_randomisation();
+    };
+    titleLabel.addMouseListener (&titleClickListener, false);
+}
+
+LFOGui::~LFOGui()
+{
+    titleLabel.removeMouseListener (&titleClickListener);
+    syncButton.removeListener (this);
+    syncAttachment.reset();
+}
+
+void LFOGui::showWaveType()
+{
+    if (view != nullptr)
+        view->setWaveType ((int) knobGroup->getKnob (waveKnob).getValue(), oscillator);
+}
+
+void LFOGui::resetRandomize (const std::vector<juce::String>& ids)
+{
+    for (int i = 0; i < LFOSliderGroup::knobCount; ++i)
+        knobGroup->getKnob (i).resetTheRandomizeSelection (ids);
+}
+
+void LFOGui::resized()
+{
+    const auto r = globalResizeRatio;
+    knobGroup->setBounds (getLocalBounds());
+    syncButton.setBounds (0, 0, (int) (syncWidth * r), (int) (syncHeight * r));
+    titleLabel.setBounds (syncButton.getWidth(), 0, (int) ((float) getWidth() * r * 0.5f), (int) (syncHeight * r));
+}
+
+void LFOGui::visibilityChanged()
+{
+    // The tabs hide every page but the front one; the front one decides what the view shows.
+    if (isVisible())
+        showWaveType();
+}
+
+void LFOGui::buttonClicked (juce::Button* button)
+{
+    if (button != &syncButton)
+        return;
+
+    knobGroup->setSync (syncButton.getToggleState());
+    knobGroup->update_slider (rateKnob);
+    knobGroup->update_slider (rateSyncKnob);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Backgrounds shared by the display views of the synthesizer page.
+namespace ViewBackground
+{
+// The translucent tint of the display views and the scopes: a radial gradient from
+// myFromDrawBackgroundColour at the top centre to dark at the bottom edge. Paints nothing on an
+// empty area (a radial gradient of radius 0 has no defined colour).
+void paintTint (juce::Graphics& g, int width, int height);
+
+// Background of the filter, envelope and waveform views: window colour, outlines, then the tint.
+void paintSectionView (juce::Graphics& g, const juce::Component& view);
+} // namespace ViewBackground

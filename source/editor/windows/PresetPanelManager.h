@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "editor/windows/PresetListModels.h"
+
+class ControlPanel;
+
+// The content of a "Preset Panel" window: the banks of the store folder on the left, the presets
+// of the bank chosen here on the right, "New Bank" and "Delete Bank" below. Choosing a bank loads
+// it into the program list without changing the sound; choosing a preset applies it.
+class PresetPanelManager : public juce::Component,
+                           public BankListBoxModel::Listener,
+                           public PresetsListBoxModel::Listener
+{
+public:
+    static constexpr int defaultWidth = 400;
+    static constexpr int defaultHeight = 500;
+
+    // `controlPanel` (may be null) is refilled and relabelled when a bank is loaded here.
+    PresetPanelManager (QuorlSynthAudioProcessor& processor, ControlPanel* controlPanel);
+    ~PresetPanelManager() override;
+
+    void newBankCreate();
+    void deleteBankMenu();
+
+    void selectedFilesChanged (BankListBoxModel* model) override;
+    void selectedFilesChanged (PresetsListBoxModel* model) override;
+
+    // The programs of the loaded bank changed elsewhere (a save, a delete, a factory reset).
+    void programListChanged();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    juce::File bankFileOf (const MyBankList& bank) const;
+    int rowOf (const juce::File& bankFile) const;
+    void selectBankRow (int row);
+    void loadBank (const MyBankList& bank);
+    void listLoadedPrograms();
+    void createBank (const juce::String& typedName);
+    void deleteBank (const juce::File& bankFile);
+    void removeBankRow (int row);
+    void tell (const juce::String& title, const juce::String& message);
+
+    QuorlSynthAudioProcessor& processor;
+    ControlPanel* controlPanel = nullptr;
+
+    BankListBoxModel bankModel;
+    PresetsListBoxModel presetsModel;
+    juce::ListBox presetList { "Presets", &presetsModel };
+    juce::ListBox bankList { "Banks", &bankModel };
+    juce::TextButton deleteBankButton { "Delete Bank" };
+    juce::TextButton newBankButton { "New Bank" };
+    juce::Label banksLabel { {}, "Banks" };
+    juce::Label presetsLabel { {}, "Presets" };
+
+    juce::File listedBankFile; // the bank whose presets the preset list shows
+    bool refreshingLists = false;
+    juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPanelManager)
+};

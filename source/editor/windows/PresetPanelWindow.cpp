@@ -1,0 +1,31 @@
+#include "editor/windows/PresetPanelWindow.h"
+
+PresetPanelWindow::PresetPanelWindow (std::unique_ptr<PresetPanelManager> panel, juce::Component* centreAround,
+                                      std::function<void (PresetPanelWindow&)> onCloseToUse)
+    : juce::DialogWindow ("Preset Panel", juce::Colours::darkgrey, true, true),
+      onClose (std::move (onCloseToUse))
+{
+    // The title bar first: the window then sizes itself around the panel's own size.
+    setUsingNativeTitleBar (true);
+    setContentOwned (panel.release(), true);
+    setResizable (false, false);
+    centreAroundComponent (centreAround, getWidth(), getHeight());
+
+    // Like the "Effect Network" window: a click into the editor must not bury the panel behind it.
+    setAlwaysOnTop (true);
+    setVisible (true);
+}
+
+void PresetPanelWindow::closeButtonPressed()
+{
+    setVisible (false);
+
+    if (onClose != nullptr)
+        onClose (*this);
+}
+
+bool PresetPanelWindow::escapeKeyPressed()
+{
+    closeButtonPressed();
+    return true;
+}
