@@ -219,24 +219,29 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
 {
     // The routing follows the "EFFECTCONN" parameters whoever changed them (host automation, a
-    // state restore, a program, the routing editor), so compare them with the matrix in use.
-    if (! effectMatrixDirty.load())
-    {
-        for (int s = 0; s < numEffectNodes && ! effectMatrixDirty.load (std::memory_order_relaxed); ++s)
-            for (int d = 0; d < numEffectNodes; ++d)
-                if ((int) connectionParams[s][d]->load (std::memory_order_relaxed) != effectMatrix[(size_t) s][(size_t) d])
-                {
-                    effectMatrixDirty.store (true, std::memory_order_relaxed);
-                    break;
-                }
-    }
-
-    if (! effectMatrixDirty.exchange (false))
+    // state restore, a program, the routing editor), so compare them with the matrix in use. The
+    // plug-in's own changes write many switches in a row: while one is open, or if one began or
+    // ended while the switches were read, the block keeps the routing it has and the next block
+    // looks again. A half-written routing could leave no path to "Out" for a block.
+    const auto before = routingChanges.stamp();
+    if (RoutingChangeSequence::isOpen (before))
         return;
 
+    auto changed = effectMatrixDirty.load();
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-            effectMatrix[(size_t) s][(size_t) d] = (int) connectionParams[s][d]->load();
+        {
+            routingRead[s][d] = (int) connectionParams[s][d]->load();
+            changed = changed || routingRead[s][d] != effectMatrix[(size_t) s][(size_t) d];
+        }
+
+    if (! changed || routingChanges.stamp() != before)
+        return;
+
+    effectMatrixDirty.store (false);
+    for (int s = 0; s < numEffectNodes; ++s)
+        for (int d = 0; d < numEffectNodes; ++d)
+            effectMatrix[(size_t) s][(size_t) d] = routingRead[s][d];
 
     for (auto& count : effectCounts)
         count = {};
@@ -428,7 +433,7 @@ void QuorlSynthAudioProcessor::setCurrentProgram (int index)
     }
 
     currentProgram.store (index);
-    ProgramParameters::apply (*program, valueTreeState);
+    ProgramParameters::apply (*program, valueTreeState, routingChanges);
 
     markRoutingDirty();
 
@@ -619,8 +624,13 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
 
     // A parameter whose value is dropped here takes its default, as a missing one does.
     dropUnreadableAttributes (*xml);
+
+    // Replacing the tree already moves parameters one by one; the audio thread takes the restored
+    // routing only once all of it is written.
+    const RoutingChangeSequence::ScopedChange routingChange (routingChanges);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
     writeStoredValuesToParameters();
+    markRoutingDirty();
 }
 
 void QuorlSynthAudioProcessor::writeStoredValuesToParameters()

@@ -2,6 +2,7 @@
 
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
+#include "core/RoutingChangeSequence.h"
 #include "core/TripleBuffer.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
@@ -90,7 +91,7 @@ public:
     int getNumVoices() const { return synth.getNumVoices(); }
 
     // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
-    // at the start of the next block.
+    // at the start of the next block, all of it or nothing.
     void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix);
     void calculaeOnlineEffect (int node);
     void callEfectGraph (int node, juce::MidiBuffer& midi);
@@ -183,6 +184,8 @@ public:
     std::atomic<float> rmsLevelDisplay[2] { -100.0f, -100.0f };
     int currentBlockSize = 0;
     std::atomic<bool> effectMatrixDirty { true };
+    // Open while the plug-in itself rewrites the routing switches; see reloadRoutingIfChanged.
+    RoutingChangeSequence routingChanges;
     float lastDryWet = 1.0f;
 
     //==============================================================================================
@@ -232,7 +235,8 @@ private:
     void updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples);
     EffectContext effectContext() const noexcept { return { numProcessChannels, currentBlockSize, bpm }; }
 
-    int maxBlockSize = 0; // node buffers hold this many samples; longer host blocks run in pieces
+    int maxBlockSize = 0;
+    int routingRead[numEffectNodes][numEffectNodes] {}; // the switches as the audio thread last read them // node buffers hold this many samples; longer host blocks run in pieces
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessor)
 };

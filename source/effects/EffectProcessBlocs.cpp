@@ -1,3 +1,4 @@
+#include "core/ParameterWrites.h"
 #include "effects/EffectProcessData.h"
 
 using P = QuorlSynthAudioProcessor;
@@ -23,13 +24,21 @@ const std::vector<EffectProcessData> effectProcessData {
 
 void QuorlSynthAudioProcessor::seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix)
 {
-    for (int s = 0; s < numEffectNodes; ++s)
     {
-        for (int d = 0; d < numEffectNodes; ++d)
+        // Only the switches that change are written, each as one host gesture; the audio thread
+        // takes the new routing once all of them are.
+        const RoutingChangeSequence::ScopedChange routingChange (routingChanges);
+        for (int s = 0; s < numEffectNodes; ++s)
         {
-            auto* parameter = valueTreeState.getParameter (EffectConnStr + juce::String (s) + "-" + juce::String (d));
-            const auto normalised = parameter->convertTo0to1 ((float) matrix[(size_t) s][(size_t) d]);
-            parameter->setValueNotifyingHost (normalised);
+            for (int d = 0; d < numEffectNodes; ++d)
+            {
+                const auto wanted = matrix[(size_t) s][(size_t) d] == 1 ? 1 : 0;
+                if ((int) connectionParams[s][d]->load() == wanted)
+                    continue;
+
+                if (auto* parameter = valueTreeState.getParameter (EffectConnStr + juce::String (s) + "-" + juce::String (d)))
+                    ParameterWrites::setPlainValue (*parameter, (float) wanted);
+            }
         }
     }
 

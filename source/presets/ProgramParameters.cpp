@@ -40,7 +40,7 @@ float rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& i
 }
 } // namespace
 
-void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state)
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing)
 {
     const ParameterWriter write { state };
 
@@ -58,9 +58,12 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
         for (int d = 0; d < numNodes; ++d)
             write (ProgramLayout::routingLevelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
 
-    for (int s = 0; s < numNodes; ++s)
-        for (int d = 0; d < numNodes; ++d)
-            write (ProgramLayout::routingSwitchId (s, d), cell (program.connections, s, d, 0));
+    {
+        const RoutingChangeSequence::ScopedChange routingChange (routing);
+        for (int s = 0; s < numNodes; ++s)
+            for (int d = 0; d < numNodes; ++d)
+                write (ProgramLayout::routingSwitchId (s, d), cell (program.connections, s, d, 0));
+    }
 
     for (int i = 0; i < numNodes; ++i)
     {

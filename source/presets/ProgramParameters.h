@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RoutingChangeSequence.h"
 #include "presets/QuorlSynthProgram.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,9 @@ namespace ProgramParameters
 // switches, then the node positions (x then y, node by node). Every value lands on its parameter
 // object at once and the host is told, from whichever thread the host switched programs on; the
 // parameter tree follows on the message thread.
-void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state);
+// The routing switches are written inside one change of `routing`, so the audio thread plays the
+// old routing or the new one, never a mixture.
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing);
 
 // A program named `name` holding the current values; switches and positions truncated to int.
 QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTreeState& state);

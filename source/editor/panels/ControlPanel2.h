@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+#include "editor/lookandfeel/MyLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class MainWindow;
+
+// The effect-mix strip beside the keyboard: the dry/wet balance of the effect network and the
+// button that shows or hides the "Effect Network" window. It owns that window, so the window and
+// everything in it go when the editor deletes the strip.
+class ControlPanel2 : public juce::Component
+{
+public:
+    static constexpr const char* mixText = "DRY           EFFECT MIX           WET";
+
+    explicit ControlPanel2 (QuorlSynthAudioProcessor& processorToUse);
+    ~ControlPanel2() override;
+
+    // Hands the strip the window its button shows and hides; the strip owns it from now on.
+    void setEffectWindow (std::unique_ptr<MainWindow> window);
+    MainWindow* getEffectWindow() const noexcept { return effectWindow.get(); }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    juce::Label mixLabel;
+    juce::Slider dryWetSlider;
+    juce::TextButton routingButton { "EffectsRouting" };
+
+private:
+    void toggleEffectWindow();
+
+    QuorlSynthAudioProcessor& processor;
+    MyLookAndFeel sliderLookAndFeel;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> dryWetAttachment;
+    std::unique_ptr<MainWindow> effectWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel2)
+};

@@ -1,0 +1,560 @@
+#include "editor/windows/MainWindow.h"
+
+#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/windows/EditorSettings.h"
+#include "effects/EffectProcessData.h"
+
+#include <cmath>
+
+namespace
+{
+namespace Geometry = EffectGraphGeometry;
+
+constexpr int windowX = 40, windowY = 40;
+constexpr double aspectRatio = 1000.0 / 600.0;
+constexpr float pageHeightAtRatioOne = 250.0f;
+constexpr int followIntervalMs = 40;
+constexpr int menuMinimumWidth = 200;
+constexpr float arrowThickness = 3.0f, arrowHeadWidth = 10.0f, arrowHeadLength = 20.0f;
+constexpr float levelDragRange = 100.0f; // pixels of vertical travel that sweep the whole level range
+constexpr float boxNameHeight = 15.0f;
+constexpr float knobStart = -2.355f, knobEnd = 2.355f;
+const juce::Colour popupBackground = juce::Colours::darkgrey.darker (0.4f);
+
+void arrow (juce::Graphics& g, float x1, float y1, float x2, float y2)
+{
+    g.drawArrow ({ x1, y1, x2, y2 }, arrowThickness, arrowHeadWidth, arrowHeadLength);
+}
+
+juce::String edgeSuffix (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
+} // namespace
+
+//==================================================================================================
+void MainWindow::HeldParameter::setNormalised (juce::RangedAudioParameter& parameter, float value)
+{
+    if (held != &parameter)
+    {
+        release();
+        held = &parameter;
+        held->beginChangeGesture();
+    }
+    parameter.setValueNotifyingHost (value);
+}
+
+void MainWindow::HeldParameter::release()
+{
+    if (held != nullptr)
+        held->endChangeGesture();
+    held = nullptr;
+}
+
+//==================================================================================================
+MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
+    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, true), processor (processorToUse)
+{
+    // Exactly the stored size: with the native title bar the window has no border of its own, so
+    // the size that resized() stores is the size it opens at. The size is read before anything
+    // can lay the window out, and stored only once it has been applied.
+    auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
+    const auto storedWidth = (int) node.getProperty (EditorSettings::width, defaultWidth);
+    const auto storedHeight = (int) node.getProperty (EditorSettings::height, defaultHeight);
+
+    setUsingNativeTitleBar (true);
+    setAlwaysOnTop (true);
+
+    // A damaged project may hold any size; the window never opens outside its limits.
+    setSize (juce::jlimit (minimumWidth, defaultWidth, storedWidth), juce::jlimit (minimumHeight, defaultHeight, storedHeight));
+    sizeApplied = true;
+    resized();
+
+    constrainer->setFixedAspectRatio (aspectRatio);
+    constrainer->setSizeLimits (minimumWidth, minimumHeight, defaultWidth, defaultHeight);
+    setConstrainer (constrainer.get());
+    setResizable (true, true);
+
+    rebuildWindowMatrix();
+    processor.seyEffectmatrixProcessor (windowMatrix);
+
+    setContentNonOwned (&effectPanel, false);
+    processor.programChangeBroadcaster.addChangeListener (this);
+
+    placeOnScreen();
+    startTimer (followIntervalMs);
+}
+
+MainWindow::~MainWindow()
+{
+    stopTimer();
+    processor.programChangeBroadcaster.removeChangeListener (this);
+    endGestures();
+
+    // A menu still open (the host closed the editor under it) must not outlive the look and feel
+    // it draws with; its callback only holds a safe pointer to this window.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        if (auto* menu = desktop.getComponent (i); menu != nullptr && &menu->getLookAndFeel() == &windowLookAndFeel)
+        {
+            menu->setLookAndFeel (nullptr);
+            menu->exitModalState (0);
+            menu->setVisible (false);
+        }
+    }
+
+    clearContentComponent();
+    setConstrainer (nullptr);
+}
+
+void MainWindow::placeOnScreen()
+{
+    // At (40, 40), but never off the visible screen: a display that starts further right or down,
+    // or a smaller one, gets the window moved into it.
+    auto wanted = juce::Rectangle<int> (windowX, windowY, getWidth(), getHeight());
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto area = display->userArea;
+        wanted.setPosition (juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - wanted.getWidth()), wanted.getX()),
+                            juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - wanted.getHeight()), wanted.getY()));
+    }
+    setTopLeftPosition (wanted.getPosition());
+}
+
+//==================================================================================================
+bool MainWindow::isConnected (int from, int to) const { return processor.connectionParams[from][to]->load() == 1.0f; }
+float MainWindow::level (int from, int to) const { return processor.edgeVolumeParams[from][to]->load(); }
+
+void MainWindow::rebuildWindowMatrix()
+{
+    for (int s = 0; s < numEffectNodes; ++s)
+        for (int d = 0; d < numEffectNodes; ++d)
+            windowMatrix[(size_t) s][(size_t) d] = (int) processor.connectionParams[s][d]->load();
+}
+
+bool MainWindow::checkmatrixLoops (int from, int target)
+{
+    // Depth first over the stored connections, each node once: the parameters may hold a cycle
+    // that a program or automation wrote.
+    std::array<bool, numEffectNodes> visited {};
+    std::array<int, numEffectNodes> stack {};
+    int top = 0;
+    stack[(size_t) top++] = from;
+    visited[(size_t) from] = true;
+
+    while (top > 0)
+    {
+        const auto node = stack[(size_t) --top];
+        for (int j = 0; j < numEffectNodes; ++j)
+        {
+            if (! isConnected (node, j))
+                continue;
+            if (j == target)
+                return true;
+            if (! visited[(size_t) j])
+            {
+                visited[(size_t) j] = true;
+                stack[(size_t) top++] = j;
+            }
+        }
+    }
+    return false;
+}
+
+void MainWindow::computeGeometry()
+{
+    for (int i = 0; i < numEffectNodes; ++i)
+        nodeBoxes[(size_t) i] = Geometry::boxFor (processor.nodeXParams[i]->load(), processor.nodeYParams[i]->load(), globalEffectResizeRatio);
+}
+
+int MainWindow::boxAt (juce::Point<int> p) const
+{
+    for (int i = 0; i < numEffectNodes; ++i)
+    {
+        const auto& b = nodeBoxes[(size_t) i];
+        if (b.x <= p.x && p.x < b.x + b.width && b.y <= p.y && p.y < b.y + b.height)
+            return i;
+    }
+    return -1;
+}
+
+MainWindow::Edge MainWindow::connectionNear (juce::Point<int> p) const
+{
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j)
+                && Geometry::distanceToSegment (p, Geometry::centre (nodeBoxes[(size_t) i]), Geometry::centre (nodeBoxes[(size_t) j]))
+                       <= Geometry::connectionHitDistance)
+                return { i, j };
+    return noEdge;
+}
+
+void MainWindow::endGestures()
+{
+    heldLevel.release();
+    heldX.release();
+    heldY.release();
+}
+
+//==================================================================================================
+void MainWindow::resized()
+{
+    juce::ResizableWindow::resized();
+
+    const auto w = getWidth(), h = getHeight();
+    if (sizeApplied)
+    {
+        auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
+        node.setProperty (EditorSettings::width, w, nullptr);
+        node.setProperty (EditorSettings::height, h, nullptr);
+    }
+
+    globalEffectResizeRatio = (float) (w / 1000.0);
+    const auto pageHeight = juce::jmin (h, (int) (globalEffectResizeRatio * pageHeightAtRatioOne));
+    effectPanel.setBounds (0, h - pageHeight, w, pageHeight);
+}
+
+void MainWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    computeGeometry();
+
+    for (int j = 0; j < numEffectNodes; ++j)
+    {
+        const auto& b = nodeBoxes[(size_t) j];
+        const auto colour = effectProcessData[(size_t) j].colour;
+        const juce::Rectangle<int> box { b.x, b.y, b.width, b.height };
+
+        g.setColour (colour);
+        g.fillRect (box);
+        g.setColour (colour.brighter (0.4f));
+        g.drawRect (box, 1);
+        if (j == hoverNode || j == connectSource)
+        {
+            g.setColour (colour);
+            g.drawRect (box, 6);
+        }
+        if (j == highlightedNode)
+        {
+            g.setColour (colour.darker (0.4f));
+            g.fillRect (box);
+        }
+
+        const auto cy = (float) Geometry::middleY (b);
+        g.setColour (juce::Colours::orange);
+        arrow (g, (float) b.x - 10.0f, cy, (float) b.x, cy);
+        arrow (g, (float) (b.x + b.width), cy, (float) (b.x + b.width) + 15.0f, cy);
+    }
+
+    // The names shrink with the boxes, so "Decimator" still fits a box of the smallest window.
+    g.setColour (juce::Colours::black);
+    g.setFont (g.getCurrentFont().withHeight (boxNameHeight * juce::jmin (1.0f, globalEffectResizeRatio)));
+    for (int j = 0; j < numEffectNodes; ++j)
+    {
+        const auto& b = nodeBoxes[(size_t) j];
+        g.drawText (effectProcessData[(size_t) j].name, b.x, b.y, b.width, b.height, juce::Justification::centred, false);
+    }
+
+    g.setColour (juce::Colours::orange);
+    if (connecting)
+    {
+        juce::Path band;
+        band.startNewSubPath ((float) connectStart.x + 13.0f, (float) connectStart.y);
+        band.cubicTo ((float) connectStart.x + 60.0f, (float) connectStart.y, (float) mousePosition.x - 60.0f,
+                      (float) mousePosition.y, (float) mousePosition.x - 10.0f, (float) mousePosition.y);
+        g.strokePath (band, juce::PathStrokeType (2.0f));
+    }
+
+    const auto& in = nodeBoxes[EffectNode::in];
+    arrow (g, (float) in.x - 40.0f, (float) Geometry::middleY (in), (float) in.x, (float) Geometry::middleY (in));
+    const auto& out = nodeBoxes[EffectNode::out];
+    arrow (g, (float) (out.x + out.width), (float) Geometry::middleY (out), (float) (out.x + out.width) + 40.0f,
+           (float) Geometry::middleY (out));
+
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j))
+                paintConnection (g, i, j);
+}
+
+void MainWindow::paintConnection (juce::Graphics& g, int from, int to)
+{
+    const auto& bi = nodeBoxes[(size_t) from];
+    const auto& bj = nodeBoxes[(size_t) to];
+    const auto layout = Geometry::layoutConnection (bi, bj);
+    const auto v = level (from, to);
+
+    const auto curveColour = juce::Colours::orange.withAlpha (Geometry::connectionAlpha (v));
+    g.setColour (curveColour);
+    g.strokePath (Geometry::connectionCurve (bi, bj), juce::PathStrokeType (2.0f));
+    const auto yj = (float) Geometry::middleY (bj);
+    arrow (g, (float) bj.x - 10.0f, yj, (float) bj.x, yj);
+
+    g.setColour (juce::Colours::orange);
+    const auto yi = (float) Geometry::middleY (bi);
+    arrow (g, (float) (bi.x + bi.width), yi, (float) (bi.x + bi.width) + 15.0f, yi);
+    g.fillEllipse (layout.dot().toFloat());
+
+    const auto hovered = hoverEdge == Edge { from, to };
+    const auto label = layout.labelArea();
+    g.setColour (hovered ? juce::Colours::yellow : juce::Colours::yellow.withAlpha ((juce::uint8) 0x99));
+    g.drawText (Geometry::levelText (v), label, juce::Justification::centred, true);
+
+    if (hovered)
+    {
+        const auto cx = (float) label.getCentreX(), cy = (float) label.getCentreY();
+        constexpr float radius = 15.0f;
+        const juce::PathStrokeType stroke (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+        juce::Path knob;
+        knob.addCentredArc (cx, cy, radius, radius, 0.0f, knobStart, knobStart + v * 6.0f * 3.14f * 0.25f, true);
+        g.setColour (juce::Colours::yellow);
+        g.strokePath (knob, stroke);
+
+        knob.addCentredArc (cx, cy, radius, radius, 0.0f, knobStart, knobEnd, true);
+        g.setColour (juce::Colours::yellow.withAlpha ((juce::uint8) 0x80));
+        g.strokePath (knob, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+//==================================================================================================
+// The mouse handlers work on the boxes as the parameters place them now: a program, automation or
+// a resize since the last paint must not leave a press hitting where a box used to be.
+void MainWindow::mouseMove (const juce::MouseEvent& e)
+{
+    computeGeometry();
+    mousePosition = e.getPosition();
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), mousePosition) < Geometry::labelHitRadius)
+            {
+                hoverEdge = { i, j };
+                repaint();
+                return;
+            }
+
+    hoverEdge = noEdge;
+    hoverNode = -1;
+    repaint();
+}
+
+void MainWindow::mouseDown (const juce::MouseEvent& e)
+{
+    computeGeometry();
+    highlightedNode = -1;
+    const auto p = e.getPosition();
+
+    for (int i = 0; i < numEffectNodes; ++i)
+    {
+        const auto& b = nodeBoxes[(size_t) i];
+        if (Geometry::distance (Geometry::centre (b), p) <= Geometry::hitRadius)
+        {
+            selectedNode = i;
+            effectPanel.setFocusEffect (i, true);
+            if (e.mods.isRightButtonDown() && i >= 1 && i <= 10)
+                effectPopup (i);
+            return;
+        }
+        if (Geometry::distance (Geometry::outputSide (b), p) <= Geometry::hitRadius)
+        {
+            connecting = true;
+            connectSource = i;
+            connectStart = { b.x + b.width, Geometry::middleY (b) };
+        }
+    }
+
+    if (e.mods.isRightButtonDown() && selectedNode == -1)
+    {
+        const auto near = connectionNear (p);
+        if (near != noEdge)
+        {
+            conndeletePopup (near.first, near.second);
+            repaint();
+        }
+    }
+
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), p) < Geometry::labelHitRadius)
+            {
+                volumeEdge = { i, j };
+                volumeDragPoint = e.position;
+                return;
+            }
+    volumeEdge = noEdge;
+}
+
+void MainWindow::mouseDrag (const juce::MouseEvent& e)
+{
+    computeGeometry();
+    if (volumeEdge.first != -1 && volumeEdge.second != -1)
+    {
+        if (auto* parameter = processor.valueTreeState.getParameter (EffectConnVolStr + edgeSuffix (volumeEdge.first, volumeEdge.second)))
+        {
+            const auto n = juce::jlimit (0.0f, 1.0f, parameter->getValue() + (volumeDragPoint.y - e.position.y) / levelDragRange);
+            heldLevel.setNormalised (*parameter, n);
+        }
+        volumeDragPoint.y = e.position.y;
+        repaint();
+        return;
+    }
+
+    const auto p = e.getPosition();
+    if (connecting)
+    {
+        mousePosition = p;
+        const auto box = boxAt (p);
+        repaint();
+        if (box != -1)
+        {
+            hoverNode = box;
+            return;
+        }
+    }
+
+    if (selectedNode != -1)
+    {
+        auto& b = nodeBoxes[(size_t) selectedNode];
+        if (p.x <= getWidth() - b.width / 2 && p.y <= getHeight() - b.height / 2 && globalEffectResizeRatio > 0.0f)
+        {
+            b.x = p.x - b.width / 2;
+            b.y = p.y - b.height / 2;
+
+            // Positions are kept in unscaled units, so they mean the same at every window size.
+            auto write = [this] (HeldParameter& held, const juce::String& id, int pixels)
+            {
+                if (auto* parameter = processor.valueTreeState.getParameter (id))
+                    held.setNormalised (*parameter, parameter->convertTo0to1 ((float) pixels / globalEffectResizeRatio));
+            };
+            write (heldX, EffectCoordXStr + juce::String (selectedNode), b.x);
+            write (heldY, EffectCoordYStr + juce::String (selectedNode), b.y);
+            repaint();
+        }
+    }
+}
+
+void MainWindow::mouseUp (const juce::MouseEvent& e)
+{
+    computeGeometry();
+    if (selectedNode != -1)
+        effectPanel.setFocusEffect (selectedNode, false);
+
+    selectedNode = -1;
+    highlightedNode = -1;
+    volumeEdge = noEdge;
+    hoverEdge = noEdge;
+    endGestures();
+
+    if (connecting)
+    {
+        const auto target = boxAt (e.getPosition());
+        // A connection that would close a loop is refused: the target already reaches the source.
+        if (target != -1 && connectSource != -1 && ! checkmatrixLoops (target, connectSource))
+        {
+            rebuildWindowMatrix();
+            windowMatrix[(size_t) connectSource][(size_t) target] = 1;
+            windowMatrix[(size_t) target][(size_t) connectSource] = 0;
+            windowMatrix[(size_t) connectSource][(size_t) connectSource] = 0;
+            processor.seyEffectmatrixProcessor (windowMatrix);
+        }
+    }
+
+    connecting = false;
+    connectSource = -1;
+    hoverNode = -1;
+    repaint();
+}
+
+//==================================================================================================
+juce::PopupMenu::Options MainWindow::menuOptions()
+{
+    windowLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::yellow);
+    windowLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, popupBackground);
+    return juce::PopupMenu::Options()
+        .withTargetComponent (this)
+        .withTargetScreenArea (getScreenBounds())
+        .withMinimumWidth (menuMinimumWidth);
+}
+
+void MainWindow::effectPopup (int node)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&windowLookAndFeel);
+    // The box the menu was opened on is ticked; choosing an item changes nothing.
+    for (int i = 1; i <= 10; ++i)
+        menu.addItem (i, effectProcessData[(size_t) i].name, true, i == node);
+
+    juce::Component::SafePointer<MainWindow> safeThis (this);
+    menu.showMenuAsync (menuOptions(), [safeThis] (int result)
+    {
+        if (safeThis != nullptr && result != 0)
+            safeThis->repaint();
+    });
+}
+
+void MainWindow::conndeletePopup (int from, int to)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&windowLookAndFeel);
+    menu.addItem (1, "Delete");
+
+    juce::Component::SafePointer<MainWindow> safeThis (this);
+    menu.showMenuAsync (menuOptions(), [safeThis, from, to] (int result)
+    {
+        if (safeThis == nullptr || result == 0)
+            return;
+
+        // The parameters may have changed while the menu was open.
+        safeThis->rebuildWindowMatrix();
+        safeThis->windowMatrix[(size_t) from][(size_t) to] = 0;
+        safeThis->windowMatrix[(size_t) to][(size_t) from] = 0;
+        safeThis->processor.seyEffectmatrixProcessor (safeThis->windowMatrix);
+        safeThis->repaint();
+    });
+}
+
+//==================================================================================================
+void MainWindow::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    repaint();
+    rebuildWindowMatrix();
+    processor.seyEffectmatrixProcessor (windowMatrix);
+    repaint();
+}
+
+void MainWindow::timerCallback()
+{
+    // Host automation moves connections, levels and boxes without telling the editor: look for it.
+    if (! isShowing())
+        return;
+
+    std::vector<float>& shown = shownParameters;
+    const auto count = (size_t) (numEffectNodes * numEffectNodes * 2 + numEffectNodes * 2);
+    if (shown.size() != count)
+        shown.assign (count, -1.0f);
+
+    bool changed = false;
+    size_t k = 0;
+    auto check = [&] (float value)
+    {
+        if (shown[k] != value)
+        {
+            shown[k] = value;
+            changed = true;
+        }
+        ++k;
+    };
+
+    for (int s = 0; s < numEffectNodes; ++s)
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            check (processor.connectionParams[s][d]->load());
+            check (processor.edgeVolumeParams[s][d]->load());
+        }
+    for (int i = 0; i < numEffectNodes; ++i)
+    {
+        check (processor.nodeXParams[i]->load());
+        check (processor.nodeYParams[i]->load());
+    }
+
+    if (changed)
+        repaint();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "editor/windows/MainWindow.h"
+#include "helpers/BareXServer.h"
+#include "helpers/ProcessorHarness.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace juce
+{
+// JUCE's message loop step on Linux (the plug-in is built without modal loops).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// An "Effect Network" window for a processor, shown in a real desktop window, with mouse gestures
+// delivered through the window's peer as the platform layer delivers them.
+class NetworkWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        harness = std::make_unique<ProcessorHarness> (48000.0, 256);
+        openWindow();
+    }
+
+    void TearDown() override
+    {
+        juce::ModifierKeys::currentModifiers = {};
+        window.reset();
+        pump (20);
+        harness.reset();
+        gui.reset();
+    }
+
+    void openWindow()
+    {
+        window = std::make_unique<MainWindow> (harness->processor);
+        window->setVisible (true);
+        // Focused like a window the user just clicked: an open popup menu closes itself as soon
+        // as no window of the process has the keyboard focus.
+        window->toFront (true);
+        window->grabKeyboardFocus();
+        for (int wait = 0; wait < 50 && juce::Component::getCurrentlyFocusedComponent() == nullptr; ++wait)
+            pump (10);
+        pump (30);
+    }
+
+    QuorlSynthAudioProcessor& processor() { return harness->processor; }
+    float raw (const juce::String& id) { return harness->raw (id); }
+    float normalised (const juce::String& id) { return processor().valueTreeState.getParameter (id)->getValue(); }
+    bool connected (int from, int to) { return raw ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to)) == 1.0f; }
+
+    // Mouse events at a point of `target` (its own coordinates).
+    void send (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
+    {
+        auto* peer = window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        juce::ModifierKeys::currentModifiers = keys;
+        const auto inWindow = window->getLocalPoint (&target, at).toFloat();
+        eventTime += 500; // far enough apart that no two presses count as a double click
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, keys,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
+    }
+
+    void move (juce::Point<int> at) { send (*window, at, {}); }
+    void press (juce::Point<int> at, bool right = false) { press (*window, at, right); }
+    void press (const juce::Component& target, juce::Point<int> at, bool right = false)
+    {
+        send (target, at, juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier));
+    }
+    void drag (juce::Point<int> to, bool right = false)
+    {
+        send (*window, to, juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier));
+    }
+    void release (juce::Point<int> at) { release (*window, at); }
+    void release (const juce::Component& target, juce::Point<int> at)
+    {
+        send (target, at, {});
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    // A whole left-button drag in a few steps, as a hand makes it.
+    void dragFromTo (juce::Point<int> from, juce::Point<int> to)
+    {
+        press (from);
+        for (int step = 1; step <= 4; ++step)
+            drag (from + (to - from) * step / 4);
+        release (to);
+        pump (10);
+    }
+
+    // No message is delivered after it: a menu it opened is still open, whatever the bare X
+    // server's focus (a menu closes itself once no window of the process has the focus).
+    void rightClick (juce::Point<int> at)
+    {
+        press (at, true);
+        release (at);
+    }
+
+    // The popup menu now open, if any.
+    static juce::Component* openMenu() { return juce::Component::getCurrentlyModalComponent(); }
+
+    // Picks the menu's item by its position from the top (1 = first), as the keyboard does.
+    void chooseMenuItem (int position)
+    {
+        auto* menu = openMenu();
+        ASSERT_NE (menu, nullptr) << "no menu open";
+        for (int i = 0; i < position; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pump (50);
+    }
+
+    void dismissMenu()
+    {
+        if (auto* menu = openMenu())
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        pump (50);
+    }
+
+    juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f); }
+
+    static void pump (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    std::unique_ptr<ProcessorHarness> harness;
+    std::unique_ptr<MainWindow> window;
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
+};
