@@ -5,6 +5,7 @@
 // window at the same aspect)
 
 #include "core/PluginProcessor.h"
+#include "helpers/BareXServer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,6 +19,12 @@ int main (int argc, char* argv[])
     {
         std::cerr << "usage: quorlsynth_editor_snapshot <out.png> [width]\n";
         return 2;
+    }
+
+    if (! prepareBareXServer())
+    {
+        std::cerr << "quorlsynth_editor_snapshot: no display (run it under xvfb-run -a)\n";
+        return 1;
     }
 
     // Keep the user's own preset folder out of it.

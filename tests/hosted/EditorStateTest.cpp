@@ -37,7 +37,7 @@ struct HostWindow
         settle();
     }
 
-    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (300); }
+    static void settle (int milliseconds = 300) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
     // The colour on screen at a point of the editor, from the X server (the plug-in draws into a
     // window of its own inside the host's).
@@ -52,6 +52,19 @@ struct HostWindow
         const auto pixel = XGetPixel (image, 0, 0);
         XDestroyImage (image);
         return juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff));
+    }
+
+    // The plug-in paints on a message thread of its own: the colour a point shows once painting
+    // has caught up (or what it shows after a few seconds).
+    juce::Colour settledPixelAt (juce::Point<int> inEditor, juce::Colour expected) const
+    {
+        auto seen = pixelAt (inEditor);
+        for (int attempt = 0; attempt < 50 && seen != expected; ++attempt)
+        {
+            settle (100);
+            seen = pixelAt (inEditor);
+        }
+        return seen;
     }
 
     juce::AudioPluginInstance& plugin;
@@ -102,7 +115,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         ASSERT_NE (host.editor, nullptr);
         EXPECT_EQ (host.editor->getWidth(), 1150);
         EXPECT_EQ (host.editor->getHeight(), 600);
-        EXPECT_EQ (host.pixelAt (titleBarOfOsc1 (1150)), juce::Colour (0xFF0A0A0A)) << "a new project's main colour";
+        EXPECT_EQ (host.settledPixelAt (titleBarOfOsc1 (1150), juce::Colour (0xFF0A0A0A)), juce::Colour (0xFF0A0A0A)) << "a new project's main colour";
 
         host.resizeEditor (1600, 900);
         EXPECT_EQ (host.editor->getWidth(), 1150) << "never larger than the design size";
@@ -136,7 +149,8 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         ASSERT_NE (host.editor, nullptr);
         EXPECT_EQ (host.editor->getWidth(), 920);
         EXPECT_EQ (host.editor->getHeight(), 480);
-        EXPECT_EQ (host.pixelAt (titleBarOfOsc1 (920)), juce::Colour ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 90));
+        const juce::Colour chosen ((juce::uint8) 200, (juce::uint8) 40, (juce::uint8) 90);
+        EXPECT_EQ (host.settledPixelAt (titleBarOfOsc1 (920), chosen), chosen);
     }
 
     const auto again = stateOf (*second);

@@ -50,7 +50,7 @@ void MainWindow::HeldParameter::release()
 
 //==================================================================================================
 MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
-    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, true), processor (processorToUse)
+    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false), processor (processorToUse)
 {
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
@@ -78,6 +78,10 @@ MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
     setContentNonOwned (&effectPanel, false);
     processor.programChangeBroadcaster.addChangeListener (this);
 
+    // Onto the desktop only now, hidden: switching the title bar or the always-on-top state of a
+    // window already on the desktop recreates it and brings it to the front, which on Linux maps
+    // it although the window still counts as hidden (it covered the host's window).
+    addToDesktop (getDesktopWindowStyleFlags());
     placeOnScreen();
     startTimer (followIntervalMs);
 }

@@ -2,7 +2,8 @@
 
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel.h"
-#include "editor/panels/PanelSlot.h"
+#include "editor/panels/ControlPanel2.h"
+#include "editor/windows/MainWindow.h"
 #include "editor/windows/EditorSettings.h"
 
 #include <cmath>
@@ -28,7 +29,6 @@ constexpr int firstBlinkMs = 5000, steadyMs = 90000, flashMs = 50;
 constexpr int selectorWidth = 300, selectorHeight = 400, selectorEdgeGap = 4;
 const juce::Colour myButtonColour { 0x40000000 };
 const juce::Colour titleColour { 0xFF00FFFF };
-constexpr int effectWindowX = 40, effectWindowY = 40, effectWindowWidth = 1000, effectWindowHeight = 600;
 
 juce::String titleText()
 {
@@ -87,11 +87,10 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     setOpaque (true);
     auto& state = audioProcessor.valueTreeState.state;
 
-    effectNetworkWindow = std::make_unique<juce::DocumentWindow> ("Effect Network", juce::Colours::black,
-                                                                  juce::DocumentWindow::closeButton, false);
-    effectNetworkWindow->setUsingNativeTitleBar (true);
-    effectNetworkWindow->setAlwaysOnTop (true);
-    effectNetworkWindow->setBounds (effectWindowX, effectWindowY, effectWindowWidth, effectWindowHeight);
+    // The "Effect Network" window comes first: it reads its size and colours from the state, and
+    // the effect-mix strip that shows it owns it.
+    effectMixStrip = std::make_unique<ControlPanel2> (audioProcessor);
+    effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (audioProcessor));
 
     myFromDrawBackgroundColour = EditorSettings::readTint (state);
     mycolour = EditorSettings::readMainColour (state);
@@ -110,7 +109,6 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     oscilloscope = std::make_unique<VisualiserRect> (audioProcessor);
     addPanel (*oscilloscope, "oscilloscope");
     addPanel (keyboard, "keyboard");
-    effectMixStrip = std::make_unique<PanelSlot> ("ControlPanel2");
     addPanel (*effectMixStrip, "effectMixStrip");
     levelMeter = std::make_unique<SimpleVueMeter> (audioProcessor);
     addPanel (*levelMeter, "levelMeter");
@@ -346,6 +344,6 @@ void QuorlSynthAudioProcessorEditor::coloursChanged()
 void QuorlSynthAudioProcessorEditor::repaintEverywhere()
 {
     repaint();
-    if (effectNetworkWindow != nullptr)
-        effectNetworkWindow->repaint();
+    if (auto* window = effectMixStrip->getEffectWindow())
+        window->repaint();
 }

@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel.h"
+#include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOTabbedComponent.h"
 #include "editor/views/ADSRGui.h"
@@ -94,7 +95,7 @@ private:
     std::array<OscillatorRow, 2> rows;
     std::unique_ptr<VisualiserRect> oscilloscope;
     std::unique_ptr<SliderGroup> algorithms;
-    std::unique_ptr<juce::Component> effectMixStrip;
+    std::unique_ptr<ControlPanel2> effectMixStrip;
     juce::MidiKeyboardComponent keyboard { audioProcessor.keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
     std::unique_ptr<SimpleVueMeter> levelMeter;
     std::unique_ptr<SpectrumView> spectrumView;
@@ -104,7 +105,6 @@ private:
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;
     std::unique_ptr<ControlPanel> presetControlPanel;
-    std::unique_ptr<juce::DocumentWindow> effectNetworkWindow;
 
     // The colour selector lives in a call-out box that may outlast the editor.
     juce::Component::SafePointer<juce::ColourSelector> colourSelector;
