@@ -13,8 +13,9 @@ juce::var parseBank (const juce::File& file) { return juce::JSON::parse (file.lo
 
 int numPresetsIn (const juce::File& bank)
 {
-    const auto* presets = parseBank (bank).getProperty ("QuorlSynthPresets", {}).getArray();
-    return presets == nullptr ? -1 : presets->size();
+    const auto parsed = parseBank (bank);
+    const auto presets = parsed.getProperty ("QuorlSynthPresets", {});
+    return presets.isArray() ? presets.getArray()->size() : -1;
 }
 
 // A bank as the plug-in writes one: its JSON text followed by a zero byte.
@@ -65,7 +66,8 @@ TEST_F (InstallTest, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBan
     // The user saves a preset into "Factory" and keeps a bank of their own in the bundle, where
     // the plug-in saves banks.
     auto bank = parseBank (factory);
-    auto* presets = bank.getProperty ("QuorlSynthPresets", {}).getArray();
+    auto presetList = bank.getProperty ("QuorlSynthPresets", {});
+    auto* presets = presetList.getArray();
     ASSERT_NE (presets, nullptr);
     auto kept = presets->getFirst().clone();
     kept.getDynamicObject()->setProperty ("PresetName", "Kept");

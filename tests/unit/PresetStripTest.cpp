@@ -211,7 +211,8 @@ TEST_F (PresetStrip, FactoryResetRebuildsTheFactoryBankOnlyWhenConfirmed)
         }
         else
         {
-            EXPECT_EQ (bytesOf (store.bank ("Factory")), factoryBytes);
+            // As text: comparing two empty JUCE memory blocks hands memcmp a null pointer.
+            EXPECT_EQ (bytesOf (store.bank ("Factory")).toBase64Encoding(), factoryBytes.toBase64Encoding());
             EXPECT_EQ (itemsOf (selector()), numberedNames ("P", 5));
             EXPECT_EQ (selector().getSelectedId(), 2);
             EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Five"));
