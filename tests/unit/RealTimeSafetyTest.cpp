@@ -243,7 +243,9 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
     // The views' frames at their timer rates. Called here rather than left to JUCE's timer thread,
     // which never starts in a test process whose first timer was made without a message loop.
     int frames = 0;
-    for (const auto end = juce::Time::getMillisecondCounter() + 1500; juce::Time::getMillisecondCounter() < end; ++frames)
+    // At least 1.5 s and enough frames and blocks, however slow the build (sanitizers) runs.
+    for (const auto end = juce::Time::getMillisecondCounter() + 1500;
+         juce::Time::getMillisecondCounter() < end || frames < 50 || blocks.load() < 250; ++frames)
     {
         spectrum.timerCallback();
         renderOnBlack (strip);

@@ -133,7 +133,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
         harness.render (blockSize);
 
         std::atomic<bool> stop { false };
-        std::atomic<int> blocksWithoutPath { 0 }, silentBlocks { 0 }, straightBlocks { 0 }, tremoloBlocks { 0 };
+        std::atomic<int> blocksWithoutPath { 0 }, silentBlocks { 0 }, straightBlocks { 0 }, tremoloBlocks { 0 }, blocks { 0 };
 
         std::thread audio ([&]
         {
@@ -152,13 +152,20 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
                     ++straightBlocks;
                 if (matrix[EffectNode::in][EffectNode::tremolo] == 1)
                     ++tremoloBlocks;
+                ++blocks;
             }
         });
 
+        // Each flip overlaps the blocks the audio thread keeps running; before the next one the
+        // audio thread gets to finish a block, so a slow build (sanitizers) cannot starve it of
+        // the quiet moment it needs to take a routing over.
         for (int i = 0; i < writer.flips; ++i)
         {
+            const auto before = blocks.load();
             flip (i % 2 == 0);
-            std::this_thread::yield();
+            for (const auto giveUp = juce::Time::getMillisecondCounter() + 1000;
+                 blocks.load() < before + 2 && juce::Time::getMillisecondCounter() < giveUp;)
+                std::this_thread::yield();
         }
 
         stop = true;
