@@ -16,6 +16,17 @@ float largestChange (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
         change = std::max (change, std::abs (a.getSample (0, i) - b.getSample (0, i)));
     return change;
 }
+// A play head that reports one tempo, whatever a test sets it to.
+struct FixedTempoPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (tempo);
+        return info;
+    }
+    double tempo = 90.0;
+};
 } // namespace
 
 TEST (ProcessorBlock, MasterVolumeAndHardClip)
@@ -127,16 +138,7 @@ TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
 
 TEST (ProcessorBlock, TempoFromTheHostReachesTheVoicesAndZeroIsIgnored)
 {
-    struct FixedPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (tempo);
-            return info;
-        }
-        double tempo = 90.0;
-    } playHead;
+    FixedTempoPlayHead playHead;
 
     ProcessorHarness harness;
     harness.render (64);
@@ -186,16 +188,7 @@ TEST (ProcessorBlock, ZeroLengthBlocksAreHarmless)
 // anything but finite samples, and the last good tempo stays in force.
 TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
 {
-    struct FixedPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (tempo);
-            return info;
-        }
-        double tempo = 90.0;
-    } playHead;
+    FixedTempoPlayHead playHead;
 
     ProcessorHarness harness (48000.0, 256);
     for (const auto& lfos : LFOParData)
