@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/controls/KnobValueText.h"
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/WaveFormGUI.h"
 
 namespace
@@ -123,12 +124,5 @@ void LFOSliderGroup::resized()
 
 void LFOSliderGroup::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-
-    g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
-    g.fillAll();
-
-    g.setColour (mybordercolour);
-    g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 2.0f);
+    paintPanelBackground (g, getLocalBounds());
 }

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
 
 #include <utility>
@@ -179,18 +180,6 @@ void FilterGUI::resized()
 
 void FilterGUI::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-
-    g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
-    g.fillAll();
-
-    g.setColour (mybordercolour);
-    g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 2.0f);
-
-    const juce::Rectangle<float> titleBar (4.0f, 6.0f, w - 8.0f, 20.0f);
-    g.setColour (mycolourdark);
-    g.fillRoundedRectangle (titleBar, 2.0f);
-    g.setColour (mybordercolour);
-    g.drawRoundedRectangle (titleBar, 10.0f, 1.0f);
+    paintPanelBackground (g, getLocalBounds());
+    paintPanelTitleBar (g, getWidth());
 }
