@@ -1,7 +1,7 @@
 #include "core/PluginProcessor.h"
 
 #include "core/ParameterWrites.h"
-#include "core/Utf8Repair.h"
+#include "core/StateBlobReader.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "editor/windows/PluginEditor.h"
@@ -14,10 +14,8 @@
 #include "voice/SynthVoice.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
-#include <optional>
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -542,88 +540,11 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-namespace
-{
-// JUCE reads a number's exponent into an int, which overflows past nine significant digits; a
-// damaged or hostile project must not reach that code. Nothing this plug-in writes comes close.
-bool hasOverlongExponent (const juce::String& text)
-{
-    constexpr int maximumExponentDigits = 6;
-    juce::juce_wchar previous = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if ((c == 'e' || c == 'E') && (juce::CharacterFunctions::isDigit (previous) || previous == '.'))
-        {
-            if (*p == '+' || *p == '-')
-                ++p;
-            while (*p == '0')
-                ++p;
-            int digits = 0;
-            while (juce::CharacterFunctions::isDigit (*p))
-            {
-                ++p;
-                if (++digits > maximumExponentDigits)
-                    return true;
-            }
-        }
-        previous = c;
-    }
-    return false;
-}
-
-void dropUnreadableAttributes (juce::XmlElement& element)
-{
-    for (int i = element.getNumAttributes(); --i >= 0;)
-        if (hasOverlongExponent (element.getAttributeValue (i)))
-            element.removeAttribute (element.getAttributeName (i));
-
-    for (auto* child : element.getChildIterator())
-        dropUnreadableAttributes (*child);
-}
-
-// The XML text of a state blob as JUCE's binary wrapper holds it (magic number, text length, UTF-8
-// text), read as AudioProcessor::getXmlFromBinary reads it but with the text's UTF-8 repaired first:
-// on a stray continuation byte JUCE's XML parser steps back further than it read and can loop
-// forever, growing a string without bound (a damaged project would hang the host at load).
-std::optional<juce::String> xmlTextOfStateBlob (const void* data, int sizeInBytes)
-{
-    constexpr juce::uint32 xmlBlobMagic = 0x21324356; // JUCE's copyXmlToBinary
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlobMagic)
-        return std::nullopt;
-
-    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (declaredLength <= 0)
-        return std::nullopt;
-
-    const auto* text = static_cast<const unsigned char*> (data) + 8;
-    auto length = (size_t) juce::jmin (sizeInBytes - 8, declaredLength);
-    if (const auto* zero = std::memchr (text, 0, length))
-        length = (size_t) (static_cast<const unsigned char*> (zero) - text);
-
-    const auto repaired = Utf8Repair::repair (text, length);
-    return juce::String::fromUTF8 (repaired.data(), (int) repaired.size());
-}
-} // namespace
-
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto text = xmlTextOfStateBlob (data, sizeInBytes);
-    if (! text.has_value())
-        return;
-
-    // The plug-in never writes a document type; one in a blob could only define entities for
-    // JUCE's parser to expand, without limit.
-    if (text->containsIgnoreCase ("<!DOCTYPE"))
-        return;
-
-    const auto xml = juce::parseXML (*text);
+    const auto xml = StateBlobReader::readXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
-
-    // A parameter whose value is dropped here takes its default, as a missing one does.
-    dropUnreadableAttributes (*xml);
 
     // Replacing the tree already moves parameters one by one; the audio thread takes the restored
     // routing only once all of it is written.

@@ -73,7 +73,8 @@ std::string stateXmlWithVolume (const char* volume)
 
 // Damaged project files reach setStateInformation byte for byte. Broken UTF-8 used to send
 // JUCE's XML parser into an endless loop that grew a string without bound (found by the state
-// fuzzer); a document type could make it expand entities without limit.
+// fuzzer); a document type could make it expand entities without limit; a processing instruction
+// followed by text inside an element made it loop forever in place.
 TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
 {
     const auto state = stateXmlWithVolume ("1.5");
@@ -93,6 +94,11 @@ TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
         { "document type with an entity",
           "<?xml version=\"1.0\"?><!DOCTYPE VembSynth [<!ENTITY v \"1.5\">]>"
           "<VembSynth><PARAM id=\"volumegen\" value=\"&v;\"/></VembSynth>", 0.9f },
+        { "instruction followed by text in the root", insertInto ("<VembSynth>", "<?xml vers?>stray"), 1.5f },
+        { "instructions between and inside elements",
+          "<?xml version=\"1.0\"?> <VembSynth><?a?>x<PARAM id=\"volumegen\" value=\"1.5\"><?b c?> y</PARAM>"
+          "<?d?>\n</VembSynth>", 1.5f },
+        { "unclosed instruction cuts the document", insertInto ("<VembSynth>", "<?xml ver"), 0.9f },
     };
 
     for (const auto& c : cases)
