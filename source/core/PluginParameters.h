@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParametersData.h"
+#include "core/HostNames.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,11 +18,17 @@ public:
 
     explicit PluginParameters (juce::AudioProcessorValueTreeState& state) : valueTreeState (state) {}
 
-    // Creates the 100 table parameters and the mono switch; called once by the processor, after
-    // its effect and routing parameters exist, so these come last in the host's list.
-    void createAllParameters();
+    // Creates the 100 table parameters and the mono switch, after the processor's effect and
+    // routing parameters, so these come last in the host's list.
+    static void createAllParameters (HostParameters::Tree& tree);
 
-    std::atomic<float>* setparamaterAdaptor (const ParametersData& row, int kind);
+    // One table row's parameter: kind 1 an integer, 2 the waveform choice, otherwise a float.
+    static std::unique_ptr<juce::RangedAudioParameter> setparamaterAdaptor (const ParametersData& row, int kind,
+                                                                            const HostNames::Described& host,
+                                                                            float interval = 0.0f);
+
+    // Takes the raw value pointers once the parameters live in the value-tree state.
+    void bindRawValues();
 
     // Ramp length and start values for the five smoothed sources; called from prepareToPlay.
     void prepareSmoothers (double sampleRate);
@@ -53,9 +60,6 @@ public:
     juce::AudioProcessorValueTreeState& valueTreeState;
 
 private:
-    std::atomic<float>* addFloat (const ParametersData& row, float interval);
-    std::atomic<float>* add (std::unique_ptr<juce::RangedAudioParameter> parameter);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameters)
 };
 

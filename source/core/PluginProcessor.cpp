@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/HostNames.h"
 #include "core/ParameterWrites.h"
 #include "core/StateBlobReader.h"
 #include "editor/lookandfeel/EditorGlobals.h"
@@ -19,13 +20,11 @@
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr)
+      valueTreeState (*this, nullptr, "VembSynth", createParameterLayout())
 {
-    createEffectParameters();
-    createRoutingParameters();
-    pluginParameters.createAllParameters();
-
-    valueTreeState.state = juce::ValueTree ("VembSynth");
+    bindEffectParameters();
+    bindRoutingParameters();
+    pluginParameters.bindRawValues();
 
     synth.clearSounds();
     synth.addSound (new SynthSound());
@@ -44,64 +43,69 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
 
 QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor() = default;
 
-std::atomic<float>* QuorlSynthAudioProcessor::addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter)
+juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
 {
-    const auto id = parameter->paramID;
-    valueTreeState.createAndAddParameter (std::move (parameter));
-    return valueTreeState.getRawParameterValue (id);
+    HostParameters::Tree tree;
+    createEffectParameters (tree);
+    createRoutingParameters (tree);
+    PluginParameters::createAllParameters (tree);
+    jassert (tree.reopenedGroups() == 0);
+    return tree.takeLayout();
 }
 
-void QuorlSynthAudioProcessor::createEffectParameters()
+void QuorlSynthAudioProcessor::createEffectParameters (HostParameters::Tree& tree)
 {
     using Type = EffectParameterDefinition::Type;
 
     for (const auto& definition : effectParameterDefinitions)
     {
-        const auto& name = valueTreeNames[definition.nameIndex];
-        const juce::ParameterID id { name, 1 };
+        const auto& id = valueTreeNames[definition.nameIndex];
+        const auto host = HostNames::effect (definition.nameIndex);
         std::unique_ptr<juce::RangedAudioParameter> parameter;
 
         switch (definition.type)
         {
             case Type::floating:
-                parameter = std::make_unique<juce::AudioParameterFloat> (
-                    id, name,
+                parameter = HostParameters::makeFloat (
+                    id, host.name,
                     juce::NormalisableRange<float> (definition.minValue, definition.maxValue, definition.interval, definition.skew),
-                    definition.defaultValue);
+                    definition.defaultValue, host.format);
                 break;
             case Type::integer:
-                parameter = std::make_unique<juce::AudioParameterInt> (id, name, (int) definition.minValue,
-                                                                       (int) definition.maxValue, (int) definition.defaultValue);
+                parameter = HostParameters::makeInt (id, host.name, (int) definition.minValue, (int) definition.maxValue,
+                                                     (int) definition.defaultValue, host.format);
                 break;
             case Type::boolean:
-                parameter = std::make_unique<juce::AudioParameterBool> (id, name, definition.defaultValue >= 0.5f);
+                parameter = HostParameters::makeBool (id, host.name, definition.defaultValue >= 0.5f);
                 break;
             case Type::choice:
-                parameter = std::make_unique<juce::AudioParameterChoice> (id, name, *definition.choices, (int) definition.defaultValue);
+                parameter = HostParameters::makeChoice (id, host.name, *definition.choices, (int) definition.defaultValue);
                 break;
         }
 
-        effectValues[(size_t) definition.nameIndex] = addParameter (std::move (parameter));
+        tree.add (std::move (parameter), host.path);
     }
 }
 
-void QuorlSynthAudioProcessor::createRoutingParameters()
+void QuorlSynthAudioProcessor::createRoutingParameters (HostParameters::Tree& tree)
 {
     for (int s = 0; s < numEffectNodes; ++s)
     {
         for (int d = 0; d < numEffectNodes; ++d)
         {
             const auto edge = juce::String (s) + "-" + juce::String (d);
-            const auto volumeId = EffectConnVolStr + edge;
-            const auto connectionId = EffectConnStr + edge;
+            const auto level = HostNames::routingLevel (s, d);
+            const auto connection = HostNames::routingSwitch (s, d);
 
-            edgeVolumeParams[s][d] = addParameter (std::make_unique<juce::AudioParameterFloat> (
-                juce::ParameterID { volumeId, 1 }, volumeId, juce::NormalisableRange<float> (0.01f, 1.0f), 0.95f));
+            tree.add (HostParameters::makeFloat (EffectConnVolStr + edge, level.name,
+                                                 juce::NormalisableRange<float> (0.01f, 1.0f), 0.95f, level.format),
+                      level.path);
 
             // A fresh instance routes "In" straight to "Out".
             const auto connectedByDefault = s == 0 && d == numEffectNodes - 1;
-            connectionParams[s][d] = addParameter (std::make_unique<juce::AudioParameterInt> (
-                juce::ParameterID { connectionId, 1 }, connectionId, 0, 1, connectedByDefault ? 1 : 0));
+            tree.add (HostParameters::makeInt (EffectConnStr + edge, connection.name, 0, 1, connectedByDefault ? 1 : 0,
+                                               connection.format),
+                      connection.path);
         }
     }
 
@@ -111,10 +115,35 @@ void QuorlSynthAudioProcessor::createRoutingParameters()
         const auto x = i == 0 ? 100 : (i == numEffectNodes - 1 ? 950 : 20 + 80 * i);
         const auto y = isEnd ? 50 : (i % 2 == 1 ? 250 : 200);
 
-        const auto xId = EffectCoordXStr + juce::String (i);
-        const auto yId = EffectCoordYStr + juce::String (i);
-        nodeXParams[i] = addParameter (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { xId, 1 }, xId, 0, 10000, x));
-        nodeYParams[i] = addParameter (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { yId, 1 }, yId, 0, 10000, y));
+        const auto xHost = HostNames::nodePosition (i, 'X');
+        const auto yHost = HostNames::nodePosition (i, 'Y');
+        tree.add (HostParameters::makeInt (EffectCoordXStr + juce::String (i), xHost.name, 0, 10000, x, xHost.format), xHost.path);
+        tree.add (HostParameters::makeInt (EffectCoordYStr + juce::String (i), yHost.name, 0, 10000, y, yHost.format), yHost.path);
+    }
+}
+
+void QuorlSynthAudioProcessor::bindEffectParameters()
+{
+    for (const auto& definition : effectParameterDefinitions)
+        effectValues[(size_t) definition.nameIndex] = valueTreeState.getRawParameterValue (valueTreeNames[definition.nameIndex]);
+}
+
+void QuorlSynthAudioProcessor::bindRoutingParameters()
+{
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            const auto edge = juce::String (s) + "-" + juce::String (d);
+            edgeVolumeParams[s][d] = valueTreeState.getRawParameterValue (EffectConnVolStr + edge);
+            connectionParams[s][d] = valueTreeState.getRawParameterValue (EffectConnStr + edge);
+        }
+    }
+
+    for (int i = 0; i < numEffectNodes; ++i)
+    {
+        nodeXParams[i] = valueTreeState.getRawParameterValue (EffectCoordXStr + juce::String (i));
+        nodeYParams[i] = valueTreeState.getRawParameterValue (EffectCoordYStr + juce::String (i));
     }
 }
 

@@ -221,9 +221,11 @@ public:
     std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
 
 private:
-    void createEffectParameters();
-    void createRoutingParameters();
-    std::atomic<float>* addParameter (std::unique_ptr<juce::RangedAudioParameter> parameter);
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static void createEffectParameters (HostParameters::Tree& tree);
+    static void createRoutingParameters (HostParameters::Tree& tree);
+    void bindEffectParameters();
+    void bindRoutingParameters();
 
     void writeStoredValuesToParameters();
     void prepareEffects (const juce::dsp::ProcessSpec& spec);

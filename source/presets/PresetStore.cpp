@@ -9,17 +9,6 @@ juce::File userStoreFolder()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("QuorlSynth");
 }
 
-// A fresh install in a read-only place still lists the factory sounds: the per-user folder starts
-// with the bank shipped in the bundle.
-void seedFactoryBank (const juce::File& from, const juce::File& to)
-{
-    const auto shipped = from.getChildFile (PresetStore::factoryBankFileName);
-    const auto target = to.getChildFile (PresetStore::factoryBankFileName);
-
-    if (shipped.existsAsFile() && ! target.exists() && to.createDirectory().wasOk())
-        shipped.copyFileTo (target);
-}
-
 // The file that holds the plug-in's code. In the standalone app JUCE names the executable after
 // argv[0], which is a bare name when a shell found the app on the PATH (and so would point into
 // the working folder) and the link's name when started through a link: the kernel knows better.
@@ -34,6 +23,20 @@ juce::File pluginBinary()
     return juce::File::getSpecialLocation (juce::File::currentApplicationFile);
 }
 } // namespace
+
+// A fresh install in a read-only place still lists the factory sounds: the per-user folder starts
+// with the bank shipped in the bundle. A 0-byte bank there holds nothing of the user's (even an
+// empty bank has its document); it is what an instance leaves when it ran once without a shipped
+// bank, and it would otherwise hide the factory sounds from every later instance and host.
+void PresetStore::seedFactoryBank (const juce::File& from, const juce::File& to)
+{
+    const auto shipped = from.getChildFile (factoryBankFileName);
+    const auto target = to.getChildFile (factoryBankFileName);
+    const auto nothingKept = ! target.exists() || (target.existsAsFile() && target.getSize() == 0);
+
+    if (shipped.existsAsFile() && shipped.getSize() > 0 && nothingKept && to.createDirectory().wasOk())
+        shipped.copyFileTo (target);
+}
 
 juce::File PresetStore::installFolderFor (const juce::File& binary)
 {

@@ -22,6 +22,10 @@ public:
     // The ".vst3" bundle that holds `binary`, or the folder of `binary` when it is in none.
     static juce::File installFolderFor (const juce::File& binary);
 
+    // Gives a per-user folder the factory bank shipped in the install folder, unless the user's
+    // folder already holds one with anything in it.
+    static void seedFactoryBank (const juce::File& installFolder, const juce::File& userFolder);
+
     // `name` itself when it can be a file name inside the folder, else empty: an empty name, "."
     // or "..", a name holding "/", or one longer than a file name may be.
     static juce::String legalFileName (const juce::String& name);

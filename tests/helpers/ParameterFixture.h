@@ -12,13 +12,15 @@ struct ExpectedParameter
     double minValue = 0, maxValue = 0, defaultValue = 0, step = 0, skew = 1;
     juce::StringArray choices;
 
-    // The normalised default a host reads: JUCE clamps a default that lies outside its range.
-    double normalisedDefault() const
+    // A value in the parameter's own units as a host sees it, 0..1.
+    double normalise (double plainValue) const
     {
-        const auto clamped = juce::jlimit (minValue, maxValue, defaultValue);
-        const auto proportion = (clamped - minValue) / (maxValue - minValue);
+        const auto proportion = (plainValue - minValue) / (maxValue - minValue);
         return skew == 1.0 ? proportion : std::pow (proportion, skew);
     }
+
+    // The normalised default a host reads: JUCE clamps a default that lies outside its range.
+    double normalisedDefault() const { return normalise (juce::jlimit (minValue, maxValue, defaultValue)); }
 };
 
 inline std::vector<ExpectedParameter> loadExpectedParameters()

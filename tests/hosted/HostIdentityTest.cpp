@@ -60,7 +60,6 @@ TEST (HostIdentity, EveryParameterUnderItsVst3IdWithItsDefault)
         const auto found = byId.find (hosted::vst3IdOf (row.id));
         ASSERT_NE (found, byId.end()) << row.id;
         auto* parameter = found->second;
-        EXPECT_EQ (parameter->getName (100), row.name) << row.id;
         EXPECT_NEAR (parameter->getDefaultValue(), row.normalisedDefault(), 1.0e-6) << row.id;
         EXPECT_NEAR (parameter->getValue(), row.normalisedDefault(), 1.0e-6) << row.id;
         if (row.type == "choice")

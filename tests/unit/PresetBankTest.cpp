@@ -364,6 +364,45 @@ TEST (PresetStore, InstallFolderIsTheBundleOrTheExecutablesFolder)
     EXPECT_EQ (PresetStore::installFolderFor (app), app.getParentDirectory());
 }
 
+// The per-user folder of a read-only install gets the shipped bank, unless it holds a bank with
+// anything in it. A 0-byte one is what an instance leaves behind after running once without a
+// shipped bank; it used to hide the factory sounds from every later instance (and every host).
+TEST (PresetStore, PerUserFolderGetsTheShippedBankUnlessItKeepsOne)
+{
+    struct Case { const char* what; const char* shipped; const char* kept; const char* expected; };
+    const Case cases[] {
+        { "nothing kept yet", "shipped", nullptr, "shipped" },
+        { "a 0-byte bank left behind", "shipped", "", "shipped" },
+        { "the user's own bank", "shipped", "user's programs", "user's programs" },
+        { "no bank shipped", nullptr, nullptr, nullptr },
+        { "a 0-byte bank shipped", "", nullptr, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder temp;
+        const auto install = temp.folder.getChildFile ("QuorlSynthV-3-1.vst3");
+        const auto user = temp.folder.getChildFile ("home/.config/QuorlSynth");
+        ASSERT_TRUE (install.createDirectory().wasOk());
+        if (c.shipped != nullptr)
+            ASSERT_TRUE (install.getChildFile ("Factory.json").replaceWithText (c.shipped));
+        if (c.kept != nullptr)
+        {
+            ASSERT_TRUE (user.createDirectory().wasOk());
+            ASSERT_TRUE (user.getChildFile ("Factory.json").replaceWithText (c.kept));
+        }
+
+        PresetStore::seedFactoryBank (install, user);
+
+        const auto bank = user.getChildFile ("Factory.json");
+        if (c.expected == nullptr)
+            EXPECT_TRUE (! bank.exists() || bank.getSize() == 0);
+        else
+            EXPECT_EQ (bank.loadFileAsString(), c.expected);
+    }
+}
+
 TEST (PresetStore, EnvironmentVariableOverridesTheFolder)
 {
     TempFolder temp;

@@ -71,12 +71,16 @@ CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const
 
     // Continuous parameters print six decimals, which the value line above a 40-pixel knob cuts
     // off; they show at most two here. Steps and choices keep their own text ("1/16", "3").
-    if (dynamic_cast<juce::AudioParameterFloat*> (processor.valueTreeState.getParameter (parameterId)) != nullptr)
+    // Whole-number knobs show the bare number: the host's text ("16 bit", "+1 oct") is too wide.
+    auto* parameter = processor.valueTreeState.getParameter (parameterId);
+    if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
         knob->textFromValueFunction = [] (double value)
         {
             const auto magnitude = std::abs (value);
             return juce::String (value, magnitude >= 100.0 ? 0 : (magnitude >= 10.0 ? 1 : 2));
         };
+    else if (dynamic_cast<juce::AudioParameterInt*> (parameter) != nullptr)
+        knob->textFromValueFunction = [] (double value) { return juce::String (juce::roundToInt (value)); };
     bound.push_back ({ parameterId, knob });
     if (randomisedByRand)
         randomised.push_back (knob);
