@@ -3,6 +3,7 @@
 #include "voice/SynthSound.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -190,6 +191,15 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
     return settings;
 }
 
+// The filter LFO is scaled by min (1 - cutoff, enveloped cutoff, depth). With a depth of 0, a cutoff
+// within [0, 1] and a non-negative envelope gain that product is a zero in every sample, whatever
+// the envelope does.
+bool SynthVoice::filterLfoSilent (const PathSettings& settings) noexcept
+{
+    return settings.lfoDepths[filterLfo] == 0.0f && settings.cutoff >= 0.0f && settings.cutoff <= 1.0f
+           && settings.filterEnvelopeGain >= 0.0f && settings.filterEnvelopeGain <= std::numeric_limits<float>::max();
+}
+
 bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 {
     return ! ampEnvelopes[0].isActive() && ! ampEnvelopes[1].isActive();
@@ -217,64 +227,97 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     const auto numChannels = outputBuffer.getNumChannels();
     auto* const* output = outputBuffer.getArrayOfWritePointers();
 
-    for (int n = 0; n < numSamples; ++n)
+    // An LFO whose product with its depth is zero all block long only needs its phase moved on,
+    // which is done here for the whole block; the sample loop then adds the same 0.0 it would
+    // have got from processSampleTimes().
+    bool lfoRuns[numPaths][numLfoRoles] {};
+    for (int path = 0; path < numPaths; ++path)
     {
-        double sum = 0.0;
-        double previousPath = 0.0;
-        double pathSamples[numPaths] {};
-
-        for (int path = 0; path < numPaths; ++path)
+        for (int role = 0; role < numLfoRoles; ++role)
         {
-            const auto& settings = paths[path];
-            auto& pathLfos = lfos[path];
-            auto& filter = filters[path];
+            lfoRuns[path][role] = role == filterLfo ? ! filterLfoSilent (paths[path]) : paths[path].lfoDepths[role] != 0.0f;
+            if (! lfoRuns[path][role])
+                lfos[path][role].skipSamples (numSamples);
+        }
+    }
 
-            const auto gain = envGainSmoothers[path].getNextValue();
-            const auto modulatedFrequency = settings.baseFrequency
-                                            + pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]);
+    // The mix goes to a local block first: stores into the host's float buffer could otherwise
+    // alias the voice's own float state and force it out of registers every sample.
+    constexpr int chunkLength = 32;
+    float mixed[chunkLength];
 
-            const auto envelope = filterEnvelopes[path].getNextSample();
-            const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
-            const auto envelopedCutoff = settings.cutoff * envelopeAmount;
-            const auto filterLfoRange = std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo]));
-            const auto modulatedCutoff = envelopedCutoff + pathLfos[filterLfo].processSampleTimes (filterLfoRange);
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
+    {
+        const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-            const auto cutoff = envelopeAmount < 1.0f
-                                    ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
-                                    : 1.01;
-            if (cutoff > 0.001)
-                filter.cutoff = cutoff;
-            filter.calculateFeedback();
+        for (int n = 0; n < chunkSamples; ++n)
+        {
+            double sum = 0.0;
+            double previousPath = 0.0;
+            double pathSamples[numPaths] {};
 
-            const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                                 (float) (settings.syncRatio + pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo])));
-            auto& oscillator = oscillators[path];
-            oscillator.syncPeriod = syncRatio * oscillator.tableLength;
+            for (int path = 0; path < numPaths; ++path)
+            {
+                const auto& settings = paths[path];
+                const auto* runs = lfoRuns[path];
+                auto& pathLfos = lfos[path];
+                auto& filter = filters[path];
 
-            const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
-            auto sample = oscillator.get_nextSample (oscillatorFrequency, settings.wave);
+                const auto gain = envGainSmoothers[path].getNextValue();
+                const auto modulatedFrequency = settings.baseFrequency
+                                                + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
 
-            const auto amplitude = ampEnvelopes[path].getNextSample();
-            sample = (pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) + 1.0) * sample * amplitude * amplitude * gain;
-            sample *= 1.0 + settings.ampVelocity * velocity;
+                const auto envelope = filterEnvelopes[path].getNextSample();
+                const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
+                const auto envelopedCutoff = settings.cutoff * envelopeAmount;
+                const auto modulatedCutoff = envelopedCutoff
+                                             + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
+                                                                : 0.0);
 
-            previousPath = sample;
-            pathSamples[path] = sample;
+                const auto cutoff = envelopeAmount < 1.0f
+                                        ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
+                                        : 1.01;
+                if (cutoff > 0.001)
+                    filter.cutoff = cutoff;
+                filter.calculateFeedback();
 
-            auto filterInput = settings.volume * 0.1 * sample;
-            if (path == 1)
-                filterInput = filterInput * (1.0 - ring) + pathSamples[0] * pathSamples[1] * ring * 0.25;
+                const auto syncRatio = juce::jlimit (1.0f, 12.0f,
+                                                     (float) (settings.syncRatio
+                                                              + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+                auto& oscillator = oscillators[path];
+                oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
-            sum += filter.process (filterInput);
+                const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
+                auto sample = oscillator.get_nextSample (oscillatorFrequency, settings.wave);
+
+                const auto amplitude = ampEnvelopes[path].getNextSample();
+                sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+                sample *= 1.0 + settings.ampVelocity * velocity;
+
+                previousPath = sample;
+                pathSamples[path] = sample;
+
+                auto filterInput = settings.volume * 0.1 * sample;
+                if (path == 1)
+                    filterInput = filterInput * (1.0 - ring) + pathSamples[0] * pathSamples[1] * ring * 0.25;
+
+                sum += filter.process (filterInput);
+            }
+
+            if (sum > foldThreshold)
+                sum = 2.0 * foldThreshold - sum;
+            else if (sum < -foldThreshold)
+                sum = -2.0 * foldThreshold - sum;
+
+            mixed[n] = (float) sum;
         }
 
-        if (sum > foldThreshold)
-            sum = 2.0 * foldThreshold - sum;
-        else if (sum < -foldThreshold)
-            sum = -2.0 * foldThreshold - sum;
-
         for (int channel = 0; channel < numChannels; ++channel)
-            output[channel][startSample + n] += (float) sum;
+        {
+            auto* destination = output[channel] + startSample + chunkStart;
+            for (int n = 0; n < chunkSamples; ++n)
+                destination[n] += mixed[n];
+        }
     }
 
     if (amplitudeEnvelopesIdle())

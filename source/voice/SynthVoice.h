@@ -54,6 +54,7 @@ private:
     void planGlide() noexcept;
     float nextBaseFrequency (int numSamples) noexcept;
     PathSettings updatePath (int path, float baseFrequency) noexcept;
+    static bool filterLfoSilent (const PathSettings& settings) noexcept;
     bool amplitudeEnvelopesIdle() const noexcept;
 
     double velocity = 0.0;
