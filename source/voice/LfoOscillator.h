@@ -57,7 +57,7 @@ public:
             return;
 
         const auto increment = incrementFor (frequency.getNextValue()); // the target, from now on
-        for (++n, phase.advance (increment); n < numSamples; ++n)
+        for (; n < numSamples; ++n)
             phase.advance (increment);
     }
 
@@ -68,9 +68,9 @@ private:
         if (! (newFrequency == incrementFrequency))
         {
             incrementFrequency = newFrequency;
-            increment = juce::MathConstants<float>::twoPi * newFrequency / sampleRate;
+            steadyIncrement = juce::MathConstants<float>::twoPi * newFrequency / sampleRate;
         }
-        return increment;
+        return steadyIncrement;
     }
 
     // Returns the phase from before the advance, shifted into [-π, π).
@@ -83,6 +83,6 @@ private:
     juce::SmoothedValue<float> frequency { 440.0f };
     float sampleRate = 48000.0f;
     float incrementFrequency = std::numeric_limits<float>::quiet_NaN();
-    float increment = 0.0f;
+    float steadyIncrement = 0.0f;
     juce::dsp::Phase<float> phase;
 };

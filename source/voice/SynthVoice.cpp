@@ -205,6 +205,82 @@ bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
     return ! ampEnvelopes[0].isActive() && ! ampEnvelopes[1].isActive();
 }
 
+// One path over a stretch of samples. Path 1 hears path 0 (frequency modulation, ring) through
+// path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
+// path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
+// reads it from the settings (any value outside the known waveforms).
+template <int path, int waveform>
+void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                             const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    const auto wave = waveform >= 0 ? waveform : settings.wave;
+    const auto* runs = settings.lfoRuns;
+    auto& pathLfos = lfos[path];
+    auto& filter = filters[path];
+    auto& oscillator = oscillators[path];
+    auto& gainSmoother = envGainSmoothers[path];
+    auto& filterEnvelope = filterEnvelopes[path];
+    auto& ampEnvelope = ampEnvelopes[path];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
+
+        const auto gain = gainSmoother.getNextValue();
+        const auto modulatedFrequency = settings.baseFrequency
+                                        + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
+
+        const auto envelope = filterEnvelope.getNextSample();
+        const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
+        const auto envelopedCutoff = settings.cutoff * envelopeAmount;
+        const auto modulatedCutoff = envelopedCutoff
+                                     + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
+                                            std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
+                                                        : 0.0);
+
+        const auto cutoff = envelopeAmount < 1.0f
+                                ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
+                                : 1.01;
+        if (cutoff > 0.001)
+            filter.cutoff = cutoff;
+        filter.calculateFeedback();
+
+        const auto syncRatio = juce::jlimit (1.0f, 12.0f,
+                                             (float) (settings.syncRatio
+                                                      + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+        oscillator.syncPeriod = syncRatio * oscillator.tableLength;
+
+        const auto oscillatorFrequency = (float) ((previousPath * shared.fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
+        auto sample = oscillator.nextSampleSteady (oscillatorFrequency, wave);
+
+        const auto amplitude = ampEnvelope.getNextSample();
+        sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+        sample *= 1.0 + settings.ampVelocity * velocity;
+
+        auto filterInput = settings.volume * 0.1 * sample;
+        if (path == 1)
+            filterInput = filterInput * (1.0 - shared.ring) + path0Samples[n] * sample * shared.ring * 0.25;
+
+        samples[n] = sample;
+        filtered[n] = filter.process (filterInput);
+    }
+}
+
+template <int path>
+void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                                    const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    switch (settings.wave)
+    {
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+    }
+}
+
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     if (numSamples <= 0)
@@ -219,10 +295,11 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     }
 
     const auto frequency = nextBaseFrequency (numSamples);
-    const PathSettings paths[numPaths] { updatePath (0, frequency), updatePath (1, frequency) };
+    PathSettings paths[numPaths] { updatePath (0, frequency), updatePath (1, frequency) };
 
-    const auto fm = (double) parameters.algorithmValues[AlgorithmRow::fm]->load();
-    const auto ring = (double) parameters.smoothedRing;
+    SharedSettings shared;
+    shared.fm = (double) parameters.algorithmValues[AlgorithmRow::fm]->load();
+    shared.ring = (double) parameters.smoothedRing;
     const auto foldThreshold = 1.0f - parameters.algorithmValues[AlgorithmRow::wavefold]->load();
     const auto numChannels = outputBuffer.getNumChannels();
     auto* const* output = outputBuffer.getArrayOfWritePointers();
@@ -230,79 +307,37 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     // An LFO whose product with its depth is zero all block long only needs its phase moved on,
     // which is done here for the whole block; the sample loop then adds the same 0.0 it would
     // have got from processSampleTimes().
-    bool lfoRuns[numPaths][numLfoRoles] {};
     for (int path = 0; path < numPaths; ++path)
     {
+        auto& settings = paths[path];
         for (int role = 0; role < numLfoRoles; ++role)
         {
-            lfoRuns[path][role] = role == filterLfo ? ! filterLfoSilent (paths[path]) : paths[path].lfoDepths[role] != 0.0f;
-            if (! lfoRuns[path][role])
+            settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
+            if (! settings.lfoRuns[role])
                 lfos[path][role].skipSamples (numSamples);
         }
     }
 
-    // The mix goes to a local block first: stores into the host's float buffer could otherwise
-    // alias the voice's own float state and force it out of registers every sample.
+    for (auto& oscillator : oscillators)
+        oscillator.beginSteadyRun();
+
     constexpr int chunkLength = 32;
-    float mixed[chunkLength];
+    double path0Samples[chunkLength], path1Samples[chunkLength];
+    double path0Filtered[chunkLength], path1Filtered[chunkLength];
+    float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state
 
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
     {
         const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
+        renderPathForWave<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        renderPathForWave<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
+
         for (int n = 0; n < chunkSamples; ++n)
         {
             double sum = 0.0;
-            double previousPath = 0.0;
-            double pathSamples[numPaths] {};
-
-            for (int path = 0; path < numPaths; ++path)
-            {
-                const auto& settings = paths[path];
-                const auto* runs = lfoRuns[path];
-                auto& pathLfos = lfos[path];
-                auto& filter = filters[path];
-
-                const auto gain = envGainSmoothers[path].getNextValue();
-                const auto modulatedFrequency = settings.baseFrequency
-                                                + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
-
-                const auto envelope = filterEnvelopes[path].getNextSample();
-                const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
-                const auto envelopedCutoff = settings.cutoff * envelopeAmount;
-                const auto modulatedCutoff = envelopedCutoff
-                                             + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
-                                                                : 0.0);
-
-                const auto cutoff = envelopeAmount < 1.0f
-                                        ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
-                                        : 1.01;
-                if (cutoff > 0.001)
-                    filter.cutoff = cutoff;
-                filter.calculateFeedback();
-
-                const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                                     (float) (settings.syncRatio
-                                                              + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
-                auto& oscillator = oscillators[path];
-                oscillator.syncPeriod = syncRatio * oscillator.tableLength;
-
-                const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
-                auto sample = oscillator.get_nextSample (oscillatorFrequency, settings.wave);
-
-                const auto amplitude = ampEnvelopes[path].getNextSample();
-                sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
-                sample *= 1.0 + settings.ampVelocity * velocity;
-
-                previousPath = sample;
-                pathSamples[path] = sample;
-
-                auto filterInput = settings.volume * 0.1 * sample;
-                if (path == 1)
-                    filterInput = filterInput * (1.0 - ring) + pathSamples[0] * pathSamples[1] * ring * 0.25;
-
-                sum += filter.process (filterInput);
-            }
+            sum += path0Filtered[n];
+            sum += path1Filtered[n];
 
             if (sum > foldThreshold)
                 sum = 2.0 * foldThreshold - sum;

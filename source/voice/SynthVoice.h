@@ -48,7 +48,22 @@ private:
         float ampVelocity = 0.0f;
         float volume = 1.0f;
         float syncRatio = 1.0f;
+        bool lfoRuns[numLfoRoles] {}; // false: the LFO's product is zero all block long
     };
+
+    // Per-block values both paths read.
+    struct SharedSettings
+    {
+        double fm = 0.0;
+        double ring = 0.0;
+    };
+
+    template <int path, int waveform>
+    void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                     double* samples, double* filtered) noexcept;
+    template <int path>
+    void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                            double* samples, double* filtered) noexcept;
 
     static double pitchBendFactor (int pitchWheelPosition) noexcept;
     void planGlide() noexcept;

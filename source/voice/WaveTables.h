@@ -58,6 +58,19 @@ public:
     // Defined here so the voice's sample loop can keep the oscillator's state in registers.
     inline double get_nextSample (double frequency, int wave) noexcept;
 
+    // For a run of samples in which tableLength and sampleRate stay as they are: the voice calls
+    // beginSteadyRun() once and then nextSampleSteady(), which gives what get_nextSample() would but
+    // compares only the frequency with the one the increment was computed for.
+    void beginSteadyRun() noexcept
+    {
+        if (tableLength != incrementTableLength || sampleRate != incrementSampleRate)
+            incrementFrequency = std::numeric_limits<double>::quiet_NaN();
+        incrementTableLength = tableLength;
+        incrementSampleRate = sampleRate;
+    }
+
+    inline double nextSampleSteady (double frequency, int wave) noexcept;
+
     static double polyBLEP (double t, double dt) noexcept
     {
         if (t < dt)
@@ -98,12 +111,16 @@ private:
 
 double OscWaves::get_nextSample (double frequency, int wave) noexcept
 {
+    beginSteadyRun();
+    return nextSampleSteady (frequency, wave);
+}
+
+double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
+{
     // The frequency changes only under modulation; the division is skipped while it holds.
-    if (frequency != incrementFrequency || tableLength != incrementTableLength || sampleRate != incrementSampleRate)
+    if (frequency != incrementFrequency)
     {
         incrementFrequency = frequency;
-        incrementTableLength = tableLength;
-        incrementSampleRate = sampleRate;
         incrementForFrequency = frequency * tableLength / sampleRate;
     }
     phaseIncrement = incrementForFrequency;
