@@ -56,7 +56,12 @@ public:
         if (n == numSamples)
             return;
 
-        const auto increment = incrementFor (frequency.getNextValue()); // the target, from now on
+        // The target from now on. A phase that does not move (a rate of 0 Hz, the default) stays
+        // where it is: it lies below 2π, so adding 0 never wraps it.
+        const auto increment = incrementFor (frequency.getNextValue());
+        if (increment == 0.0f)
+            return;
+
         for (; n < numSamples; ++n)
             phase.advance (increment);
     }

@@ -222,6 +222,15 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     auto& filterEnvelope = filterEnvelopes[path];
     auto& ampEnvelope = ampEnvelopes[path];
 
+    // Per-block factors, computed as the expressions below would compute them; held in locals
+    // because the stores into the sample arrays could otherwise alias the members they come from.
+    const auto filterVelocityScale = 1.0 + settings.filterVelocity * velocity;
+    const auto ampVelocityScale = 1.0 + settings.ampVelocity * velocity;
+    const auto scaledVolume = settings.volume * 0.1;
+    const auto fm = shared.fm;
+    const auto ring = shared.ring;
+    const auto dryShare = 1.0 - ring;
+
     for (int n = 0; n < numSamples; ++n)
     {
         const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
@@ -239,7 +248,7 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
                                                         : 0.0);
 
         const auto cutoff = envelopeAmount < 1.0f
-                                ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
+                                ? std::abs (modulatedCutoff * filterVelocityScale + 0.01)
                                 : 1.01;
         if (cutoff > 0.001)
             filter.cutoff = cutoff;
@@ -250,16 +259,16 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
                                                       + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
-        const auto oscillatorFrequency = (float) ((previousPath * shared.fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
+        const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
         auto sample = oscillator.nextSampleSteady (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
         sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
-        sample *= 1.0 + settings.ampVelocity * velocity;
+        sample *= ampVelocityScale;
 
-        auto filterInput = settings.volume * 0.1 * sample;
+        auto filterInput = scaledVolume * sample;
         if (path == 1)
-            filterInput = filterInput * (1.0 - shared.ring) + path0Samples[n] * sample * shared.ring * 0.25;
+            filterInput = filterInput * dryShare + path0Samples[n] * sample * ring * 0.25;
 
         samples[n] = sample;
         filtered[n] = filter.process (filterInput);
@@ -318,8 +327,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         }
     }
 
-    for (auto& oscillator : oscillators)
-        oscillator.beginSteadyRun();
+    for (int path = 0; path < numPaths; ++path)
+        oscillators[path].beginSteadyRun (paths[path].wave);
 
     constexpr int chunkLength = 32;
     double path0Samples[chunkLength], path1Samples[chunkLength];

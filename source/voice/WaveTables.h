@@ -58,15 +58,21 @@ public:
     // Defined here so the voice's sample loop can keep the oscillator's state in registers.
     inline double get_nextSample (double frequency, int wave) noexcept;
 
-    // For a run of samples in which tableLength and sampleRate stay as they are: the voice calls
-    // beginSteadyRun() once and then nextSampleSteady(), which gives what get_nextSample() would but
-    // compares only the frequency with the one the increment was computed for.
-    void beginSteadyRun() noexcept
+    // For a run of samples in which tableLength, sampleRate, the waveform and the tables stay as
+    // they are: the voice calls beginSteadyRun() once and then nextSampleSteady(), which gives what
+    // get_nextSample() would but compares only the frequency with the one the increment was
+    // computed for, and reads the table found here.
+    void beginSteadyRun (int wave) noexcept
     {
         if (tableLength != incrementTableLength || sampleRate != incrementSampleRate)
             incrementFrequency = std::numeric_limits<double>::quiet_NaN();
         incrementTableLength = tableLength;
         incrementSampleRate = sampleRate;
+
+        // A waveform without a table reads as silence, like WaveTableList::read().
+        const auto hasTable = tableSet != nullptr && juce::isPositiveAndBelow (wave, WaveTableList::numTables);
+        steadyTable = hasTable ? tableSet->tables[(size_t) wave].begin() : nullptr;
+        steadyTableSize = hasTable ? tableSet->tables[(size_t) wave].size() : 0;
     }
 
     inline double nextSampleSteady (double frequency, int wave) noexcept;
@@ -105,13 +111,20 @@ private:
     double incrementTableLength = 0.0;
     double incrementSampleRate = 0.0;
     double incrementForFrequency = 0.0;
+    const double* steadyTable = nullptr;
+    int steadyTableSize = 0;
+
+    double readSteady (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, steadyTableSize) ? steadyTable[index] : 0.0;
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscWaves)
 };
 
 double OscWaves::get_nextSample (double frequency, int wave) noexcept
 {
-    beginSteadyRun();
+    beginSteadyRun (wave);
     return nextSampleSteady (frequency, wave);
 }
 
@@ -165,16 +178,16 @@ double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
 
         // t lies in [0, 1), so this is fmod (t + 0.5, 1.0) without the call (x - 1 is exact there).
         const auto halfCycleLater = t + 0.5 >= 1.0 ? (t + 0.5) - 1.0 : t + 0.5;
-        return tableSet->read (wave, index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
+        return readSteady (index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
     }
 
     if (wave == WaveTableList::saw)
-        return tableSet->read (wave, index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
+        return readSteady (index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
 
     const auto cycle = (int) tableLength;
     const auto nextIndex = index + 1 < cycle ? index + 1 : (index + 1) % cycle;
-    const auto a = (float) tableSet->read (wave, index);
-    const auto b = (float) tableSet->read (wave, nextIndex);
+    const auto a = (float) readSteady (index);
+    const auto b = (float) readSteady (nextIndex);
     const auto frac = (float) (phase - index);
     return (double) (b * frac + (1.0f - frac) * a);
 }

@@ -225,8 +225,12 @@ TEST (SoundReference, EveryTestSoundRendersAsStoredSampleBySample)
         }
 
         if (! soundCase.stereo)
+        {
             for (int i = 0; i < phraseLength; ++i)
+            {
                 ASSERT_EQ (rendered.getSample (1, i), rendered.getSample (0, i)) << "sample " << i;
+            }
+        }
     }
 }
 
