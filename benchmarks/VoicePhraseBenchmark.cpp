@@ -89,6 +89,11 @@ static void BM_SixVoicePhrase (benchmark::State& state)
 
 BENCHMARK (BM_SixVoicePhrase)->Arg (64)->Arg (512)->ArgName ("block");
 
+// The same phrase for exactly eight seconds of audio, for instruction counts under callgrind
+// (--benchmark_filter=Counted): six voices times 384 000 samples.
+BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (64)->Iterations (6000);
+BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (512)->Iterations (750);
+
 // What a host waits for when it adds the plug-in: construction (parameters, factory bank, voices,
 // effects) and prepareToPlay.
 static void BM_InstanceCreation (benchmark::State& state)
@@ -105,3 +110,7 @@ static void BM_InstanceCreation (benchmark::State& state)
 }
 
 BENCHMARK (BM_InstanceCreation)->Unit (benchmark::kMillisecond);
+
+// Five instances in a row, for instruction counts under callgrind (--benchmark_filter=InstanceCreationCounted):
+// the first parses the factory bank, the others find it already parsed.
+BENCHMARK (BM_InstanceCreation)->Name ("BM_InstanceCreationCounted")->Iterations (5)->Unit (benchmark::kMillisecond);
