@@ -168,8 +168,20 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
         filters[path].calculateFeedback();
     }
 
-    settings.baseFrequency = frequency * std::pow (1.0594631f, osc[OscRow::fine]->load())
-                             * std::pow (2.0f, osc[OscRow::octave]->load());
+    // The two powers change only when their knobs move; each is recomputed from the same float
+    // argument then, so the product is the same to the bit.
+    auto& tuning = tunings[path];
+    if (const auto fine = osc[OscRow::fine]->load(); ! (fine == tuning.fine))
+    {
+        tuning.fine = fine;
+        tuning.fineFactor = std::pow (1.0594631f, fine);
+    }
+    if (const auto octave = osc[OscRow::octave]->load(); ! (octave == tuning.octave))
+    {
+        tuning.octave = octave;
+        tuning.octaveFactor = std::pow (2.0f, octave);
+    }
+    settings.baseFrequency = frequency * tuning.fineFactor * tuning.octaveFactor;
 
     for (int role = 0; role < numLfoRoles; ++role)
     {

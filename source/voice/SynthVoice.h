@@ -7,6 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 // Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
 // four LFOs each). Path 1 can frequency-modulate path 2, the two can be ring-modulated, and their
 // sum passes a one-fold wavefolder. Settings are read from the live parameter values once per block.
@@ -91,6 +93,16 @@ private:
     int sampleRateInt = 44100;
     int lastBlockSize = 0;
     VoiceFilter filters[numPaths];
+
+    // The last fine-tune and octave settings of a path and the factors they give (NaN: none yet).
+    struct Tuning
+    {
+        float fine = std::numeric_limits<float>::quiet_NaN();
+        float fineFactor = 1.0f;
+        float octave = std::numeric_limits<float>::quiet_NaN();
+        float octaveFactor = 1.0f;
+    };
+    Tuning tunings[numPaths];
     MyLfo lfos[numPaths][numLfoRoles];
     const int voiceIndex = 0;
 
