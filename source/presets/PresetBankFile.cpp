@@ -5,22 +5,86 @@
 #include "presets/PresetBankFormat.h"
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace PresetBankFile
 {
+namespace
+{
+size_t lengthUpToZero (const juce::MemoryBlock& bytes)
+{
+    const auto* data = bytes.getData();
+    const auto* zero = bytes.getSize() > 0 ? std::memchr (data, 0, bytes.getSize()) : nullptr;
+    return zero != nullptr ? (size_t) (static_cast<const char*> (zero) - static_cast<const char*> (data)) : bytes.getSize();
+}
+
+juce::String textOf (const juce::MemoryBlock& bytes, size_t length)
+{
+    const auto text = Utf8Repair::repair (static_cast<const unsigned char*> (bytes.getData()), length);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+// Every plug-in instance reads the factory bank when it is created, and parsing it is by far the
+// slowest part of that. Banks already parsed in this process are kept with the exact bytes they
+// were parsed from: a file that still holds those bytes gives the same programs without parsing
+// again, and a file changed in any way (even within the same second and at the same size) is
+// parsed anew. The parsed programs are never changed once stored, so instances on different
+// threads can share them; each reader gets its own copy.
+class ParsedBankCache
+{
+public:
+    std::shared_ptr<const std::vector<QuorlSynthProgram>> find (const juce::MemoryBlock& bytes, size_t length, bool legacy)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        for (const auto& entry : entries)
+            if (entry.legacy == legacy && entry.bytes.getSize() == length
+                && std::memcmp (entry.bytes.getData(), bytes.getData(), length) == 0)
+                return entry.programs;
+
+        return {};
+    }
+
+    void store (const juce::MemoryBlock& bytes, size_t length, bool legacy,
+                std::shared_ptr<const std::vector<QuorlSynthProgram>> programs)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+
+        if (entries.size() >= maximumEntries)
+            entries.erase (entries.begin());
+
+        entries.push_back ({ legacy, juce::MemoryBlock (bytes.getData(), length), std::move (programs) });
+    }
+
+private:
+    // The factory bank and the few banks a session switches between.
+    static constexpr size_t maximumEntries = 4;
+
+    struct Entry
+    {
+        bool legacy = false;
+        juce::MemoryBlock bytes;
+        std::shared_ptr<const std::vector<QuorlSynthProgram>> programs;
+    };
+
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+ParsedBankCache& parsedBanks()
+{
+    static ParsedBankCache cache;
+    return cache;
+}
+} // namespace
 
 juce::String readTextUpToZero (juce::InputStream& in)
 {
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes);
-
-    const auto* data = static_cast<const unsigned char*> (bytes.getData());
-    const auto* zero = bytes.getSize() > 0 ? static_cast<const unsigned char*> (std::memchr (data, 0, bytes.getSize())) : nullptr;
-    const auto length = zero != nullptr ? (size_t) (zero - data) : bytes.getSize();
-
-    const auto text = Utf8Repair::repair (data, length);
-    return juce::String::fromUTF8 (text.data(), (int) text.size());
+    return textOf (bytes, lengthUpToZero (bytes));
 }
 
 bool isLegacyBank (const juce::File& file)
@@ -40,7 +104,20 @@ std::vector<QuorlSynthProgram> read (const juce::File& file)
         return {};
     }
 
-    return PresetBankFormat::programsFromText (readTextUpToZero (in), isLegacyBank (file));
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes);
+    const auto length = lengthUpToZero (bytes);
+    const auto legacy = isLegacyBank (file);
+
+    auto& cache = parsedBanks();
+    if (const auto parsed = cache.find (bytes, length, legacy))
+        return *parsed;
+
+    auto parsed = std::make_shared<const std::vector<QuorlSynthProgram>> (
+        PresetBankFormat::programsFromText (textOf (bytes, length), legacy));
+    if (! parsed->empty()) // what is not a bank is quickly found to be none again
+        cache.store (bytes, length, legacy, parsed);
+    return *parsed;
 }
 
 bool write (const juce::File& file, const std::vector<QuorlSynthProgram>& programs)

@@ -2,11 +2,16 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
+
 // juce::dsp::Oscillator<float>'s arithmetic step for step (the 50 ms linear frequency ramp, the
 // single-precision increment 2π·f / sample rate, the wrap at 2π, the waveform fed the phase from
-// before the advance minus π), with one addition: skipSample() moves on without evaluating the
-// waveform. A voice's LFO at depth 0 must keep its phase running, but the eight sine evaluations
-// per voice and sample would cost more than the rest of the voice together.
+// before the advance minus π), with two additions: skipSample() and skipSamples() move on without
+// evaluating the waveform. A voice's LFO at depth 0 must keep its phase running, but the eight sine
+// evaluations per voice and sample would cost more than the rest of the voice together. The
+// increment is recomputed only when the frequency it came from changes (the same float expression
+// on the same value gives the same increment), which saves a division per sample while the rate
+// stands still.
 class LfoOscillator
 {
 public:
@@ -17,6 +22,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept
     {
         sampleRate = static_cast<float> (spec.sampleRate);
+        incrementFrequency = std::numeric_limits<float>::quiet_NaN();
         reset();
     }
 
@@ -40,16 +46,48 @@ public:
 
     void skipSample() noexcept { advance(); }
 
+    // skipSample() numSamples times; once the rate ramp is over only the phase moves.
+    void skipSamples (int numSamples) noexcept
+    {
+        auto n = 0;
+        for (; n < numSamples && frequency.isSmoothing(); ++n)
+            advance();
+
+        if (n == numSamples)
+            return;
+
+        // The target from now on. A phase that does not move (a rate of 0 Hz, the default) stays
+        // where it is: it lies below 2π, so adding 0 never wraps it.
+        const auto increment = incrementFor (frequency.getNextValue());
+        if (increment == 0.0f)
+            return;
+
+        for (; n < numSamples; ++n)
+            phase.advance (increment);
+    }
+
 private:
+    float incrementFor (float newFrequency) noexcept
+    {
+        // NaN never equals itself, so a NaN frequency is recomputed (to NaN) every time.
+        if (! (newFrequency == incrementFrequency))
+        {
+            incrementFrequency = newFrequency;
+            steadyIncrement = juce::MathConstants<float>::twoPi * newFrequency / sampleRate;
+        }
+        return steadyIncrement;
+    }
+
     // Returns the phase from before the advance, shifted into [-π, π).
     float advance() noexcept
     {
-        const auto increment = juce::MathConstants<float>::twoPi * frequency.getNextValue() / sampleRate;
-        return phase.advance (increment) - juce::MathConstants<float>::pi;
+        return phase.advance (incrementFor (frequency.getNextValue())) - juce::MathConstants<float>::pi;
     }
 
     Generator generator = nullptr;
     juce::SmoothedValue<float> frequency { 440.0f };
     float sampleRate = 48000.0f;
+    float incrementFrequency = std::numeric_limits<float>::quiet_NaN();
+    float steadyIncrement = 0.0f;
     juce::dsp::Phase<float> phase;
 };

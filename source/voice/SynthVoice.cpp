@@ -3,6 +3,7 @@
 #include "voice/SynthSound.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -167,8 +168,20 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
         filters[path].calculateFeedback();
     }
 
-    settings.baseFrequency = frequency * std::pow (1.0594631f, osc[OscRow::fine]->load())
-                             * std::pow (2.0f, osc[OscRow::octave]->load());
+    // The two powers change only when their knobs move; each is recomputed from the same float
+    // argument then, so the product is the same to the bit.
+    auto& tuning = tunings[path];
+    if (const auto fine = osc[OscRow::fine]->load(); ! (fine == tuning.fine))
+    {
+        tuning.fine = fine;
+        tuning.fineFactor = std::pow (1.0594631f, fine);
+    }
+    if (const auto octave = osc[OscRow::octave]->load(); ! (octave == tuning.octave))
+    {
+        tuning.octave = octave;
+        tuning.octaveFactor = std::pow (2.0f, octave);
+    }
+    settings.baseFrequency = frequency * tuning.fineFactor * tuning.octaveFactor;
 
     for (int role = 0; role < numLfoRoles; ++role)
     {
@@ -190,9 +203,103 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
     return settings;
 }
 
+// The filter LFO is scaled by min (1 - cutoff, enveloped cutoff, depth). With a depth of 0, a cutoff
+// within [0, 1] and a non-negative envelope gain that product is a zero in every sample, whatever
+// the envelope does.
+bool SynthVoice::filterLfoSilent (const PathSettings& settings) noexcept
+{
+    return settings.lfoDepths[filterLfo] == 0.0f && settings.cutoff >= 0.0f && settings.cutoff <= 1.0f
+           && settings.filterEnvelopeGain >= 0.0f && settings.filterEnvelopeGain <= std::numeric_limits<float>::max();
+}
+
 bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 {
     return ! ampEnvelopes[0].isActive() && ! ampEnvelopes[1].isActive();
+}
+
+// One path over a stretch of samples. Path 1 hears path 0 (frequency modulation, ring) through
+// path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
+// path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
+// reads it from the settings (any value outside the known waveforms).
+template <int path, int waveform>
+void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                             const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    const auto wave = waveform >= 0 ? waveform : settings.wave;
+    const auto* runs = settings.lfoRuns;
+    auto& pathLfos = lfos[path];
+    auto& filter = filters[path];
+    auto& oscillator = oscillators[path];
+    auto& gainSmoother = envGainSmoothers[path];
+    auto& filterEnvelope = filterEnvelopes[path];
+    auto& ampEnvelope = ampEnvelopes[path];
+
+    // Per-block factors, computed as the expressions below would compute them; held in locals
+    // because the stores into the sample arrays could otherwise alias the members they come from.
+    const auto filterVelocityScale = 1.0 + settings.filterVelocity * velocity;
+    const auto ampVelocityScale = 1.0 + settings.ampVelocity * velocity;
+    const auto scaledVolume = settings.volume * 0.1;
+    const auto fm = shared.fm;
+    const auto ring = shared.ring;
+    const auto dryShare = 1.0 - ring;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
+
+        const auto gain = gainSmoother.getNextValue();
+        const auto modulatedFrequency = settings.baseFrequency
+                                        + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
+
+        const auto envelope = filterEnvelope.getNextSample();
+        const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
+        const auto envelopedCutoff = settings.cutoff * envelopeAmount;
+        const auto modulatedCutoff = envelopedCutoff
+                                     + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
+                                            std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
+                                                        : 0.0);
+
+        const auto cutoff = envelopeAmount < 1.0f
+                                ? std::abs (modulatedCutoff * filterVelocityScale + 0.01)
+                                : 1.01;
+        if (cutoff > 0.001)
+            filter.cutoff = cutoff;
+        filter.calculateFeedback();
+
+        const auto syncRatio = juce::jlimit (1.0f, 12.0f,
+                                             (float) (settings.syncRatio
+                                                      + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+        oscillator.syncPeriod = syncRatio * oscillator.tableLength;
+
+        const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
+        auto sample = oscillator.nextSampleSteady (oscillatorFrequency, wave);
+
+        const auto amplitude = ampEnvelope.getNextSample();
+        sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+        sample *= ampVelocityScale;
+
+        auto filterInput = scaledVolume * sample;
+        if (path == 1)
+            filterInput = filterInput * dryShare + path0Samples[n] * sample * ring * 0.25;
+
+        samples[n] = sample;
+        filtered[n] = filter.process (filterInput);
+    }
+}
+
+template <int path>
+void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                                    const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    switch (settings.wave)
+    {
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+    }
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -209,72 +316,64 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     }
 
     const auto frequency = nextBaseFrequency (numSamples);
-    const PathSettings paths[numPaths] { updatePath (0, frequency), updatePath (1, frequency) };
+    PathSettings paths[numPaths] { updatePath (0, frequency), updatePath (1, frequency) };
 
-    const auto fm = (double) parameters.algorithmValues[AlgorithmRow::fm]->load();
-    const auto ring = (double) parameters.smoothedRing;
+    SharedSettings shared;
+    shared.fm = (double) parameters.algorithmValues[AlgorithmRow::fm]->load();
+    shared.ring = (double) parameters.smoothedRing;
     const auto foldThreshold = 1.0f - parameters.algorithmValues[AlgorithmRow::wavefold]->load();
     const auto numChannels = outputBuffer.getNumChannels();
     auto* const* output = outputBuffer.getArrayOfWritePointers();
 
-    for (int n = 0; n < numSamples; ++n)
+    // An LFO whose product with its depth is zero all block long only needs its phase moved on,
+    // which is done here for the whole block; the sample loop then adds the same 0.0 it would
+    // have got from processSampleTimes().
+    for (int path = 0; path < numPaths; ++path)
     {
-        double sum = 0.0;
-        double previousPath = 0.0;
-        double pathSamples[numPaths] {};
-
-        for (int path = 0; path < numPaths; ++path)
+        auto& settings = paths[path];
+        for (int role = 0; role < numLfoRoles; ++role)
         {
-            const auto& settings = paths[path];
-            auto& pathLfos = lfos[path];
-            auto& filter = filters[path];
+            settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
+            if (! settings.lfoRuns[role])
+                lfos[path][role].skipSamples (numSamples);
+        }
+    }
 
-            const auto gain = envGainSmoothers[path].getNextValue();
-            const auto modulatedFrequency = settings.baseFrequency
-                                            + pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]);
+    for (int path = 0; path < numPaths; ++path)
+        oscillators[path].beginSteadyRun (paths[path].wave);
 
-            const auto envelope = filterEnvelopes[path].getNextSample();
-            const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
-            const auto envelopedCutoff = settings.cutoff * envelopeAmount;
-            const auto filterLfoRange = std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo]));
-            const auto modulatedCutoff = envelopedCutoff + pathLfos[filterLfo].processSampleTimes (filterLfoRange);
+    constexpr int chunkLength = 32;
+    double path0Samples[chunkLength], path1Samples[chunkLength];
+    double path0Filtered[chunkLength], path1Filtered[chunkLength];
+    float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state
 
-            const auto cutoff = envelopeAmount < 1.0f
-                                    ? std::abs (modulatedCutoff * (1.0 + settings.filterVelocity * velocity) + 0.01)
-                                    : 1.01;
-            if (cutoff > 0.001)
-                filter.cutoff = cutoff;
-            filter.calculateFeedback();
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
+    {
+        const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-            const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                                 (float) (settings.syncRatio + pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo])));
-            auto& oscillator = oscillators[path];
-            oscillator.syncPeriod = syncRatio * oscillator.tableLength;
+        renderPathForWave<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        renderPathForWave<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
 
-            const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
-            auto sample = oscillator.get_nextSample (oscillatorFrequency, settings.wave);
+        for (int n = 0; n < chunkSamples; ++n)
+        {
+            double sum = 0.0;
+            sum += path0Filtered[n];
+            sum += path1Filtered[n];
 
-            const auto amplitude = ampEnvelopes[path].getNextSample();
-            sample = (pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) + 1.0) * sample * amplitude * amplitude * gain;
-            sample *= 1.0 + settings.ampVelocity * velocity;
+            if (sum > foldThreshold)
+                sum = 2.0 * foldThreshold - sum;
+            else if (sum < -foldThreshold)
+                sum = -2.0 * foldThreshold - sum;
 
-            previousPath = sample;
-            pathSamples[path] = sample;
-
-            auto filterInput = settings.volume * 0.1 * sample;
-            if (path == 1)
-                filterInput = filterInput * (1.0 - ring) + pathSamples[0] * pathSamples[1] * ring * 0.25;
-
-            sum += filter.process (filterInput);
+            mixed[n] = (float) sum;
         }
 
-        if (sum > foldThreshold)
-            sum = 2.0 * foldThreshold - sum;
-        else if (sum < -foldThreshold)
-            sum = -2.0 * foldThreshold - sum;
-
         for (int channel = 0; channel < numChannels; ++channel)
-            output[channel][startSample + n] += (float) sum;
+        {
+            auto* destination = output[channel] + startSample + chunkStart;
+            for (int n = 0; n < chunkSamples; ++n)
+                destination[n] += mixed[n];
+        }
     }
 
     if (amplitudeEnvelopesIdle())

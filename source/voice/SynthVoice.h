@@ -7,6 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 // Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
 // four LFOs each). Path 1 can frequency-modulate path 2, the two can be ring-modulated, and their
 // sum passes a one-fold wavefolder. Settings are read from the live parameter values once per block.
@@ -48,12 +50,28 @@ private:
         float ampVelocity = 0.0f;
         float volume = 1.0f;
         float syncRatio = 1.0f;
+        bool lfoRuns[numLfoRoles] {}; // false: the LFO's product is zero all block long
     };
+
+    // Per-block values both paths read.
+    struct SharedSettings
+    {
+        double fm = 0.0;
+        double ring = 0.0;
+    };
+
+    template <int path, int waveform>
+    void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                     double* samples, double* filtered) noexcept;
+    template <int path>
+    void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                            double* samples, double* filtered) noexcept;
 
     static double pitchBendFactor (int pitchWheelPosition) noexcept;
     void planGlide() noexcept;
     float nextBaseFrequency (int numSamples) noexcept;
     PathSettings updatePath (int path, float baseFrequency) noexcept;
+    static bool filterLfoSilent (const PathSettings& settings) noexcept;
     bool amplitudeEnvelopesIdle() const noexcept;
 
     double velocity = 0.0;
@@ -75,6 +93,16 @@ private:
     int sampleRateInt = 44100;
     int lastBlockSize = 0;
     VoiceFilter filters[numPaths];
+
+    // The last fine-tune and octave settings of a path and the factors they give (NaN: none yet).
+    struct Tuning
+    {
+        float fine = std::numeric_limits<float>::quiet_NaN();
+        float fineFactor = 1.0f;
+        float octave = std::numeric_limits<float>::quiet_NaN();
+        float octaveFactor = 1.0f;
+    };
+    Tuning tunings[numPaths];
     MyLfo lfos[numPaths][numLfoRoles];
     const int voiceIndex = 0;
 

@@ -48,13 +48,15 @@ public:
         s2 = s2 + k * (s1 - s2);
         s3 = s3 + k * (s2 - s3);
 
-        switch (type)
-        {
-            case lowPass:  return s3;
-            case highPass: return x - s3;
-            case bandPass: return s0 - s3;
-            default:       return 0.0;
-        }
+        // Tests in order of likelihood rather than a switch: a jump table costs more than the
+        // well-predicted first comparison in the voices' sample loop.
+        if (type == lowPass)
+            return s3;
+        if (type == highPass)
+            return x - s3;
+        if (type == bandPass)
+            return s0 - s3;
+        return 0.0;
     }
 
 private:

@@ -41,6 +41,9 @@ public:
         return processSample() * amount;
     }
 
+    // What processSampleTimes (0) does numSamples times.
+    void skipSamples (int numSamples) noexcept { waveOscillators[(size_t) waveIndex].skipSamples (numSamples); }
+
     int waveIndex = sine;
 
 private:

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 // One single-cycle table per periodic waveform, built once and then shared read-only by every
@@ -54,9 +55,47 @@ public:
     }
 
     // Advances one sample at the given frequency in Hz and returns the waveform's sample there.
-    double get_nextSample (double frequency, int wave) noexcept;
+    // Defined here so the voice's sample loop can keep the oscillator's state in registers.
+    inline double get_nextSample (double frequency, int wave) noexcept;
 
-    static double polyBLEP (double t, double dt) noexcept;
+    // For a run of samples in which tableLength, sampleRate, the waveform and the tables stay as
+    // they are: the voice calls beginSteadyRun() once and then nextSampleSteady(), which gives what
+    // get_nextSample() would but compares only the frequency with the one the increment was
+    // computed for, and reads the table found here.
+    void beginSteadyRun (int wave) noexcept
+    {
+        if (tableLength != incrementTableLength || sampleRate != incrementSampleRate)
+            incrementFrequency = std::numeric_limits<double>::quiet_NaN();
+        incrementTableLength = tableLength;
+        incrementSampleRate = sampleRate;
+
+        // A waveform without a table reads as silence, like WaveTableList::read().
+        const auto hasTable = tableSet != nullptr && juce::isPositiveAndBelow (wave, WaveTableList::numTables);
+        steadyTable = hasTable ? tableSet->tables[(size_t) wave].begin() : nullptr;
+        steadyTableSize = hasTable ? tableSet->tables[(size_t) wave].size() : 0;
+    }
+
+    inline double nextSampleSteady (double frequency, int wave) noexcept;
+
+    static double polyBLEP (double t, double dt) noexcept
+    {
+        if (t < dt)
+        {
+            const auto u = t / dt;
+            return 2.0 * u - u * u - 1.0;
+        }
+
+        if (t > 1.0 - dt)
+        {
+            const auto u = (t - 1.0) / dt;
+            return u * u + 2.0 * u + 1.0;
+        }
+
+        return 0.0;
+    }
+
+    // Brings x into [0, length) however far outside it lies.
+    static double foldIntoCycle (double x, double length) noexcept;
 
     const WaveTableList* tableSet = nullptr;
     double tableLength = 1024.0;
@@ -72,6 +111,83 @@ private:
     double incrementTableLength = 0.0;
     double incrementSampleRate = 0.0;
     double incrementForFrequency = 0.0;
+    const double* steadyTable = nullptr;
+    int steadyTableSize = 0;
+
+    double readSteady (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, steadyTableSize) ? steadyTable[index] : 0.0;
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscWaves)
 };
+
+double OscWaves::get_nextSample (double frequency, int wave) noexcept
+{
+    beginSteadyRun (wave);
+    return nextSampleSteady (frequency, wave);
+}
+
+double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
+{
+    // The frequency changes only under modulation; the division is skipped while it holds.
+    if (frequency != incrementFrequency)
+    {
+        incrementFrequency = frequency;
+        incrementForFrequency = frequency * tableLength / sampleRate;
+    }
+    phaseIncrement = incrementForFrequency;
+    phase += phaseIncrement;
+    syncPhase += phaseIncrement;
+
+    // The audible cycle restarts where the master cycle restarts, keeping the overshoot.
+    if (syncPhase >= syncPeriod)
+    {
+        syncPhase = std::fmod (syncPhase, syncPeriod);
+        phase = std::fmod (syncPhase, tableLength);
+    }
+
+    if (syncPhase < 0.0)
+    {
+        syncPhase += syncPeriod;
+
+        // Deep negative FM can step back more than a whole master cycle per sample.
+        if (syncPhase < 0.0)
+            syncPhase = foldIntoCycle (syncPhase, syncPeriod);
+    }
+
+    const auto wrapped = phase >= tableLength ? phase - tableLength : phase;
+    if (wrapped < 0.0 || phase >= tableLength)
+        phase = wrapped < 0.0 ? wrapped + tableLength : wrapped;
+
+    // Under strong FM one sample can move the phase by more than a cycle. Left outside the cycle,
+    // it would feed the step correction positions far beyond the cycle (giant output values), and
+    // backwards it would drift without bound.
+    if (phase < 0.0 || phase >= tableLength)
+        phase = foldIntoCycle (phase, tableLength);
+
+    const auto index = (int) phase;
+
+    if (wave == WaveTableList::noise)
+        return (double) noiseRandom.nextFloat() * 0.25 - 0.125;
+
+    if (wave == WaveTableList::square)
+    {
+        const auto t = phase / tableLength;
+        const auto dt = phaseIncrement / tableLength;
+
+        // t lies in [0, 1), so this is fmod (t + 0.5, 1.0) without the call (x - 1 is exact there).
+        const auto halfCycleLater = t + 0.5 >= 1.0 ? (t + 0.5) - 1.0 : t + 0.5;
+        return readSteady (index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
+    }
+
+    if (wave == WaveTableList::saw)
+        return readSteady (index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
+
+    const auto cycle = (int) tableLength;
+    const auto nextIndex = index + 1 < cycle ? index + 1 : (index + 1) % cycle;
+    const auto a = (float) readSteady (index);
+    const auto b = (float) readSteady (nextIndex);
+    const auto frac = (float) (phase - index);
+    return (double) (b * frac + (1.0f - frac) * a);
+}

@@ -174,6 +174,41 @@ TEST_F (PresetBankFileTest, BytesAfterTheZeroByteAreIgnored)
     expectSamePrograms (programs, PresetBankFile::read (bank));
 }
 
+// Banks once read are not parsed again while their bytes are unchanged; any change must still be
+// read, however quickly it follows and whatever the file's size and time stamp say.
+TEST_F (PresetBankFileTest, ARewriteOfTheSameSizeAtOnceIsReadAnew)
+{
+    ASSERT_TRUE (PresetBankFile::write (bank, programs));
+    const auto modified = bank.getLastModificationTime();
+    expectSamePrograms (programs, PresetBankFile::read (bank));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (bank.loadFileAsData (bytes));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize() - 1);
+    const auto renamed = text.replaceFirstOccurrenceOf ("\"Bass\"", "\"Bush\"");
+    ASSERT_NE (renamed, text);
+
+    {
+        juce::FileOutputStream out (bank);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0); // overwritten in place: same size, same file
+        out.write (renamed.toRawUTF8(), renamed.getNumBytesAsUTF8());
+    }
+    bank.setLastModificationTime (modified);
+    ASSERT_EQ ((size_t) bank.getSize(), bytes.getSize());
+
+    auto expected = programs;
+    expected[0].name = "Bush";
+    expectSamePrograms (expected, PresetBankFile::read (bank));
+
+    // The same bytes under the legacy bank's name are read by that bank's rules.
+    writeText (bank, "{ \"Presets\": [ { \"PresetName\": \"Old\" } ], \"QuorlSynthPresets\": [ {}, {} ] }");
+    EXPECT_EQ (PresetBankFile::read (bank).size(), 2u);
+    const auto legacy = temp.folder.getChildFile (PresetBankFormat::legacyBankName + ".json");
+    ASSERT_TRUE (bank.copyFileTo (legacy));
+    EXPECT_EQ (PresetBankFile::read (legacy).size(), 1u);
+}
+
 TEST_F (PresetBankFileTest, AnythingButABankLoadsEmpty)
 {
     const juce::String contents[] = {
