@@ -97,8 +97,17 @@ TEST_F (RenderTool, HelpDescribesTheOptions)
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 
-TEST_F (RenderTool, RendersTheDemoAudiblyAtTheLengthAsked)
+// The demo through each format's bundle, as `--plugin` is given one or the other.
+class RenderToolFormat : public RenderTool,
+                         public ::testing::WithParamInterface<hosted::Format>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, RenderToolFormat, ::testing::Values (hosted::Format::vst3, hosted::Format::lv2), hosted::formatName);
+
+TEST_P (RenderToolFormat, RendersTheDemoAudiblyAtTheLengthAsked)
+{
+    const auto plugin = hosted::bundle (GetParam()).getFullPathName();
     const auto out = folder.getChildFile ("demo.wav");
     const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "3",
                                        "--tail", "0.5", "--sample-rate", "44100", "--block-size", "300" });
@@ -158,6 +167,8 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
     textFile.replaceWithText ("this is not a MIDI file");
     const auto notABundle = folder.getChildFile ("empty.vst3");
     notABundle.createDirectory();
+    const auto notAnLv2Bundle = folder.getChildFile ("empty.lv2");
+    notAnLv2Bundle.createDirectory();
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
 
     struct Case { const char* what; juce::StringArray arguments; juce::String expectedText; juce::String outputFile; };
@@ -166,6 +177,7 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
         { "not MIDI", { "--plugin", plugin, "--midi", textFile.getFullPathName(), "--out", out }, "not a Standard MIDI File", out },
         { "unknown program", { "--plugin", plugin, "--program", "9999", "--out", out }, "unknown program", out },
         { "plug-in does not load", { "--plugin", notABundle.getFullPathName(), "--out", out }, "cannot load the plug-in", out },
+        { "LV2 bundle without a plug-in", { "--plugin", notAnLv2Bundle.getFullPathName(), "--out", out }, "cannot load the plug-in", out },
         { "plug-in missing", { "--plugin", folder.getChildFile ("gone.vst3").getFullPathName(), "--out", out }, "plug-in not found", out },
         { "no output folder", { "--plugin", plugin, "--out", folder.getChildFile ("no/such/dir/x.wav").getFullPathName() }, "output folder does not exist", {} },
         { "no write permission", { "--plugin", plugin, "--out", "/proc/quorlsynth.wav" }, "cannot write", "/proc/quorlsynth.wav" },

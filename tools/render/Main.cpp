@@ -1,5 +1,5 @@
-// quorlsynth-render: plays QuorlSynth offline through its VST3 bundle, the way a DAW does, and
-// writes the result to a 24-bit stereo WAV file.
+// quorlsynth-render: plays QuorlSynth offline through its VST3 or LV2 bundle, the way a DAW does,
+// and writes the result to a 24-bit stereo WAV file.
 
 #include "CommandLine.h"
 #include "DemoPhrase.h"
@@ -78,19 +78,49 @@ Music readMidiFile (const juce::File& file)
     return music;
 }
 
+// An LV2 host knows plug-ins by URI once it has scanned their folder: the bundle's folder is
+// scanned, and of the plug-ins found there the one its own manifest declares is taken.
+juce::String findLv2Plugin (juce::LV2PluginFormat& format, const juce::File& bundle)
+{
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    if (manifest.isEmpty())
+        return {};
+
+    for (const auto& uri : format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false))
+        if (manifest.contains ("<" + uri + ">"))
+            return uri;
+    return {};
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
 {
     if (! bundle.exists())
         throw RenderError { "plug-in not found: " + bundle.getFullPathName() };
 
-    juce::VST3PluginFormat format;
+    // The format is told by the bundle's name, as the folders hosts scan are named.
+    const auto isLv2 = bundle.hasFileExtension (".lv2");
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::String identifier = bundle.getFullPathName();
+    if (isLv2)
+    {
+        auto lv2 = std::make_unique<juce::LV2PluginFormat>();
+        identifier = findLv2Plugin (*lv2, bundle);
+        format = std::move (lv2);
+    }
+    else
+    {
+        format = std::make_unique<juce::VST3PluginFormat>();
+    }
+
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (identifier.isNotEmpty())
+        format->findAllTypesForFile (types, identifier);
     if (types.isEmpty())
-        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": not a VST3 bundle this host can open" };
+        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": not "
+                            + (isLv2 ? "an LV2" : "a VST3") + " bundle this host can open" };
 
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     if (instance == nullptr)
         throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": " + error };
     return instance;
