@@ -5,7 +5,15 @@ using hosted::Format;
 
 namespace
 {
-juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& plugin, int blocks, int blockSize)
+enum class Release
+{
+    allNotesOff,
+    noteOffs
+};
+
+constexpr int chordNotes[] { 48, 55, 60, 64, 67 };
+
+juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& plugin, int blocks, int blockSize, Release release = Release::allNotesOff)
 {
     juce::AudioBuffer<float> whole (2, blocks * blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
@@ -13,10 +21,13 @@ juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& plugin, int blo
     {
         juce::MidiBuffer midi;
         if (b == 0)
-            for (const auto note : { 48, 55, 60, 64, 67 })
+            for (const auto note : chordNotes)
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-        if (b == blocks / 2)
+        if (b == blocks / 2 && release == Release::allNotesOff)
             midi.addEvent (juce::MidiMessage::allNotesOff (1), 10);
+        if (b == blocks / 2 && release == Release::noteOffs)
+            for (const auto note : chordNotes)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), 10);
         block.clear();
         plugin.processBlock (block, midi);
         for (int ch = 0; ch < 2; ++ch)
@@ -206,7 +217,7 @@ TEST (HostedFormats, TheSameChordSoundsTheSameThroughLv2AndVst3)
     ASSERT_NE (vst3, nullptr);
     ASSERT_NE (lv2, nullptr);
 
-    // A program with effects and modulation, so that more than the oscillators is compared.
+    // A factory program, chosen through each host's program list, rather than the defaults.
     for (auto* plugin : { vst3.get(), lv2.get() })
     {
         plugin->prepareToPlay (48000.0, 512);
@@ -216,16 +227,20 @@ TEST (HostedFormats, TheSameChordSoundsTheSameThroughLv2AndVst3)
         hosted::exchangeValues (*plugin, 512);
     }
 
-    const auto a = renderChord (*vst3, 120, 512);
-    const auto b = renderChord (*lv2, 120, 512);
+    // Released by note-offs: a VST3 host passes controllers such as all-notes-off as parameter
+    // changes that JUCE's wrapper turns back into MIDI at its own sample position, so that message
+    // would compare the two hosts' timing, not the plug-in.
+    const auto a = renderChord (*vst3, 120, 512, Release::noteOffs);
+    const auto b = renderChord (*lv2, 120, 512, Release::noteOffs);
 
-    // Both bundles run the same compiled code on the same input; only float rounding in the
-    // hand-over of values may differ, so the difference stays far below one 24-bit step.
+    // Both bundles run the same compiled code on the same input, so at most float rounding in the
+    // hand-over of values may tell them apart: 1e-6, about eight steps of a 24-bit file.
     constexpr float tolerance = 1.0e-6f;
     float largest = 0.0f;
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < a.getNumSamples(); ++i)
             largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
     EXPECT_LE (largest, tolerance);
+    std::cout << "[ formats ] largest difference between VST3 and LV2: " << largest << "\n";
     EXPECT_GT (a.getRMSLevel (0, 0, a.getNumSamples()), 0.01f);
 }

@@ -109,6 +109,21 @@ TEST_P (InstallFormat, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryB
     const auto previousFolder = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_DIR", {});
     unsetenv ("QUORLSYNTH_PRESET_DIR");
     {
+        // A host's scan finds the one plug-in there.
+        auto hostFormat = hosted::makeFormat (format);
+        if (format == hosted::Format::vst3)
+        {
+            juce::OwnedArray<juce::PluginDescription> types;
+            hostFormat->findAllTypesForFile (types, bundle.getFullPathName());
+            EXPECT_EQ (types.size(), 1);
+        }
+        else
+        {
+            // (The LV2 library adds the system's own plug-ins to what it finds.)
+            const auto found = hostFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+            EXPECT_EQ (std::count (found.begin(), found.end(), juce::String (hosted::lv2Uri)), 1) << found.joinIntoString ("\n");
+        }
+
         auto plugin = hosted::loadBundle (bundle);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (48000.0, 512);

@@ -92,7 +92,34 @@ juce::String findLv2Plugin (juce::LV2PluginFormat& format, const juce::File& bun
     return {};
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
+// The host's index of the plug-in's own program `number`. A VST3 host lists the programs in the
+// plug-in's order. An LV2 host lists the bundle's presets in the order its LV2 library finds
+// them; the manifest numbers them in the plug-in's order ("...:preset1" is program 0), so the
+// program is found there by its label.
+int hostProgramIndex (juce::AudioPluginInstance& plugin, const juce::File& bundle, const juce::String& pluginUri, int number)
+{
+    if (pluginUri.isEmpty())
+        return number;
+
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    const auto preset = manifest.fromFirstOccurrenceOf ("<" + pluginUri + ":preset" + juce::String (number + 1) + ">", false, false);
+    const auto label = preset.fromFirstOccurrenceOf ("rdfs:label \"", false, false).upToFirstOccurrenceOf ("\" ;", false, false);
+    if (preset.isEmpty() || label.isEmpty())
+        return -1;
+
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        if (plugin.getProgramName (i) == label)
+            return i;
+    return -1;
+}
+
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String lv2Uri; // empty for a VST3 bundle
+};
+
+LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
 {
     if (! bundle.exists())
         throw RenderError { "plug-in not found: " + bundle.getFullPathName() };
@@ -123,7 +150,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle,
     auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     if (instance == nullptr)
         throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": " + error };
-    return instance;
+    return { std::move (instance), isLv2 ? identifier : juce::String() };
 }
 
 class Progress
@@ -177,18 +204,22 @@ int render (const RenderOptions& options)
     else
         music = { makeDemoPhrase(), demoTempo };
 
-    auto plugin = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
+    auto loaded = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
+    auto& plugin = loaded.instance;
 
     const auto numPrograms = plugin->getNumPrograms();
-    if (options.program >= juce::jmax (1, numPrograms))
+    const auto programIndex = options.program < numPrograms ? hostProgramIndex (*plugin, options.plugin, loaded.lv2Uri, options.program) : -1;
+    if (options.program >= juce::jmax (1, numPrograms) || (numPrograms > 0 && programIndex < 0))
         throw RenderError { "unknown program " + juce::String (options.program) + ": the plug-in has programs 0 to "
                             + juce::String (juce::jmax (1, numPrograms) - 1) };
-    if (numPrograms > 0)
-        plugin->setCurrentProgram (options.program);
 
     plugin->enableAllBuses();
     plugin->setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
     plugin->prepareToPlay (options.sampleRate, options.blockSize);
+    // Chosen once the plug-in is prepared: chosen before, the VST3 bundle played something other
+    // than the program (and an LV2 host rebuilds the plug-in from its state when preparing).
+    if (numPrograms > 0)
+        plugin->setCurrentProgram (programIndex);
 
     OfflinePlayHead playHead;
     playHead.tempo = music.tempo;
