@@ -10,9 +10,12 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runRenderer (const juce::StringArray& arguments)
+// `environment` holds NAME=VALUE settings for the renderer's process.
+RunResult runRenderer (const juce::StringArray& arguments, const juce::StringArray& environment = {})
 {
-    juce::StringArray command { QUORLSYNTH_RENDER_TOOL };
+    juce::StringArray command { "env" };
+    command.addArray (environment);
+    command.add (QUORLSYNTH_RENDER_TOOL);
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -187,6 +190,29 @@ TEST_F (RenderTool, AProgramSoundsTheSameThroughEitherBundle)
         for (int i = 0; i < vst3.getNumSamples() - 512; ++i)
             largest = std::max (largest, std::abs (vst3.getSample (ch, i) - lv2.getSample (ch, i)));
     EXPECT_LE (largest, 1.0f / (float) (1 << 23));
+}
+
+// A user who installed the plug-in and renders a newer build's LV2 bundle gets that bundle: LV2
+// hosting reads ~/.lv2 first, and the installed copy has the same URI. Here it cannot even load.
+TEST_F (RenderTool, AnInstalledLv2BundleDoesNotStandInForTheOneAsked)
+{
+    const auto home = folder.getChildFile ("home");
+    const auto installed = home.getChildFile (".lv2").getChildFile (hosted::bundle (hosted::Format::lv2).getFileName());
+    ASSERT_TRUE (installed.createDirectory());
+    for (const auto& file : hosted::bundle (hosted::Format::lv2).findChildFiles (juce::File::findFiles, false))
+    {
+        if (file.hasFileExtension (".so"))
+            ASSERT_TRUE (installed.getChildFile (file.getFileName()).replaceWithText ("not a plug-in"));
+        else
+            ASSERT_TRUE (file.copyFileTo (installed.getChildFile (file.getFileName())));
+    }
+
+    const auto out = folder.getChildFile ("built.wav");
+    const auto result = runRenderer ({ "--plugin", hosted::bundle (hosted::Format::lv2).getFullPathName(), "--out", out.getFullPathName(),
+                                       "--seconds", "1", "--tail", "0" },
+                                     { "HOME=" + home.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_GT (readWav (out).audio.getMagnitude (0, 0, 48000), 0.01f);
 }
 
 TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
