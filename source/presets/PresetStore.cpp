@@ -41,7 +41,7 @@ void PresetStore::seedFactoryBank (const juce::File& from, const juce::File& to)
 juce::File PresetStore::installFolderFor (const juce::File& binary)
 {
     for (auto f = binary; f.getFullPathName().isNotEmpty() && f != f.getParentDirectory(); f = f.getParentDirectory())
-        if (f.hasFileExtension (".vst3") && f.isDirectory())
+        if (f.hasFileExtension (".vst3;.lv2") && f.isDirectory())
             return f;
 
     return binary.isDirectory() ? binary : binary.getParentDirectory();

@@ -6,9 +6,10 @@
 // in it.
 //
 // The folder is, in order of preference: the folder named by the environment variable
-// QUORLSYNTH_PRESET_DIR; the plug-in's ".vst3" bundle folder (the standalone app: the folder of
-// its executable) when it is writable; otherwise "QuorlSynth" in the user's application-data
-// folder, which receives a copy of the bundle's factory bank the first time it is used.
+// QUORLSYNTH_PRESET_DIR; the plug-in's ".vst3" or ".lv2" bundle folder (the standalone app: the
+// folder of its executable) when it is writable; otherwise "QuorlSynth" in the user's
+// application-data folder, which receives a copy of the bundle's factory bank the first time it
+// is used.
 class PresetStore
 {
 public:
@@ -19,7 +20,8 @@ public:
 
     static juce::File locateFolder();
 
-    // The ".vst3" bundle that holds `binary`, or the folder of `binary` when it is in none.
+    // The ".vst3" or ".lv2" bundle that holds `binary`, or the folder of `binary` when it is in
+    // none.
     static juce::File installFolderFor (const juce::File& binary);
 
     // Gives a per-user folder the factory bank shipped in the install folder, unless the user's

@@ -4,7 +4,7 @@
 
 // The install step (scripts/install-files) run as a user would run it again and again, into a
 // temporary home folder: the user's banks and the presets saved into the factory bank survive a
-// reinstall, and both the plug-in and the installed app find the factory bank.
+// reinstall, and the VST3 and LV2 plug-ins and the installed app all find the factory bank.
 namespace
 {
 constexpr const char* appName = "QuorlSynthV-3-1";
@@ -31,7 +31,13 @@ class InstallTest : public ::testing::Test
 {
 protected:
     juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("QuorlSynthHome", "", false);
-    juce::File bundle = home.getChildFile (".vst3").getChildFile (juce::String (appName) + ".vst3");
+
+    // Where the install puts the bundle of each format: the folders hosts scan.
+    juce::File installedBundle (hosted::Format format) const
+    {
+        return format == hosted::Format::vst3 ? home.getChildFile (".vst3").getChildFile (juce::String (appName) + ".vst3")
+                                              : home.getChildFile (".lv2").getChildFile (juce::String (appName) + ".lv2");
+    }
 
     void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
     void TearDown() override { home.deleteRecursively(); }
@@ -57,14 +63,23 @@ protected:
 };
 } // namespace
 
-TEST_F (InstallTest, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBank)
+class InstallFormat : public InstallTest,
+                      public ::testing::WithParamInterface<hosted::Format>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, InstallFormat, ::testing::Values (hosted::Format::vst3, hosted::Format::lv2), hosted::formatName);
+
+TEST_P (InstallFormat, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBank)
+{
+    const auto format = GetParam();
+    const auto bundle = installedBundle (format);
     ASSERT_EQ (install(), 0);
     const auto factory = bundle.getChildFile ("Factory.json");
     ASSERT_EQ (numPresetsIn (factory), 49);
 
-    // The user saves a preset into "Factory" and keeps a bank of their own in the bundle, where
-    // the plug-in saves banks.
+    // The user saves a preset into "Factory", overwrites the first one with a quieter sound and
+    // keeps a bank of their own in the bundle, where the plug-in saves banks.
     auto bank = parseBank (factory);
     auto presetList = bank.getProperty ("QuorlSynthPresets", {});
     auto* presets = presetList.getArray();
@@ -72,6 +87,8 @@ TEST_F (InstallTest, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBan
     auto kept = presets->getFirst().clone();
     kept.getDynamicObject()->setProperty ("PresetName", "Kept");
     presets->add (kept);
+    constexpr double ownVolume = 0.25;
+    presets->getReference (0).getDynamicObject()->setProperty ("volumegen", ownVolume);
     writeBank (factory, bank);
     const auto ownBank = bundle.getChildFile ("My Pads.json");
     writeBank (ownBank, bank);
@@ -88,19 +105,51 @@ TEST_F (InstallTest, ReinstallKeepsTheUsersBanksAndPresetsSavedIntoTheFactoryBan
     EXPECT_EQ (factoryAfter, factoryBefore);
     EXPECT_EQ (ownAfter, ownBefore);
 
-    // The reinstalled plug-in loads the bank with the saved preset, as a host would see it.
+    // The reinstalled plug-in plays the bank from its own bundle, as a host would see it.
     const auto previousFolder = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_DIR", {});
     unsetenv ("QUORLSYNTH_PRESET_DIR");
     {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundle.getFullPathName());
-        ASSERT_EQ (types.size(), 1);
-        juce::String error;
-        auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-        ASSERT_NE (plugin, nullptr) << error;
-        EXPECT_EQ (plugin->getNumPrograms(), 51);
-        EXPECT_EQ (plugin->getProgramName (50), "Kept");
+        // A host's scan finds the one plug-in there.
+        auto hostFormat = hosted::makeFormat (format);
+        if (format == hosted::Format::vst3)
+        {
+            juce::OwnedArray<juce::PluginDescription> types;
+            hostFormat->findAllTypesForFile (types, bundle.getFullPathName());
+            EXPECT_EQ (types.size(), 1);
+        }
+        else
+        {
+            // (The LV2 library adds the system's own plug-ins to what it finds.)
+            const auto found = hostFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+            EXPECT_EQ (std::count (found.begin(), found.end(), juce::String (hosted::lv2Uri)), 1) << found.joinIntoString ("\n");
+        }
+
+        auto plugin = hosted::loadBundle (bundle);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (48000.0, 512);
+        const auto first = hosted::programIndexOf (*plugin, "Factory 1");
+        ASSERT_GE (first, 0);
+        plugin->setCurrentProgram (first);
+        hosted::exchangeValues (*plugin);
+        const auto rows = loadExpectedParameters();
+        const auto volumeRow = std::find_if (rows.begin(), rows.end(), [] (const auto& row) { return row.id == "volumegen"; });
+        ASSERT_NE (volumeRow, rows.end());
+        auto seen = hosted::reloaded (*plugin, bundle);
+        ASSERT_NE (seen, nullptr);
+        auto* volume = hosted::parametersByHostId (*seen).at (hosted::hostIdOf (format, "volumegen"));
+        EXPECT_NEAR (hosted::unitsFrom (format, *volumeRow, volume->getValue()), ownVolume, 1.0e-4);
+
+        // A VST3 host asks the plug-in for its list; an LV2 host reads the presets the bundle
+        // declared when it was built, which cannot grow with the user's.
+        if (format == hosted::Format::vst3)
+        {
+            EXPECT_EQ (plugin->getNumPrograms(), 51);
+            EXPECT_EQ (plugin->getProgramName (50), "Kept");
+        }
+        else
+        {
+            EXPECT_EQ (plugin->getNumPrograms(), 50);
+        }
     }
     if (previousFolder.isNotEmpty())
         setenv ("QUORLSYNTH_PRESET_DIR", previousFolder.toRawUTF8(), 1);

@@ -10,9 +10,12 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runRenderer (const juce::StringArray& arguments)
+// `environment` holds NAME=VALUE settings for the renderer's process.
+RunResult runRenderer (const juce::StringArray& arguments, const juce::StringArray& environment = {})
 {
-    juce::StringArray command { QUORLSYNTH_RENDER_TOOL };
+    juce::StringArray command { "env" };
+    command.addArray (environment);
+    command.add (QUORLSYNTH_RENDER_TOOL);
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -97,8 +100,17 @@ TEST_F (RenderTool, HelpDescribesTheOptions)
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 
-TEST_F (RenderTool, RendersTheDemoAudiblyAtTheLengthAsked)
+// The demo through each format's bundle, as `--plugin` is given one or the other.
+class RenderToolFormat : public RenderTool,
+                         public ::testing::WithParamInterface<hosted::Format>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, RenderToolFormat, ::testing::Values (hosted::Format::vst3, hosted::Format::lv2), hosted::formatName);
+
+TEST_P (RenderToolFormat, RendersTheDemoAudiblyAtTheLengthAsked)
+{
+    const auto plugin = hosted::bundle (GetParam()).getFullPathName();
     const auto out = folder.getChildFile ("demo.wav");
     const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "3",
                                        "--tail", "0.5", "--sample-rate", "44100", "--block-size", "300" });
@@ -152,12 +164,65 @@ TEST_F (RenderTool, ProgramChoiceChangesTheSound)
     EXPECT_GT (difference / init.getNumSamples(), 1.0e-3);
 }
 
+// "--program 3" is the plug-in's own program 3 through either bundle, however the host lists it.
+TEST_F (RenderTool, AProgramSoundsTheSameThroughEitherBundle)
+{
+    const auto render = [&] (hosted::Format format)
+    {
+        const auto out = folder.getChildFile (juce::String (hosted::nameOf (format)) + ".wav");
+        const auto result = runRenderer ({ "--plugin", hosted::bundle (format).getFullPathName(), "--program", "3", "--out",
+                                           out.getFullPathName(), "--seconds", "2", "--tail", "0", "--block-size", "512" });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        return readWav (out).audio;
+    };
+
+    const auto vst3 = render (hosted::Format::vst3);
+    const auto lv2 = render (hosted::Format::lv2);
+    ASSERT_EQ (vst3.getNumSamples(), lv2.getNumSamples());
+    ASSERT_GT (vst3.getNumSamples(), 512);
+    EXPECT_GT (vst3.getRMSLevel (0, 0, vst3.getNumSamples()), 0.01f);
+
+    // The last block holds the release at the end of the music, which reaches a VST3 plug-in as a
+    // controller at the host's own sample position; everything before it must agree to within one
+    // step of the 24-bit file.
+    float largest = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < vst3.getNumSamples() - 512; ++i)
+            largest = std::max (largest, std::abs (vst3.getSample (ch, i) - lv2.getSample (ch, i)));
+    EXPECT_LE (largest, 1.0f / (float) (1 << 23));
+}
+
+// A user who installed the plug-in and renders a newer build's LV2 bundle gets that bundle: LV2
+// hosting reads ~/.lv2 first, and the installed copy has the same URI. Here it cannot even load.
+TEST_F (RenderTool, AnInstalledLv2BundleDoesNotStandInForTheOneAsked)
+{
+    const auto home = folder.getChildFile ("home");
+    const auto installed = home.getChildFile (".lv2").getChildFile (hosted::bundle (hosted::Format::lv2).getFileName());
+    ASSERT_TRUE (installed.createDirectory());
+    for (const auto& file : hosted::bundle (hosted::Format::lv2).findChildFiles (juce::File::findFiles, false))
+    {
+        if (file.hasFileExtension (".so"))
+            ASSERT_TRUE (installed.getChildFile (file.getFileName()).replaceWithText ("not a plug-in"));
+        else
+            ASSERT_TRUE (file.copyFileTo (installed.getChildFile (file.getFileName())));
+    }
+
+    const auto out = folder.getChildFile ("built.wav");
+    const auto result = runRenderer ({ "--plugin", hosted::bundle (hosted::Format::lv2).getFullPathName(), "--out", out.getFullPathName(),
+                                       "--seconds", "1", "--tail", "0" },
+                                     { "HOME=" + home.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_GT (readWav (out).audio.getMagnitude (0, 0, 48000), 0.01f);
+}
+
 TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
 {
     const auto textFile = folder.getChildFile ("notes.mid");
     textFile.replaceWithText ("this is not a MIDI file");
     const auto notABundle = folder.getChildFile ("empty.vst3");
     notABundle.createDirectory();
+    const auto notAnLv2Bundle = folder.getChildFile ("empty.lv2");
+    notAnLv2Bundle.createDirectory();
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
 
     struct Case { const char* what; juce::StringArray arguments; juce::String expectedText; juce::String outputFile; };
@@ -166,6 +231,7 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
         { "not MIDI", { "--plugin", plugin, "--midi", textFile.getFullPathName(), "--out", out }, "not a Standard MIDI File", out },
         { "unknown program", { "--plugin", plugin, "--program", "9999", "--out", out }, "unknown program", out },
         { "plug-in does not load", { "--plugin", notABundle.getFullPathName(), "--out", out }, "cannot load the plug-in", out },
+        { "LV2 bundle without a plug-in", { "--plugin", notAnLv2Bundle.getFullPathName(), "--out", out }, "cannot load the plug-in", out },
         { "plug-in missing", { "--plugin", folder.getChildFile ("gone.vst3").getFullPathName(), "--out", out }, "plug-in not found", out },
         { "no output folder", { "--plugin", plugin, "--out", folder.getChildFile ("no/such/dir/x.wav").getFullPathName() }, "output folder does not exist", {} },
         { "no write permission", { "--plugin", plugin, "--out", "/proc/quorlsynth.wav" }, "cannot write", "/proc/quorlsynth.wav" },

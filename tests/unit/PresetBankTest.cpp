@@ -393,10 +393,18 @@ TEST (PresetStore, InstallFolderIsTheBundleOrTheExecutablesFolder)
     ASSERT_TRUE (binary.create().wasOk());
     const auto app = temp.folder.getChildFile ("bin/QuorlSynthV-3-1");
     ASSERT_TRUE (app.create().wasOk());
+    // An LV2 bundle holds its binary at the top, or wherever its manifest says.
+    const auto lv2Bundle = temp.folder.getChildFile ("QuorlSynthV-3-1.lv2");
+    const auto lv2Binary = lv2Bundle.getChildFile ("libQuorlSynthV-3-1.so");
+    const auto nestedLv2Binary = lv2Bundle.getChildFile ("x86_64-linux/libQuorlSynthV-3-1.so");
+    ASSERT_TRUE (lv2Binary.create().wasOk());
+    ASSERT_TRUE (nestedLv2Binary.create().wasOk());
 
     EXPECT_EQ (PresetStore::installFolderFor (binary), bundle);
     EXPECT_EQ (PresetStore::installFolderFor (bundle), bundle);
     EXPECT_EQ (PresetStore::installFolderFor (app), app.getParentDirectory());
+    EXPECT_EQ (PresetStore::installFolderFor (lv2Binary), lv2Bundle);
+    EXPECT_EQ (PresetStore::installFolderFor (nestedLv2Binary), lv2Bundle);
 }
 
 // The per-user folder of a read-only install gets the shipped bank, unless it holds a bank with

@@ -1,5 +1,5 @@
-// quorlsynth-render: plays QuorlSynth offline through its VST3 bundle, the way a DAW does, and
-// writes the result to a 24-bit stereo WAV file.
+// quorlsynth-render: plays QuorlSynth offline through its VST3 or LV2 bundle, the way a DAW does,
+// and writes the result to a 24-bit stereo WAV file.
 
 #include "CommandLine.h"
 #include "DemoPhrase.h"
@@ -8,7 +8,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -78,22 +81,90 @@ Music readMidiFile (const juce::File& file)
     return music;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
+// An LV2 host knows plug-ins by URI once it has scanned their folder: the bundle's folder is
+// scanned, and of the plug-ins found there the one its own manifest declares is taken.
+juce::String findLv2Plugin (juce::LV2PluginFormat& format, const juce::File& bundle)
+{
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    if (manifest.isEmpty())
+        return {};
+
+    for (const auto& uri : format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false))
+        if (manifest.contains ("<" + uri + ">"))
+            return uri;
+    return {};
+}
+
+// The host's index of the plug-in's own program `number`. A VST3 host lists the programs in the
+// plug-in's order. An LV2 host lists the bundle's presets in the order its LV2 library finds
+// them; the manifest numbers them in the plug-in's order ("...:preset1" is program 0), so the
+// program is found there by its label.
+int hostProgramIndex (juce::AudioPluginInstance& plugin, const juce::File& bundle, const juce::String& pluginUri, int number)
+{
+    if (pluginUri.isEmpty())
+        return number;
+
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    const auto preset = manifest.fromFirstOccurrenceOf ("<" + pluginUri + ":preset" + juce::String (number + 1) + ">", false, false);
+    const auto label = preset.fromFirstOccurrenceOf ("rdfs:label \"", false, false).upToFirstOccurrenceOf ("\" ;", false, false);
+    if (preset.isEmpty() || label.isEmpty())
+        return -1;
+
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        if (plugin.getProgramName (i) == label)
+            return i;
+    return -1;
+}
+
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String lv2Uri; // empty for a VST3 bundle
+};
+
+LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
 {
     if (! bundle.exists())
         throw RenderError { "plug-in not found: " + bundle.getFullPathName() };
 
-    juce::VST3PluginFormat format;
+    // The format is told by the bundle's name, as the folders hosts scan are named.
+    const auto isLv2 = bundle.hasFileExtension (".lv2");
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::String identifier = bundle.getFullPathName();
+    if (isLv2)
+    {
+        // JUCE's LV2 hosting reads ~/.lv2 as it starts, and of two bundles with the same URI the
+        // LV2 library keeps the first it read: the installed plug-in would play instead of the
+        // bundle asked for. It starts with HOME naming a folder that does not exist.
+        const auto* home = std::getenv ("HOME");
+        const std::optional<std::string> savedHome = home != nullptr ? std::optional<std::string> (home) : std::nullopt;
+        const auto nowhere = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-home", {}, false);
+        setenv ("HOME", nowhere.getFullPathName().toRawUTF8(), 1);
+        auto lv2 = std::make_unique<juce::LV2PluginFormat>();
+        if (savedHome)
+            setenv ("HOME", savedHome->c_str(), 1);
+        else
+            unsetenv ("HOME");
+        identifier = findLv2Plugin (*lv2, bundle);
+        format = std::move (lv2);
+    }
+    else
+    {
+        format = std::make_unique<juce::VST3PluginFormat>();
+    }
+
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (identifier.isNotEmpty())
+        format->findAllTypesForFile (types, identifier);
     if (types.isEmpty())
-        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": not a VST3 bundle this host can open" };
+        throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": not "
+                            + (isLv2 ? "an LV2" : "a VST3") + " bundle this host can open" };
 
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     if (instance == nullptr)
         throw RenderError { "cannot load the plug-in at " + bundle.getFullPathName() + ": " + error };
-    return instance;
+    return { std::move (instance), isLv2 ? identifier : juce::String() };
 }
 
 class Progress
@@ -147,18 +218,22 @@ int render (const RenderOptions& options)
     else
         music = { makeDemoPhrase(), demoTempo };
 
-    auto plugin = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
+    auto loaded = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
+    auto& plugin = loaded.instance;
 
     const auto numPrograms = plugin->getNumPrograms();
-    if (options.program >= juce::jmax (1, numPrograms))
+    const auto programIndex = options.program < numPrograms ? hostProgramIndex (*plugin, options.plugin, loaded.lv2Uri, options.program) : -1;
+    if (options.program >= juce::jmax (1, numPrograms) || (numPrograms > 0 && programIndex < 0))
         throw RenderError { "unknown program " + juce::String (options.program) + ": the plug-in has programs 0 to "
                             + juce::String (juce::jmax (1, numPrograms) - 1) };
-    if (numPrograms > 0)
-        plugin->setCurrentProgram (options.program);
 
     plugin->enableAllBuses();
     plugin->setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
     plugin->prepareToPlay (options.sampleRate, options.blockSize);
+    // Chosen once the plug-in is prepared: chosen before, the VST3 bundle played something other
+    // than the program (and an LV2 host rebuilds the plug-in from its state when preparing).
+    if (numPrograms > 0)
+        plugin->setCurrentProgram (programIndex);
 
     OfflinePlayHead playHead;
     playHead.tempo = music.tempo;
