@@ -1,14 +1,13 @@
 #pragma once
 
 #include "helpers/ParameterFixture.h"
+#include "hosting/IsolatedLv2Format.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 // Loads the built VST3 or LV2 bundle through JUCE's hosting of that format, the way a DAW does.
@@ -39,24 +38,13 @@ inline Format formatOfBundle (const juce::File& folder)
     return folder.hasFileExtension (".lv2") ? Format::lv2 : Format::vst3;
 }
 
-// JUCE's LV2 hosting reads the user's ~/.lv2 as it starts, and of two bundles with the same URI
-// the LV2 library keeps the first it read: an installed QuorlSynth would stand in for the bundle
-// under test. So the format starts with HOME naming a folder that does not exist.
+// The hosting of a bundle's format; the LV2 one cannot pick up an installed copy instead.
 inline std::unique_ptr<juce::AudioPluginFormat> makeFormat (Format format)
 {
     if (format == Format::vst3)
         return std::make_unique<juce::VST3PluginFormat>();
 
-    const auto* home = std::getenv ("HOME");
-    const std::optional<std::string> savedHome = home != nullptr ? std::optional<std::string> (home) : std::nullopt;
-    const auto nowhere = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-home", {}, false);
-    setenv ("HOME", nowhere.getFullPathName().toRawUTF8(), 1);
-    auto lv2 = std::make_unique<juce::LV2PluginFormat>();
-    if (savedHome)
-        setenv ("HOME", savedHome->c_str(), 1);
-    else
-        unsetenv ("HOME");
-    return lv2;
+    return makeLv2FormatWithoutUserBundles();
 }
 
 // A VST3 host opens the bundle by its path. An LV2 host scans folders of bundles and then knows

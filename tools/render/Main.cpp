@@ -3,14 +3,13 @@
 
 #include "CommandLine.h"
 #include "DemoPhrase.h"
+#include "hosting/IsolatedLv2Format.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -133,18 +132,7 @@ LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockS
     juce::String identifier = bundle.getFullPathName();
     if (isLv2)
     {
-        // JUCE's LV2 hosting reads ~/.lv2 as it starts, and of two bundles with the same URI the
-        // LV2 library keeps the first it read: the installed plug-in would play instead of the
-        // bundle asked for. It starts with HOME naming a folder that does not exist.
-        const auto* home = std::getenv ("HOME");
-        const std::optional<std::string> savedHome = home != nullptr ? std::optional<std::string> (home) : std::nullopt;
-        const auto nowhere = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-home", {}, false);
-        setenv ("HOME", nowhere.getFullPathName().toRawUTF8(), 1);
-        auto lv2 = std::make_unique<juce::LV2PluginFormat>();
-        if (savedHome)
-            setenv ("HOME", savedHome->c_str(), 1);
-        else
-            unsetenv ("HOME");
+        auto lv2 = makeLv2FormatWithoutUserBundles();
         identifier = findLv2Plugin (*lv2, bundle);
         format = std::move (lv2);
     }
