@@ -41,7 +41,10 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     setAndGetPresetJson (FactoryPresets::bankName);
 }
 
-QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor() = default;
+QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
+{
+    messageThreadHold.hold();
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
 {

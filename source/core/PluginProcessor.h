@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageThreadHold.h"
 #include "core/ParametersData.h"
 #include "core/PluginParameters.h"
 #include "core/RoutingChangeSequence.h"
@@ -131,6 +132,10 @@ public:
     // Lowers clipPeak by one display step (to 0 at most) and returns the lowered value. An
     // overshoot the audio thread reports meanwhile is kept, never overwritten.
     float lowerClipPeak (float step) noexcept;
+
+    // First of the members, so that it is the last to go: it keeps the message thread out of the
+    // others while they are destroyed.
+    MessageThreadHold messageThreadHold;
 
     juce::AudioProcessorValueTreeState valueTreeState;
     juce::AudioBuffer<float> scopeBuffer = silentScopeCycle();
