@@ -122,6 +122,13 @@ const char* const lfoTargets[4] { "Amp", "Filter", "Pitch", "Sync" };
 
 const Group masterGroup { "master", "Algorithms & Master" };
 
+// Settings programs keep for a voice effect no longer in the sound path.
+HostNames::Described legacy (const juce::String& effect, const char* groupId, const RowName& row)
+{
+    return { "Legacy " + effect + " " + row.name, row.format,
+             { { "legacyVoiceEffects", "Legacy Voice Effects" }, { groupId, "Legacy " + effect } } };
+}
+
 template <size_t n>
 const RowName& rowOf (const RowName (&rows)[n], int row)
 {
@@ -205,24 +212,9 @@ Described synth (SynthTable table, int path, int lfo, int row)
             return { lfoName + " " + r.name, r.format,
                      { { "lfos", "LFOs" }, { oscId, osc + " LFOs" }, { "lfo" + juce::String (lfo + 1), lfoName } } };
         }
-        case SynthTable::legacyDelay:
-        {
-            const auto& r = rowOf (legacyDelayRows, row);
-            return { juce::String ("Legacy Delay ") + r.name, r.format,
-                     { { "legacyVoiceEffects", "Legacy Voice Effects" }, { "delay", "Legacy Delay" } } };
-        }
-        case SynthTable::legacyReverb:
-        {
-            const auto& r = rowOf (legacyReverbRows, row);
-            return { juce::String ("Legacy Reverb ") + r.name, r.format,
-                     { { "legacyVoiceEffects", "Legacy Voice Effects" }, { "reverb", "Legacy Reverb" } } };
-        }
-        case SynthTable::legacyChorus:
-        {
-            const auto& r = rowOf (legacyChorusRows, row);
-            return { juce::String ("Legacy Chorus ") + r.name, r.format,
-                     { { "legacyVoiceEffects", "Legacy Voice Effects" }, { "chorus", "Legacy Chorus" } } };
-        }
+        case SynthTable::legacyDelay: return legacy ("Delay", "delay", rowOf (legacyDelayRows, row));
+        case SynthTable::legacyReverb: return legacy ("Reverb", "reverb", rowOf (legacyReverbRows, row));
+        case SynthTable::legacyChorus: return legacy ("Chorus", "chorus", rowOf (legacyChorusRows, row));
         case SynthTable::algorithm:
         {
             const auto& r = rowOf (algorithmRows, row);

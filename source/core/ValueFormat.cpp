@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float cutoffDisplayHz = 20000.0f;
+using ValueFormats::cutoffDisplayHz;
 
 juce::String withDecimals (float value, int decimals)
 {

@@ -25,6 +25,9 @@ enum class ValueFormat
 
 namespace ValueFormats
 {
+// The filter cutoff is a share of this; the filter section and hosts show it in hertz.
+constexpr float cutoffDisplayHz = 20000.0f;
+
 juce::String toText (ValueFormat format, float value, int maximumLength = 1024);
 
 // Reads a number with or without its unit ("40 %", "40", "1.2 kHz", "350 ms", "LP", "on").

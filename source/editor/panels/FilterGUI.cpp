@@ -1,6 +1,7 @@
 #include "editor/panels/FilterGUI.h"
 
 #include "core/PluginProcessor.h"
+#include "core/ValueFormat.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
@@ -9,7 +10,7 @@
 
 namespace
 {
-constexpr float cutoffDisplayHz = 20000.0f; // the value label shows the cutoff share of this
+using ValueFormats::cutoffDisplayHz; // the value label shows the cutoff share of this
 constexpr int titleWidth = 80, titleHeight = 20;
 const juce::Rectangle<int> titleBounds { 10, 5, titleWidth, titleHeight }; // level with the knob groups' titles
 
