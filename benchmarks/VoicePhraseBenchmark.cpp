@@ -111,6 +111,10 @@ static void BM_InstanceCreation (benchmark::State& state)
 
 BENCHMARK (BM_InstanceCreation)->Unit (benchmark::kMillisecond);
 
+// The first instance in a process, which reads the factory bank (later ones find it already read).
+// Meaningful only when it runs alone in its process: --benchmark_filter=FirstInstanceCreation.
+BENCHMARK (BM_InstanceCreation)->Name ("BM_FirstInstanceCreation")->Iterations (1)->Unit (benchmark::kMillisecond);
+
 // Five instances in a row, for instruction counts under callgrind (--benchmark_filter=InstanceCreationCounted):
 // the first parses the factory bank, the others find it already parsed.
 BENCHMARK (BM_InstanceCreation)->Name ("BM_InstanceCreationCounted")->Iterations (5)->Unit (benchmark::kMillisecond);

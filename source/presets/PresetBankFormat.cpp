@@ -1,9 +1,8 @@
 #include "presets/PresetBankFormat.h"
 
-#include "presets/ProgramLayout.h"
+#include "presets/PresetBankReader.h"
+#include "presets/PresetKeys.h"
 
-#include <cmath>
-#include <limits>
 
 namespace PresetBankFormat
 {
@@ -14,45 +13,7 @@ namespace
 {
 constexpr int numNodes = QuorlSynthProgram::numNodes;
 
-// Property names, built once: reading a bank looks up 479 of them per preset.
-struct PresetKeys
-{
-    juce::Identifier name { "PresetName" };
-    juce::Identifier mono { monoSynth_str };
-    std::vector<juce::Identifier> table, effects;
-    juce::Identifier levels[numNodes][numNodes], switches[numNodes][numNodes];
-    juce::Identifier nodeX[numNodes], nodeY[numNodes];
-
-    PresetKeys()
-    {
-        for (const auto* row : ProgramLayout::tableRows())
-            table.emplace_back (row->id);
-
-        for (const auto& effectId : valueTreeNames)
-            effects.emplace_back (effectId);
-
-        for (int s = 0; s < numNodes; ++s)
-        {
-            for (int d = 0; d < numNodes; ++d)
-            {
-                levels[s][d] = ProgramLayout::routingLevelId (s, d);
-                switches[s][d] = ProgramLayout::routingSwitchId (s, d);
-            }
-        }
-
-        for (int i = 0; i < numNodes; ++i)
-        {
-            nodeX[i] = ProgramLayout::nodeXId (i);
-            nodeY[i] = ProgramLayout::nodeYId (i);
-        }
-    }
-};
-
-const PresetKeys& keys()
-{
-    static const PresetKeys presetKeys;
-    return presetKeys;
-}
+const PresetKeys& keys() { return presetKeys(); }
 
 // Text that JUCE's JSON parser cannot take safely. It recurses once per nesting level, so a file
 // of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); it
@@ -62,16 +23,20 @@ constexpr int maximumNesting = 256;
 constexpr int maximumExponentDigits = 6;
 constexpr int maximumIntegerDigits = 18;
 
+bool isDigit (char c) { return c >= '0' && c <= '9'; }
+
 bool unsafeForParser (const juce::String& text)
 {
+    // Only ASCII characters matter here, and no byte of a longer UTF-8 sequence is ASCII, so the
+    // text is walked byte by byte.
     int depth = 0, exponentDigits = -1; // -1: not inside an exponent
     int integerDigits = 0;              // significant digits of the integer part read so far
     bool inString = false, escaped = false, inFraction = false;
-    juce::juce_wchar previous = 0;
+    char previous = 0;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
-        const auto c = p.getAndAdvance();
+        const auto c = *p;
 
         if (inString)
         {
@@ -95,12 +60,12 @@ bool unsafeForParser (const juce::String& text)
         {
             --depth;
         }
-        else if ((c == 'e' || c == 'E') && (juce::CharacterFunctions::isDigit (previous) || previous == '.'))
+        else if ((c == 'e' || c == 'E') && (isDigit (previous) || previous == '.'))
         {
             exponentDigits = 0;
         }
 
-        if (! inString && exponentDigits < 0 && juce::CharacterFunctions::isDigit (c))
+        if (! inString && exponentDigits < 0 && isDigit (c))
         {
             if (! inFraction && (c != '0' || integerDigits > 0) && ++integerDigits > maximumIntegerDigits)
                 return true;
@@ -113,7 +78,7 @@ bool unsafeForParser (const juce::String& text)
 
         if (exponentDigits >= 0 && ! inString && c != 'e' && c != 'E')
         {
-            if (juce::CharacterFunctions::isDigit (c))
+            if (isDigit (c))
             {
                 if ((c != '0' || exponentDigits > 0) && ++exponentDigits > maximumExponentDigits)
                     return true;
@@ -130,24 +95,26 @@ bool unsafeForParser (const juce::String& text)
     return false;
 }
 
-float readFloat (const juce::var& element, const juce::Identifier& key)
-{
-    // A value beyond the float range would reach the parameters as infinity.
-    const auto value = (float) (double) element[key];
-    return std::isfinite (value) ? value : 0.0f;
-}
-
-int truncateToInt (float value)
-{
-    if (! std::isfinite (value))
-        return 0;
-
-    constexpr auto lowest = (float) std::numeric_limits<int>::min();
-    constexpr auto highest = 2147483520.0f; // the largest float below 2^31
-    return (int) juce::jlimit (lowest, highest, value);
-}
-
 juce::var number (float value) { return (double) value; }
+
+std::vector<QuorlSynthProgram> programsFromParsedText (const juce::String& text, bool isLegacyBank)
+{
+    const auto document = juce::JSON::parse (text);
+
+    auto presets = document[juce::Identifier (isLegacyBank ? legacyPresetsKey : pluginPresetFileCheckName)];
+    if (isLegacyBank && ! presets.isArray())
+        presets = document[juce::Identifier (pluginPresetFileCheckName)];
+
+    std::vector<QuorlSynthProgram> programs;
+    if (const auto* elements = presets.getArray())
+    {
+        programs.reserve ((size_t) elements->size());
+        for (const auto& element : *elements)
+            programs.push_back (programFromJson (element));
+    }
+
+    return programs;
+}
 } // namespace
 
 juce::var programToJson (const QuorlSynthProgram& program)
@@ -209,35 +176,12 @@ juce::String bankToText (const std::vector<QuorlSynthProgram>& programs)
 QuorlSynthProgram programFromJson (const juce::var& element)
 {
     const auto& k = keys();
-    QuorlSynthProgram program (element[k.name].toString());
+    std::vector<double> values;
+    values.reserve (k.values.size());
+    for (const auto& key : k.values)
+        values.push_back ((double) element[key]);
 
-    std::vector<float> table;
-    table.reserve (k.table.size());
-    for (const auto& key : k.table)
-        table.push_back (readFloat (element, key));
-    program.setTableValues (table);
-
-    program.mono = readFloat (element, k.mono) != 0.0f;
-
-    for (size_t i = 0; i < k.effects.size(); ++i)
-        program.effectValues[i] = readFloat (element, k.effects[i]);
-
-    for (int s = 0; s < numNodes; ++s)
-    {
-        for (int d = 0; d < numNodes; ++d)
-        {
-            program.connectionLevels[(size_t) s][(size_t) d] = readFloat (element, k.levels[s][d]);
-            program.connections[(size_t) s][(size_t) d] = truncateToInt (readFloat (element, k.switches[s][d]));
-        }
-    }
-
-    for (int i = 0; i < numNodes; ++i)
-    {
-        program.nodeX[(size_t) i] = truncateToInt (readFloat (element, k.nodeX[i]));
-        program.nodeY[(size_t) i] = truncateToInt (readFloat (element, k.nodeY[i]));
-    }
-
-    return program;
+    return programFromValues (element[k.name].toString(), values);
 }
 
 std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
@@ -245,20 +189,14 @@ std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool 
     if (unsafeForParser (text))
         return {};
 
-    const auto document = juce::JSON::parse (text);
+    if (auto programs = PresetBankReader::read (text, isLegacyBank))
+        return std::move (*programs);
 
-    auto presets = document[juce::Identifier (isLegacyBank ? legacyPresetsKey : pluginPresetFileCheckName)];
-    if (isLegacyBank && ! presets.isArray())
-        presets = document[juce::Identifier (pluginPresetFileCheckName)];
+    return programsFromParsedText (text, isLegacyBank);
+}
 
-    std::vector<QuorlSynthProgram> programs;
-    if (const auto* elements = presets.getArray())
-    {
-        programs.reserve ((size_t) elements->size());
-        for (const auto& element : *elements)
-            programs.push_back (programFromJson (element));
-    }
-
-    return programs;
+std::vector<QuorlSynthProgram> programsFromDocument (const juce::String& text, bool isLegacyBank)
+{
+    return unsafeForParser (text) ? std::vector<QuorlSynthProgram>() : programsFromParsedText (text, isLegacyBank);
 }
 } // namespace PresetBankFormat

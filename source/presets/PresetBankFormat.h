@@ -26,5 +26,10 @@ QuorlSynthProgram programFromJson (const juce::var& element);
 // Anything that is not a bank (malformed text, another top-level key, a non-array) gives no
 // programs. The legacy bank is read from its own key; if that key holds no array the regular
 // key is tried, so a legacy bank saved by this plug-in stays readable.
+// Banks in the plain shape this plug-in writes are read directly (PresetBankReader); anything
+// else is parsed into a JSON document first.
 std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank);
+
+// The same, always through the JSON document: the reference the direct reader must agree with.
+std::vector<QuorlSynthProgram> programsFromDocument (const juce::String& text, bool isLegacyBank);
 } // namespace PresetBankFormat

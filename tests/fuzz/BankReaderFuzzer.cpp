@@ -1,7 +1,9 @@
 // Coverage-guided fuzzing of the bank reader: whatever bytes a bank file holds, reading it must
-// neither crash nor yield a program value that is not finite.
+// neither crash nor yield a program value that is not finite, and the direct reader must read it
+// exactly as the JSON document reader does.
 
 #include "FuzzSeeds.h"
+#include "helpers/ProgramComparison.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFile.h"
 #include "presets/PresetBankFormat.h"
@@ -27,9 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto text = PresetBankFile::readTextUpToZero (in);
 
     for (const auto legacy : { false, true })
-        for (const auto& program : PresetBankFormat::programsFromText (text, legacy))
+    {
+        const auto programs = PresetBankFormat::programsFromText (text, legacy);
+
+        for (const auto& program : programs)
             for (const auto value : program.getTableValues())
                 fuzzCheck (std::isfinite (value));
+
+        fuzzCheck (firstProgramDifference (programs, PresetBankFormat::programsFromDocument (text, legacy)).empty());
+    }
 
     return 0;
 }

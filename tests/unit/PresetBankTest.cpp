@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "helpers/ProgramComparison.h"
 #include "presets/PresetBankFile.h"
 #include "presets/PresetBankFormat.h"
 #include "presets/PresetBankScan.h"
@@ -524,7 +525,10 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
     {
         const auto bytes = mutate (original);
         juce::MemoryInputStream in (bytes, false);
-        const auto programs = PresetBankFormat::programsFromText (PresetBankFile::readTextUpToZero (in), (i % 7) == 0);
+        const auto text = PresetBankFile::readTextUpToZero (in);
+        const auto legacy = (i % 7) == 0;
+        const auto programs = PresetBankFormat::programsFromText (text, legacy);
+        ASSERT_EQ (firstProgramDifference (programs, PresetBankFormat::programsFromDocument (text, legacy)), "") << i;
 
         for (const auto& program : programs)
         {
