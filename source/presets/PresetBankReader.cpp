@@ -117,6 +117,13 @@ private:
     static bool isWhitespace (char c) { return c == ' ' || (c >= 9 && c <= 13); }
     static bool isDigit (char c) { return c >= '0' && c <= '9'; }
 
+    // A character of a string that is itself in the string's text: ASCII, no quote, no escape.
+    static bool isPlain (char c)
+    {
+        const auto byte = (unsigned char) c;
+        return byte != 0 && byte < 0x80 && c != '"' && c != '\\';
+    }
+
     // Only the ASCII white space that every locale agrees on.
     void skipWhitespace()
     {
@@ -207,7 +214,7 @@ private:
     bool readText (juce::String& text)
     {
         const auto* start = p;
-        while (*p != '"' && *p != '\\' && *p > 0)
+        while (isPlain (*p))
             ++p;
 
         if (*p == '"')
@@ -235,7 +242,7 @@ private:
     bool readKey (std::string_view& key)
     {
         const auto* start = p;
-        while (*p != '"' && *p != '\\' && *p > 0)
+        while (isPlain (*p))
             ++p;
 
         if (*p == '"' && p > start)
