@@ -103,7 +103,7 @@ struct RowName
 
 const RowName envelopeRows[] { { "Attack", F::seconds }, { "Decay", F::seconds }, { "Sustain", F::percent },
                                { "Release", F::seconds }, { "Amount", F::percent }, { "Velocity", F::plain } };
-const RowName filterRows[] { { "Cutoff", F::cutoffShare }, { "Resonance", F::plain }, { "Type", F::filterType } };
+const RowName filterRows[] { { "Cutoff", F::cutoffShare }, { "Resonance", F::plain }, { "Type", F::filterMode } };
 const RowName oscillatorRows[] { { "Volume", F::percent }, { "Wave", F::plain }, { "Octave", F::octaves },
                                  { "Fine Tune", F::semitones }, { "Sync", F::plain } };
 const RowName lfoRows[] { { "Rate", F::hertz }, { "Synced Rate", F::plain }, { "Depth", F::plain },

@@ -72,7 +72,7 @@ juce::String toText (ValueFormat format, float value, int maximumLength)
         case ValueFormat::bits: text = juce::String (juce::roundToInt (value)) + " bit"; break;
         case ValueFormat::cutoffShare: text = juce::String ((int) (value * cutoffDisplayHz)) + " Hz"; break;
         case ValueFormat::onOff: text = value >= 0.5f ? "On" : "Off"; break;
-        case ValueFormat::filterType: text = filterType[juce::jlimit (0, 2, juce::roundToInt (value))]; break;
+        case ValueFormat::filterMode: text = filterType[juce::jlimit (0, 2, juce::roundToInt (value))]; break;
         case ValueFormat::chorusType: text = value >= 0.5f ? "Flanger" : "Chorus"; break;
         case ValueFormat::noteLength:
             text = syncValuesString[juce::jlimit (0, syncValuesString.size() - 1, juce::roundToInt (value))];
@@ -97,7 +97,7 @@ float fromText (ValueFormat format, const juce::String& text)
             if (labelIndex (text, { "off", "no", "false" }) >= 0)
                 return 0.0f;
             return labelIndex (text, { "on", "yes", "true" }) >= 0 || number >= 0.5f ? 1.0f : 0.0f;
-        case ValueFormat::filterType:
+        case ValueFormat::filterMode:
         {
             const auto index = labelIndex (text, { "LP", "HP", "BP" });
             return index >= 0 ? (float) index : number;

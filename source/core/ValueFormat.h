@@ -18,7 +18,7 @@ enum class ValueFormat
     bits,         // "16 bit"
     cutoffShare,  // a share of 20 kHz, shown in whole hertz as the filter section does: "19800 Hz"
     onOff,        // 0 / 1 held in an integer parameter
-    filterType,   // "LP", "HP", "BP"
+    filterMode,   // "LP", "HP", "BP"
     chorusType,   // "Chorus", "Flanger"
     noteLength,   // an index into the note lengths: "1/32" … "1"
 };

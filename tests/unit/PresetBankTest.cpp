@@ -430,7 +430,9 @@ TEST (PresetStore, PerUserFolderGetsTheShippedBankUnlessItKeepsOne)
         const auto user = temp.folder.getChildFile ("home/.config/QuorlSynth");
         ASSERT_TRUE (install.createDirectory().wasOk());
         if (c.shipped != nullptr)
+        {
             ASSERT_TRUE (install.getChildFile ("Factory.json").replaceWithText (c.shipped));
+        }
         if (c.kept != nullptr)
         {
             ASSERT_TRUE (user.createDirectory().wasOk());
