@@ -342,7 +342,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path].wave);
 
-    constexpr int chunkLength = 32;
+    // Each stretch costs two path set-ups and a mixing pass; at 128 a 64-sample host block is one
+    // stretch, and the buffers still fit easily on the audio thread's stack.
+    constexpr int chunkLength = 128;
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
     float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state
