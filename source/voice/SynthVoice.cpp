@@ -228,11 +228,15 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const auto wave = waveform >= 0 ? waveform : settings.wave;
     const auto* runs = settings.lfoRuns;
     auto& pathLfos = lfos[path];
-    auto& filter = filters[path];
-    auto& oscillator = oscillators[path];
-    auto& gainSmoother = envGainSmoothers[path];
-    auto& filterEnvelope = filterEnvelopes[path];
-    auto& ampEnvelope = ampEnvelopes[path];
+
+    // The state the loop moves on, in locals for the stretch and written back after it: members
+    // would be reloaded and stored every sample, as the stores into the sample arrays could alias
+    // them.
+    auto filter = filters[path];
+    auto oscillator = oscillators[path].openSteadyRun();
+    auto gainSmoother = envGainSmoothers[path];
+    auto filterEnvelope = filterEnvelopes[path];
+    auto ampEnvelope = ampEnvelopes[path];
 
     // Per-block factors, computed as the expressions below would compute them; held in locals
     // because the stores into the sample arrays could otherwise alias the members they come from.
@@ -272,7 +276,7 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
         const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
-        auto sample = oscillator.nextSampleSteady (oscillatorFrequency, wave);
+        auto sample = oscillator.next (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
         sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
@@ -285,6 +289,12 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         samples[n] = sample;
         filtered[n] = filter.process (filterInput);
     }
+
+    filters[path] = filter;
+    oscillators[path].closeSteadyRun (oscillator);
+    envGainSmoothers[path] = gainSmoother;
+    filterEnvelopes[path] = filterEnvelope;
+    ampEnvelopes[path] = ampEnvelope;
 }
 
 template <int path>
