@@ -7,12 +7,12 @@
 
 namespace
 {
-bool differs (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters& b) noexcept
+bool differs (const VoiceEnvelope::Parameters& a, const VoiceEnvelope::Parameters& b) noexcept
 {
     return a.attack != b.attack || a.decay != b.decay || a.sustain != b.sustain || a.release != b.release;
 }
 
-juce::ADSR::Parameters envelopeParametersOf (const PluginParameters::RawValues& values) noexcept
+VoiceEnvelope::Parameters envelopeParametersOf (const PluginParameters::RawValues& values) noexcept
 {
     return { values[EnvRow::attack]->load(), values[EnvRow::decay]->load(), values[EnvRow::sustain]->load(),
              values[EnvRow::release]->load() };

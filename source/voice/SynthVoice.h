@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginParameters.h"
+#include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
 #include "voice/VoiceLfo.h"
 #include "voice/WaveTables.h"
@@ -81,10 +82,10 @@ private:
     double glideStepScale = 1.0 / (512 * 250);
     int noteNumber = 0;
 
-    juce::ADSR ampEnvelopes[numPaths];
-    juce::ADSR::Parameters ampEnvelopeParams[numPaths];
-    juce::ADSR filterEnvelopes[numPaths];
-    juce::ADSR::Parameters filterEnvelopeParams[numPaths];
+    VoiceEnvelope ampEnvelopes[numPaths];
+    VoiceEnvelope::Parameters ampEnvelopeParams[numPaths];
+    VoiceEnvelope filterEnvelopes[numPaths];
+    VoiceEnvelope::Parameters filterEnvelopeParams[numPaths];
     juce::SmoothedValue<float> envGainSmoothers[numPaths];
 
     const WaveTableList* tableSet = nullptr;
