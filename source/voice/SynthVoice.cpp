@@ -221,7 +221,7 @@ bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 // path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
 // path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
 // reads it from the settings (any value outside the known waveforms).
-template <int path, int waveform>
+template <int path, int waveform, bool anyLfoRuns>
 void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                              const double* path0Samples, double* samples, double* filtered) noexcept
 {
@@ -253,13 +253,13 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
 
         const auto gain = gainSmoother.getNextValue();
         const auto modulatedFrequency = settings.baseFrequency
-                                        + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
+                                        + (anyLfoRuns && runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
 
         const auto envelope = filterEnvelope.getNextSample();
         const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
         const auto envelopedCutoff = settings.cutoff * envelopeAmount;
         const auto modulatedCutoff = envelopedCutoff
-                                     + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
+                                     + (anyLfoRuns && runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
                                             std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
                                                         : 0.0);
 
@@ -272,14 +272,14 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
 
         const auto syncRatio = juce::jlimit (1.0f, 12.0f,
                                              (float) (settings.syncRatio
-                                                      + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+                                                      + (anyLfoRuns && runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
         const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
         auto sample = oscillator.next (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
-        sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+        sample = ((anyLfoRuns && runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
         sample *= ampVelocityScale;
 
         auto filterInput = scaledVolume * sample;
@@ -297,19 +297,32 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     ampEnvelopes[path] = ampEnvelope;
 }
 
-template <int path>
+template <int path, bool anyLfoRuns>
 void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     switch (settings.wave)
     {
-        case WaveTableList::sine:     renderPath<path, WaveTableList::sine> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::saw:      renderPath<path, WaveTableList::saw> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::square:   renderPath<path, WaveTableList::square> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::noise:    renderPath<path, WaveTableList::noise> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        default:                      renderPath<path, -1> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
     }
+}
+
+// Without a running LFO (the usual case) the loop is instantiated without the LFOs' tests; the
+// expressions keep their zero terms, so the samples are the same to the bit.
+template <int path>
+void SynthVoice::renderPathForLfos (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                                    const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    const auto* runs = settings.lfoRuns;
+    if (runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo])
+        renderPathForWave<path, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    else
+        renderPathForWave<path, false> (settings, shared, numSamples, path0Samples, samples, filtered);
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -363,8 +376,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     {
         const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-        renderPathForWave<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
-        renderPathForWave<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
+        renderPathForLfos<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        renderPathForLfos<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
 
         for (int n = 0; n < chunkSamples; ++n)
         {

@@ -61,11 +61,14 @@ private:
         double ring = 0.0;
     };
 
-    template <int path, int waveform>
+    template <int path, int waveform, bool anyLfoRuns>
     void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                      double* samples, double* filtered) noexcept;
-    template <int path>
+    template <int path, bool anyLfoRuns>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                            double* samples, double* filtered) noexcept;
+    template <int path>
+    void renderPathForLfos (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
 
     static double pitchBendFactor (int pitchWheelPosition) noexcept;
