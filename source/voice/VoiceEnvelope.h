@@ -5,7 +5,8 @@
 // juce::ADSR's arithmetic step for step (the same float rates from the same expressions, the same
 // state changes), with the stage tests in getNextSample() written as a chain of comparisons: the
 // voices call it four times per sample, and the jump table a switch compiles to costs more there
-// than the comparisons. The stages are tested in the order a held note spends its time in them.
+// than the comparisons. The moving stages come first: a sound's envelopes spend most samples in
+// a long decay or release.
 class VoiceEnvelope
 {
 public:
@@ -67,11 +68,7 @@ public:
 
     float getNextSample() noexcept
     {
-        if (state == State::sustain)
-        {
-            envelopeVal = parameters.sustain;
-        }
-        else if (state == State::decay)
+        if (state == State::decay)
         {
             envelopeVal -= decayRate;
 
@@ -87,6 +84,10 @@ public:
 
             if (envelopeVal <= 0.0f)
                 goToNextState();
+        }
+        else if (state == State::sustain)
+        {
+            envelopeVal = parameters.sustain;
         }
         else if (state == State::attack)
         {
