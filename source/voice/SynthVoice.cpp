@@ -12,10 +12,9 @@ bool differs (const VoiceEnvelope::Parameters& a, const VoiceEnvelope::Parameter
     return a.attack != b.attack || a.decay != b.decay || a.sustain != b.sustain || a.release != b.release;
 }
 
-VoiceEnvelope::Parameters envelopeParametersOf (const PluginParameters::RawValues& values) noexcept
+VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const (&values)[4]) noexcept
 {
-    return { values[EnvRow::attack]->load(), values[EnvRow::decay]->load(), values[EnvRow::sustain]->load(),
-             values[EnvRow::release]->load() };
+    return { values[0]->load(), values[1]->load(), values[2]->load(), values[3]->load() };
 }
 } // namespace
 
@@ -27,6 +26,38 @@ SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameter
       voiceIndex (index)
 {
     glide.setCurrentAndTargetValue (0.0f);
+
+    for (int path = 0; path < numPaths; ++path)
+    {
+        const auto& osc = parameters.oscGenValues[path];
+        const auto& amp = parameters.envAmpValues[path];
+        const auto& filterEnv = parameters.envFilterValues[path];
+        const auto& filter = parameters.filterValues[path];
+        auto& source = sources[path];
+
+        for (int stage = 0; stage < 4; ++stage)
+        {
+            source.ampEnvelope[stage] = amp[(size_t) (EnvRow::attack + stage)];
+            source.filterEnvelope[stage] = filterEnv[(size_t) (EnvRow::attack + stage)];
+        }
+        source.ampGain = amp[EnvRow::gain];
+        source.ampVelocity = amp[EnvRow::velocity];
+        source.filterEnvelopeGain = filterEnv[EnvRow::gain];
+        source.filterVelocity = filterEnv[EnvRow::velocity];
+        source.filterType = filter[FilterRow::type];
+        source.cutoff = filter[FilterRow::cutoff];
+        source.resonance = filter[FilterRow::resonance];
+        source.wave = osc[OscRow::wave];
+        source.fine = osc[OscRow::fine];
+        source.octave = osc[OscRow::octave];
+
+        for (int role = 0; role < numLfoRoles; ++role)
+        {
+            const auto& lfo = parameters.lfoValues[path][role];
+            source.lfos[role] = { lfo[LfoRow::rate], lfo[LfoRow::rateSync], parameters.lfoSyncValues[path][(size_t) role],
+                                  lfo[LfoRow::type], lfo[LfoRow::depth] };
+        }
+    }
 }
 
 void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
@@ -139,44 +170,41 @@ float SynthVoice::nextBaseFrequency (int numSamples) noexcept
 
 SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noexcept
 {
-    const auto& osc = parameters.oscGenValues[path];
-    const auto& amp = parameters.envAmpValues[path];
-    const auto& filterEnv = parameters.envFilterValues[path];
-    const auto& filter = parameters.filterValues[path];
+    const auto& source = sources[path];
 
-    filters[path].type = (int) filter[FilterRow::type]->load();
+    filters[path].type = (int) source.filterType->load();
 
-    if (const auto newAmp = envelopeParametersOf (amp); differs (newAmp, ampEnvelopeParams[path]))
+    if (const auto newAmp = envelopeParametersOf (source.ampEnvelope); differs (newAmp, ampEnvelopeParams[path]))
     {
         ampEnvelopeParams[path] = newAmp;
         ampEnvelopes[path].setParameters (newAmp);
     }
 
-    if (const auto newFilter = envelopeParametersOf (filterEnv); differs (newFilter, filterEnvelopeParams[path]))
+    if (const auto newFilter = envelopeParametersOf (source.filterEnvelope); differs (newFilter, filterEnvelopeParams[path]))
     {
         filterEnvelopeParams[path] = newFilter;
         filterEnvelopes[path].setParameters (newFilter);
     }
 
     PathSettings settings;
-    settings.cutoff = filter[FilterRow::cutoff]->load();
+    settings.cutoff = source.cutoff->load();
 
     if (settings.cutoff > 0.001)
     {
         filters[path].cutoff = settings.cutoff;
-        filters[path].resonance = filter[FilterRow::resonance]->load();
+        filters[path].resonance = source.resonance->load();
         filters[path].calculateFeedback();
     }
 
     // The two powers change only when their knobs move; each is recomputed from the same float
     // argument then, so the product is the same to the bit.
     auto& tuning = tunings[path];
-    if (const auto fine = osc[OscRow::fine]->load(); ! (fine == tuning.fine))
+    if (const auto fine = source.fine->load(); ! (fine == tuning.fine))
     {
         tuning.fine = fine;
         tuning.fineFactor = std::pow (1.0594631f, fine);
     }
-    if (const auto octave = osc[OscRow::octave]->load(); ! (octave == tuning.octave))
+    if (const auto octave = source.octave->load(); ! (octave == tuning.octave))
     {
         tuning.octave = octave;
         tuning.octaveFactor = std::pow (2.0f, octave);
@@ -185,19 +213,18 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
 
     for (int role = 0; role < numLfoRoles; ++role)
     {
-        const auto& lfo = parameters.lfoValues[path][role];
-        lfos[path][role].updateForBlock (lfo[LfoRow::rate]->load(), (int) lfo[LfoRow::rateSync]->load(),
-                                         parameters.lfoSyncValues[path][(size_t) role]->load() == 1.0f,
-                                         (int) lfo[LfoRow::type]->load(), parameters.wholeNotesPerSecond);
-        settings.lfoDepths[role] = lfo[LfoRow::depth]->load();
+        const auto& lfo = source.lfos[role];
+        lfos[path][role].updateForBlock (lfo.rate->load(), (int) lfo.rateSync->load(), lfo.synced->load() == 1.0f,
+                                         (int) lfo.type->load(), parameters.wholeNotesPerSecond);
+        settings.lfoDepths[role] = lfo.depth->load();
     }
 
-    envGainSmoothers[path].setTargetValue (amp[EnvRow::gain]->load());
+    envGainSmoothers[path].setTargetValue (source.ampGain->load());
 
-    settings.wave = (int) osc[OscRow::wave]->load();
-    settings.filterEnvelopeGain = filterEnv[EnvRow::gain]->load();
-    settings.filterVelocity = filterEnv[EnvRow::velocity]->load();
-    settings.ampVelocity = amp[EnvRow::velocity]->load();
+    settings.wave = (int) source.wave->load();
+    settings.filterEnvelopeGain = source.filterEnvelopeGain->load();
+    settings.filterVelocity = source.filterVelocity->load();
+    settings.ampVelocity = source.ampVelocity->load();
     settings.volume = parameters.smoothedVolume[path];
     settings.syncRatio = parameters.smoothedSync[path];
     return settings;

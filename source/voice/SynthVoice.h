@@ -54,6 +54,36 @@ private:
         bool lfoRuns[numLfoRoles] {}; // false: the LFO's product is zero all block long
     };
 
+    // The live values a path reads every block, looked up once in the parameter registry's tables:
+    // each read is then one pointer away.
+    struct PathSources
+    {
+        using Source = const std::atomic<float>*;
+
+        Source ampEnvelope[4] {}; // attack, decay, sustain, release
+        Source ampGain = nullptr;
+        Source ampVelocity = nullptr;
+        Source filterEnvelope[4] {};
+        Source filterEnvelopeGain = nullptr;
+        Source filterVelocity = nullptr;
+        Source filterType = nullptr;
+        Source cutoff = nullptr;
+        Source resonance = nullptr;
+        Source wave = nullptr;
+        Source fine = nullptr;
+        Source octave = nullptr;
+
+        struct Lfo
+        {
+            Source rate = nullptr;
+            Source rateSync = nullptr;
+            Source synced = nullptr;
+            Source type = nullptr;
+            Source depth = nullptr;
+        };
+        Lfo lfos[numLfoRoles];
+    };
+
     // Per-block values both paths read.
     struct SharedSettings
     {
@@ -108,6 +138,7 @@ private:
     };
     Tuning tunings[numPaths];
     MyLfo lfos[numPaths][numLfoRoles];
+    PathSources sources[numPaths];
     const int voiceIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
