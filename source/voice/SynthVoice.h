@@ -91,8 +91,10 @@ private:
         double ring = 0.0;
     };
 
+    // Kept out of renderNextBlock: inlined there, the compiler ran out of inlining budget and
+    // called the oscillator, the envelopes and the filter per sample instead of inlining them.
     template <int path, int waveform, bool anyLfoRuns>
-    void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+    [[gnu::noinline]] void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                      double* samples, double* filtered) noexcept;
     template <int path, bool anyLfoRuns>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
