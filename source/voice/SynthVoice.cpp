@@ -273,21 +273,26 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const auto fm = shared.fm;
     const auto ring = shared.ring;
     const auto dryShare = 1.0 - ring;
+    const double baseFrequency = settings.baseFrequency;
+    const auto cutoffSetting = settings.cutoff;
+    const auto filterEnvelopeGain = settings.filterEnvelopeGain;
+    // Without a running LFO the sync ratio is the same in every sample.
+    const auto steadySyncRatio = juce::jlimit (1.0f, 12.0f, (float) (settings.syncRatio + 0.0));
 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
 
         const auto gain = gainSmoother.getNextValue();
-        const auto modulatedFrequency = settings.baseFrequency
+        const auto modulatedFrequency = baseFrequency
                                         + (anyLfoRuns && runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
 
         const auto envelope = filterEnvelope.getNextSample();
-        const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
-        const auto envelopedCutoff = settings.cutoff * envelopeAmount;
+        const auto envelopeAmount = envelope * envelope * filterEnvelopeGain;
+        const auto envelopedCutoff = cutoffSetting * envelopeAmount;
         const auto modulatedCutoff = envelopedCutoff
                                      + (anyLfoRuns && runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
-                                            std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
+                                            std::min (1.0f - cutoffSetting, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
                                                         : 0.0);
 
         const auto cutoff = envelopeAmount < 1.0f
@@ -297,12 +302,14 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
             filter.cutoff = cutoff;
         filter.calculateFeedback();
 
-        const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                             (float) (settings.syncRatio
-                                                      + (anyLfoRuns && runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+        const auto syncRatio = anyLfoRuns
+                                   ? juce::jlimit (1.0f, 12.0f,
+                                                   (float) (settings.syncRatio
+                                                            + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)))
+                                   : steadySyncRatio;
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
-        const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
+        const auto oscillatorFrequency = (float) ((previousPath * fm * baseFrequency + modulatedFrequency) * syncRatio);
         auto sample = oscillator.next (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
