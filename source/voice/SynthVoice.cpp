@@ -399,8 +399,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path].wave);
 
-    // Each stretch costs two path set-ups and a mixing pass; at 128 a 64-sample host block is one
-    // stretch, and the buffers still fit easily on the audio thread's stack.
+    // Each stretch costs two path set-ups and a mixing pass; with 128 samples a stretch covers a
+    // whole host block of up to 128 samples, and the buffers still fit easily on the stack.
     constexpr int chunkLength = 128;
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
