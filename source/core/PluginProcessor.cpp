@@ -257,13 +257,21 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
     if (RoutingChangeSequence::isOpen (before))
         return;
 
-    auto changed = effectMatrixDirty.load();
+    // Every switch is read before any is compared: the comparison then runs over whole rows
+    // without a branch per switch.
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-        {
             routingRead[s][d] = (int) connectionParams[s][d]->load();
-            changed = changed || routingRead[s][d] != effectMatrix[(size_t) s][(size_t) d];
-        }
+
+    auto differences = 0;
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        const auto* inUse = effectMatrix[(size_t) s].data();
+        for (int d = 0; d < numEffectNodes; ++d)
+            differences |= routingRead[s][d] ^ inUse[d];
+    }
+
+    const auto changed = effectMatrixDirty.load() || differences != 0;
 
     if (! changed || routingChanges.stamp() != before)
         return;
@@ -340,6 +348,15 @@ void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float
     for (int ch = 0; ch < numProcessChannels; ++ch)
     {
         auto* samples = buffer.getWritePointer (ch);
+
+        // Almost every block lies within ±1 and holds no NaN; that test runs without a branch per
+        // sample, and such a block needs neither clipping nor a peak.
+        auto inside = 1;
+        for (int i = 0; i < numSamples; ++i)
+            inside &= (int) (samples[i] >= -1.0f) & (int) (samples[i] <= 1.0f);
+        if (inside != 0)
+            continue;
+
         for (int i = 0; i < numSamples; ++i)
         {
             auto x = samples[i];
@@ -376,18 +393,27 @@ void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buf
 
     const auto* samples = buffer.getReadPointer (0);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Both feeds are written in runs up to the end of their cycle. The scope's index names the
+    // last sample written; the cycle is published just before the sample after index 1023.
+    for (int i = 0; i < numSamples;)
     {
         if (scopeWriteIndex == 1023)
         {
             scopeSnapshot.writing().copyFrom (0, 0, scopeBuffer, 0, 0, scopeBuffer.getNumSamples());
             scopeSnapshot.publish();
         }
-        scopeWriteIndex = (scopeWriteIndex + 1) % 1024;
-        scopeBuffer.setSample (0, scopeWriteIndex, samples[i] * 3.0f);
+
+        const auto first = scopeWriteIndex == 1023 ? 0 : scopeWriteIndex + 1;
+        const auto count = juce::jmin (numSamples - i, 1024 - first);
+        auto* scope = scopeBuffer.getWritePointer (0, first);
+        for (int k = 0; k < count; ++k)
+            scope[k] = samples[i + k] * 3.0f;
+
+        scopeWriteIndex = first + count - 1;
+        i += count;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         if (fftFifoIndex == 1024)
         {
@@ -399,7 +425,11 @@ void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buf
                 nextFFTBlockReady.store (true, std::memory_order_release);
             }
         }
-        fftFifo[fftFifoIndex++] = samples[i];
+
+        const auto count = juce::jmin (numSamples - i, 1024 - fftFifoIndex);
+        std::copy (samples + i, samples + i + count, fftFifo + fftFifoIndex);
+        fftFifoIndex += count;
+        i += count;
     }
 }
 

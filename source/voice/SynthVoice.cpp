@@ -7,15 +7,14 @@
 
 namespace
 {
-bool differs (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters& b) noexcept
+bool differs (const VoiceEnvelope::Parameters& a, const VoiceEnvelope::Parameters& b) noexcept
 {
     return a.attack != b.attack || a.decay != b.decay || a.sustain != b.sustain || a.release != b.release;
 }
 
-juce::ADSR::Parameters envelopeParametersOf (const PluginParameters::RawValues& values) noexcept
+VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const (&values)[4]) noexcept
 {
-    return { values[EnvRow::attack]->load(), values[EnvRow::decay]->load(), values[EnvRow::sustain]->load(),
-             values[EnvRow::release]->load() };
+    return { values[0]->load(), values[1]->load(), values[2]->load(), values[3]->load() };
 }
 } // namespace
 
@@ -27,6 +26,38 @@ SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameter
       voiceIndex (index)
 {
     glide.setCurrentAndTargetValue (0.0f);
+
+    for (int path = 0; path < numPaths; ++path)
+    {
+        const auto& osc = parameters.oscGenValues[path];
+        const auto& amp = parameters.envAmpValues[path];
+        const auto& filterEnv = parameters.envFilterValues[path];
+        const auto& filter = parameters.filterValues[path];
+        auto& source = sources[path];
+
+        for (int stage = 0; stage < 4; ++stage)
+        {
+            source.ampEnvelope[stage] = amp[(size_t) (EnvRow::attack + stage)];
+            source.filterEnvelope[stage] = filterEnv[(size_t) (EnvRow::attack + stage)];
+        }
+        source.ampGain = amp[EnvRow::gain];
+        source.ampVelocity = amp[EnvRow::velocity];
+        source.filterEnvelopeGain = filterEnv[EnvRow::gain];
+        source.filterVelocity = filterEnv[EnvRow::velocity];
+        source.filterType = filter[FilterRow::type];
+        source.cutoff = filter[FilterRow::cutoff];
+        source.resonance = filter[FilterRow::resonance];
+        source.wave = osc[OscRow::wave];
+        source.fine = osc[OscRow::fine];
+        source.octave = osc[OscRow::octave];
+
+        for (int role = 0; role < numLfoRoles; ++role)
+        {
+            const auto& lfo = parameters.lfoValues[path][role];
+            source.lfos[role] = { lfo[LfoRow::rate], lfo[LfoRow::rateSync], parameters.lfoSyncValues[path][(size_t) role],
+                                  lfo[LfoRow::type], lfo[LfoRow::depth] };
+        }
+    }
 }
 
 void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
@@ -139,44 +170,41 @@ float SynthVoice::nextBaseFrequency (int numSamples) noexcept
 
 SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noexcept
 {
-    const auto& osc = parameters.oscGenValues[path];
-    const auto& amp = parameters.envAmpValues[path];
-    const auto& filterEnv = parameters.envFilterValues[path];
-    const auto& filter = parameters.filterValues[path];
+    const auto& source = sources[path];
 
-    filters[path].type = (int) filter[FilterRow::type]->load();
+    filters[path].type = (int) source.filterType->load();
 
-    if (const auto newAmp = envelopeParametersOf (amp); differs (newAmp, ampEnvelopeParams[path]))
+    if (const auto newAmp = envelopeParametersOf (source.ampEnvelope); differs (newAmp, ampEnvelopeParams[path]))
     {
         ampEnvelopeParams[path] = newAmp;
         ampEnvelopes[path].setParameters (newAmp);
     }
 
-    if (const auto newFilter = envelopeParametersOf (filterEnv); differs (newFilter, filterEnvelopeParams[path]))
+    if (const auto newFilter = envelopeParametersOf (source.filterEnvelope); differs (newFilter, filterEnvelopeParams[path]))
     {
         filterEnvelopeParams[path] = newFilter;
         filterEnvelopes[path].setParameters (newFilter);
     }
 
     PathSettings settings;
-    settings.cutoff = filter[FilterRow::cutoff]->load();
+    settings.cutoff = source.cutoff->load();
 
     if (settings.cutoff > 0.001)
     {
         filters[path].cutoff = settings.cutoff;
-        filters[path].resonance = filter[FilterRow::resonance]->load();
+        filters[path].resonance = source.resonance->load();
         filters[path].calculateFeedback();
     }
 
     // The two powers change only when their knobs move; each is recomputed from the same float
     // argument then, so the product is the same to the bit.
     auto& tuning = tunings[path];
-    if (const auto fine = osc[OscRow::fine]->load(); ! (fine == tuning.fine))
+    if (const auto fine = source.fine->load(); ! (fine == tuning.fine))
     {
         tuning.fine = fine;
         tuning.fineFactor = std::pow (1.0594631f, fine);
     }
-    if (const auto octave = osc[OscRow::octave]->load(); ! (octave == tuning.octave))
+    if (const auto octave = source.octave->load(); ! (octave == tuning.octave))
     {
         tuning.octave = octave;
         tuning.octaveFactor = std::pow (2.0f, octave);
@@ -185,19 +213,18 @@ SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noex
 
     for (int role = 0; role < numLfoRoles; ++role)
     {
-        const auto& lfo = parameters.lfoValues[path][role];
-        lfos[path][role].updateForBlock (lfo[LfoRow::rate]->load(), (int) lfo[LfoRow::rateSync]->load(),
-                                         parameters.lfoSyncValues[path][(size_t) role]->load() == 1.0f,
-                                         (int) lfo[LfoRow::type]->load(), parameters.wholeNotesPerSecond);
-        settings.lfoDepths[role] = lfo[LfoRow::depth]->load();
+        const auto& lfo = source.lfos[role];
+        lfos[path][role].updateForBlock (lfo.rate->load(), (int) lfo.rateSync->load(), lfo.synced->load() == 1.0f,
+                                         (int) lfo.type->load(), parameters.wholeNotesPerSecond);
+        settings.lfoDepths[role] = lfo.depth->load();
     }
 
-    envGainSmoothers[path].setTargetValue (amp[EnvRow::gain]->load());
+    envGainSmoothers[path].setTargetValue (source.ampGain->load());
 
-    settings.wave = (int) osc[OscRow::wave]->load();
-    settings.filterEnvelopeGain = filterEnv[EnvRow::gain]->load();
-    settings.filterVelocity = filterEnv[EnvRow::velocity]->load();
-    settings.ampVelocity = amp[EnvRow::velocity]->load();
+    settings.wave = (int) source.wave->load();
+    settings.filterEnvelopeGain = source.filterEnvelopeGain->load();
+    settings.filterVelocity = source.filterVelocity->load();
+    settings.ampVelocity = source.ampVelocity->load();
     settings.volume = parameters.smoothedVolume[path];
     settings.syncRatio = parameters.smoothedSync[path];
     return settings;
@@ -221,18 +248,22 @@ bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 // path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
 // path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
 // reads it from the settings (any value outside the known waveforms).
-template <int path, int waveform>
+template <int path, int waveform, bool anyLfoRuns>
 void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                              const double* path0Samples, double* samples, double* filtered) noexcept
 {
     const auto wave = waveform >= 0 ? waveform : settings.wave;
     const auto* runs = settings.lfoRuns;
     auto& pathLfos = lfos[path];
-    auto& filter = filters[path];
-    auto& oscillator = oscillators[path];
-    auto& gainSmoother = envGainSmoothers[path];
-    auto& filterEnvelope = filterEnvelopes[path];
-    auto& ampEnvelope = ampEnvelopes[path];
+
+    // The state the loop moves on, in locals for the stretch and written back after it: members
+    // would be reloaded and stored every sample, as the stores into the sample arrays could alias
+    // them.
+    auto filter = filters[path];
+    auto oscillator = oscillators[path].openSteadyRun();
+    auto gainSmoother = envGainSmoothers[path];
+    auto filterEnvelope = filterEnvelopes[path];
+    auto ampEnvelope = ampEnvelopes[path];
 
     // Per-block factors, computed as the expressions below would compute them; held in locals
     // because the stores into the sample arrays could otherwise alias the members they come from.
@@ -242,21 +273,26 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const auto fm = shared.fm;
     const auto ring = shared.ring;
     const auto dryShare = 1.0 - ring;
+    const double baseFrequency = settings.baseFrequency;
+    const auto cutoffSetting = settings.cutoff;
+    const auto filterEnvelopeGain = settings.filterEnvelopeGain;
+    // Without a running LFO the sync ratio is the same in every sample.
+    const auto steadySyncRatio = juce::jlimit (1.0f, 12.0f, (float) (settings.syncRatio + 0.0));
 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
 
         const auto gain = gainSmoother.getNextValue();
-        const auto modulatedFrequency = settings.baseFrequency
-                                        + (runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
+        const auto modulatedFrequency = baseFrequency
+                                        + (anyLfoRuns && runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
 
         const auto envelope = filterEnvelope.getNextSample();
-        const auto envelopeAmount = envelope * envelope * settings.filterEnvelopeGain;
-        const auto envelopedCutoff = settings.cutoff * envelopeAmount;
+        const auto envelopeAmount = envelope * envelope * filterEnvelopeGain;
+        const auto envelopedCutoff = cutoffSetting * envelopeAmount;
         const auto modulatedCutoff = envelopedCutoff
-                                     + (runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
-                                            std::min (1.0f - settings.cutoff, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
+                                     + (anyLfoRuns && runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
+                                            std::min (1.0f - cutoffSetting, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
                                                         : 0.0);
 
         const auto cutoff = envelopeAmount < 1.0f
@@ -266,16 +302,18 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
             filter.cutoff = cutoff;
         filter.calculateFeedback();
 
-        const auto syncRatio = juce::jlimit (1.0f, 12.0f,
-                                             (float) (settings.syncRatio
-                                                      + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)));
+        const auto syncRatio = anyLfoRuns
+                                   ? juce::jlimit (1.0f, 12.0f,
+                                                   (float) (settings.syncRatio
+                                                            + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)))
+                                   : steadySyncRatio;
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
-        const auto oscillatorFrequency = (float) ((previousPath * fm * settings.baseFrequency + modulatedFrequency) * syncRatio);
-        auto sample = oscillator.nextSampleSteady (oscillatorFrequency, wave);
+        const auto oscillatorFrequency = (float) ((previousPath * fm * baseFrequency + modulatedFrequency) * syncRatio);
+        auto sample = oscillator.next (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
-        sample = ((runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+        sample = ((anyLfoRuns && runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
         sample *= ampVelocityScale;
 
         auto filterInput = scaledVolume * sample;
@@ -285,21 +323,40 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         samples[n] = sample;
         filtered[n] = filter.process (filterInput);
     }
+
+    filters[path] = filter;
+    oscillators[path].closeSteadyRun (oscillator);
+    envGainSmoothers[path] = gainSmoother;
+    filterEnvelopes[path] = filterEnvelope;
+    ampEnvelopes[path] = ampEnvelope;
 }
 
-template <int path>
+template <int path, bool anyLfoRuns>
 void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     switch (settings.wave)
     {
-        case WaveTableList::sine:     renderPath<path, WaveTableList::sine> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::saw:      renderPath<path, WaveTableList::saw> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::square:   renderPath<path, WaveTableList::square> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::noise:    renderPath<path, WaveTableList::noise> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        default:                      renderPath<path, -1> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
     }
+}
+
+// Without a running LFO (the usual case) the loop is instantiated without the LFOs' tests; the
+// expressions keep their zero terms, so the samples are the same to the bit.
+template <int path>
+void SynthVoice::renderPathForLfos (const PathSettings& settings, const SharedSettings& shared, int numSamples,
+                                    const double* path0Samples, double* samples, double* filtered) noexcept
+{
+    const auto* runs = settings.lfoRuns;
+    if (runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo])
+        renderPathForWave<path, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    else
+        renderPathForWave<path, false> (settings, shared, numSamples, path0Samples, samples, filtered);
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -342,7 +399,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path].wave);
 
-    constexpr int chunkLength = 32;
+    // Each stretch costs two path set-ups and a mixing pass; with 128 samples a stretch covers a
+    // whole host block of up to 128 samples, and the buffers still fit easily on the stack.
+    constexpr int chunkLength = 128;
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
     float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state
@@ -351,8 +410,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     {
         const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-        renderPathForWave<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
-        renderPathForWave<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
+        renderPathForLfos<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        renderPathForLfos<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
 
         for (int n = 0; n < chunkSamples; ++n)
         {

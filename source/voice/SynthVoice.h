@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginParameters.h"
+#include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
 #include "voice/VoiceLfo.h"
 #include "voice/WaveTables.h"
@@ -53,6 +54,36 @@ private:
         bool lfoRuns[numLfoRoles] {}; // false: the LFO's product is zero all block long
     };
 
+    // The live values a path reads every block, looked up once in the parameter registry's tables:
+    // each read is then one pointer away.
+    struct PathSources
+    {
+        using Source = const std::atomic<float>*;
+
+        Source ampEnvelope[4] {}; // attack, decay, sustain, release
+        Source ampGain = nullptr;
+        Source ampVelocity = nullptr;
+        Source filterEnvelope[4] {};
+        Source filterEnvelopeGain = nullptr;
+        Source filterVelocity = nullptr;
+        Source filterType = nullptr;
+        Source cutoff = nullptr;
+        Source resonance = nullptr;
+        Source wave = nullptr;
+        Source fine = nullptr;
+        Source octave = nullptr;
+
+        struct Lfo
+        {
+            Source rate = nullptr;
+            Source rateSync = nullptr;
+            Source synced = nullptr;
+            Source type = nullptr;
+            Source depth = nullptr;
+        };
+        Lfo lfos[numLfoRoles];
+    };
+
     // Per-block values both paths read.
     struct SharedSettings
     {
@@ -60,11 +91,16 @@ private:
         double ring = 0.0;
     };
 
-    template <int path, int waveform>
-    void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+    // Kept out of renderNextBlock: inlined there, the compiler ran out of inlining budget and
+    // called the oscillator, the envelopes and the filter per sample instead of inlining them.
+    template <int path, int waveform, bool anyLfoRuns>
+    [[gnu::noinline]] void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                      double* samples, double* filtered) noexcept;
-    template <int path>
+    template <int path, bool anyLfoRuns>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                            double* samples, double* filtered) noexcept;
+    template <int path>
+    void renderPathForLfos (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
 
     static double pitchBendFactor (int pitchWheelPosition) noexcept;
@@ -81,10 +117,10 @@ private:
     double glideStepScale = 1.0 / (512 * 250);
     int noteNumber = 0;
 
-    juce::ADSR ampEnvelopes[numPaths];
-    juce::ADSR::Parameters ampEnvelopeParams[numPaths];
-    juce::ADSR filterEnvelopes[numPaths];
-    juce::ADSR::Parameters filterEnvelopeParams[numPaths];
+    VoiceEnvelope ampEnvelopes[numPaths];
+    VoiceEnvelope::Parameters ampEnvelopeParams[numPaths];
+    VoiceEnvelope filterEnvelopes[numPaths];
+    VoiceEnvelope::Parameters filterEnvelopeParams[numPaths];
     juce::SmoothedValue<float> envGainSmoothers[numPaths];
 
     const WaveTableList* tableSet = nullptr;
@@ -104,6 +140,7 @@ private:
     };
     Tuning tunings[numPaths];
     MyLfo lfos[numPaths][numLfoRoles];
+    PathSources sources[numPaths];
     const int voiceIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)

@@ -75,7 +75,52 @@ public:
         steadyTableSize = hasTable ? tableSet->tables[(size_t) wave].size() : 0;
     }
 
-    inline double nextSampleSteady (double frequency, int wave) noexcept;
+    // The state a steady run works on. The voice copies it out for a stretch of samples and back
+    // afterwards: held in a local, it stays in registers, where the oscillator's own members would
+    // be reloaded and stored every sample (the voice's stores into its sample arrays could alias
+    // them). next() is nextSampleSteady() step for step.
+    struct SteadyRun
+    {
+        double phase;
+        double phaseIncrement;
+        double syncPhase;
+        double syncPeriod;
+        double incrementFrequency;
+        double incrementForFrequency;
+        double tableLength;
+        double sampleRate;
+        const double* table;
+        int tableSize;
+        juce::Random* noise;
+
+        inline double next (double frequency, int wave) noexcept;
+
+        double read (int index) const noexcept { return juce::isPositiveAndBelow (index, tableSize) ? table[index] : 0.0; }
+    };
+
+    SteadyRun openSteadyRun() noexcept
+    {
+        return { phase, phaseIncrement, syncPhase, syncPeriod, incrementFrequency, incrementForFrequency,
+                 tableLength, sampleRate, steadyTable, steadyTableSize, &noiseRandom };
+    }
+
+    void closeSteadyRun (const SteadyRun& run) noexcept
+    {
+        phase = run.phase;
+        phaseIncrement = run.phaseIncrement;
+        syncPhase = run.syncPhase;
+        syncPeriod = run.syncPeriod;
+        incrementFrequency = run.incrementFrequency;
+        incrementForFrequency = run.incrementForFrequency;
+    }
+
+    double nextSampleSteady (double frequency, int wave) noexcept
+    {
+        auto run = openSteadyRun();
+        const auto sample = run.next (frequency, wave);
+        closeSteadyRun (run);
+        return sample;
+    }
 
     static double polyBLEP (double t, double dt) noexcept
     {
@@ -114,11 +159,6 @@ private:
     const double* steadyTable = nullptr;
     int steadyTableSize = 0;
 
-    double readSteady (int index) const noexcept
-    {
-        return juce::isPositiveAndBelow (index, steadyTableSize) ? steadyTable[index] : 0.0;
-    }
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscWaves)
 };
 
@@ -128,7 +168,7 @@ double OscWaves::get_nextSample (double frequency, int wave) noexcept
     return nextSampleSteady (frequency, wave);
 }
 
-double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
+double OscWaves::SteadyRun::next (double frequency, int wave) noexcept
 {
     // The frequency changes only under modulation; the division is skipped while it holds.
     if (frequency != incrementFrequency)
@@ -169,7 +209,7 @@ double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
     const auto index = (int) phase;
 
     if (wave == WaveTableList::noise)
-        return (double) noiseRandom.nextFloat() * 0.25 - 0.125;
+        return (double) noise->nextFloat() * 0.25 - 0.125;
 
     if (wave == WaveTableList::square)
     {
@@ -178,16 +218,16 @@ double OscWaves::nextSampleSteady (double frequency, int wave) noexcept
 
         // t lies in [0, 1), so this is fmod (t + 0.5, 1.0) without the call (x - 1 is exact there).
         const auto halfCycleLater = t + 0.5 >= 1.0 ? (t + 0.5) - 1.0 : t + 0.5;
-        return readSteady (index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
+        return read (index) + polyBLEP (t, dt) - polyBLEP (halfCycleLater, dt);
     }
 
     if (wave == WaveTableList::saw)
-        return readSteady (index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
+        return read (index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
 
     const auto cycle = (int) tableLength;
     const auto nextIndex = index + 1 < cycle ? index + 1 : (index + 1) % cycle;
-    const auto a = (float) readSteady (index);
-    const auto b = (float) readSteady (nextIndex);
+    const auto a = (float) read (index);
+    const auto b = (float) read (nextIndex);
     const auto frac = (float) (phase - index);
     return (double) (b * frac + (1.0f - frac) * a);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -37,6 +38,7 @@ TEST (ProcessorBlock, MasterVolumeAndHardClip)
         { 0.4f, 0.0f, 0.0f, 0.0f },
         { 1.0f, 2.0f, 1.0f, 0.89f },   // 1.9 leaves as 1.0
         { -1.0f, 2.0f, -1.0f, 0.89f },
+        { std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.0f }, // silenced, and no overshoot
     };
 
     for (const auto& c : cases)
@@ -85,6 +87,59 @@ TEST (ProcessorBlock, ScopeSnapshotChangesEvery1024SamplesWhateverTheBlockSize)
         else
             EXPECT_NEAR (changes, samples / 1024, 1);
     }
+}
+
+// The scope shows the output tripled and the spectrum takes it as it is, in order, however the
+// host cuts it into blocks: a scope cycle is published as the sample at position 1024 m - 1 is
+// processed and holds positions 1024 (m - 1) - 1 onwards; a spectrum block is handed over as the
+// sample at 1024 m is processed and holds 1024 (m - 1) onwards.
+TEST (ProcessorBlock, ScopeAndSpectrumHoldTheOutputInOrderAcrossUnevenBlocks)
+{
+    ProcessorHarness harness (48000.0, 512);
+    auto& p = harness.processor;
+    std::vector<float> output;
+    const auto record = [&output] (const juce::AudioBuffer<float>& block)
+    {
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            output.push_back (block.getSample (0, i));
+    };
+
+    record (harness.renderWithNoteOn (100));
+    const int blockSizes[] { 37, 512, 1, 100, 255, 64, 333 };
+    int scopeCycles = 0;
+    int spectrumBlocks = 0;
+
+    for (int block = 0; output.size() < 12000; ++block)
+    {
+        p.nextFFTBlockReady = false; // the spectrum view has taken the last block
+        const auto start = (int) output.size();
+        record (harness.render (blockSizes[block % (int) std::size (blockSizes)]));
+        const auto end = (int) output.size();
+
+        for (int q = start; q < end; ++q)
+        {
+            if (q % 1024 == 1023 && q >= 2047)
+            {
+                const auto& scope = p.getScopeSnapshot();
+                for (int i = 0; i < 1024; ++i)
+                    ASSERT_EQ (scope.getSample (0, i), output[(size_t) (q - 1024 + i)] * 3.0f) << "cycle ending " << q << ", index " << i;
+                ++scopeCycles;
+            }
+
+            if (q % 1024 == 0 && q > 0)
+            {
+                ASSERT_TRUE (p.nextFFTBlockReady.load()) << q;
+                for (int i = 0; i < 1024; ++i)
+                    ASSERT_EQ (p.fftData[i], output[(size_t) (q - 1024 + i)]) << "block ending " << q << ", index " << i;
+                EXPECT_EQ (*std::max_element (std::begin (p.fftData) + 1024, std::end (p.fftData)), 0.0f);
+                ++spectrumBlocks;
+            }
+        }
+    }
+
+    EXPECT_GE (scopeCycles, 9);
+    EXPECT_GE (spectrumBlocks, 10);
+    EXPECT_GT (*std::max_element (output.begin(), output.end()), 0.01f); // a sounding note, not silence
 }
 
 TEST (ProcessorBlock, SpectrumBlockIsHandedOverOnceAndKeptUntilTaken)
