@@ -19,8 +19,7 @@ VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const 
 } // namespace
 
 SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index)
-    : tableSet (tables),
-      oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
+    : oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
                     { tables, WaveTableList::tableLength, getSampleRate() } },
       parameters (pluginParameters),
       voiceIndex (index)

@@ -123,7 +123,6 @@ private:
     VoiceEnvelope::Parameters filterEnvelopeParams[numPaths];
     juce::SmoothedValue<float> envGainSmoothers[numPaths];
 
-    const WaveTableList* tableSet = nullptr;
     OscWaves oscillators[numPaths];
     PluginParameters& parameters;
     int sampleRateInt = 44100;

@@ -2,7 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 // The fuzzers start from real files: when QUORLSYNTH_FUZZ_SEEDS names a folder, a fuzzer writes
 // its seed inputs there before fuzzing (the test passes the same folder as the corpus).

@@ -35,7 +35,9 @@ TEST (HostParameters, EveryParameterNamesItselfWithinAnyLengthAHostAsksFor)
             EXPECT_TRUE (name.isNotEmpty());
             EXPECT_LE (name.length(), length) << name;
             if (length >= 32)
+            {
                 EXPECT_TRUE (seen.insert (name).second) << "\"" << name << "\" twice at " << length;
+            }
         }
     }
 }

@@ -53,7 +53,9 @@ TEST (ProcessorBlock, MasterVolumeAndHardClip)
         EXPECT_LE (out.getMagnitude (0, 512), 1.0f);
         EXPECT_GE (harness.processor.clipPeak.load(), c.minimumPeak);
         if (c.minimumPeak == 0.0f)
+        {
             EXPECT_EQ (harness.processor.clipPeak.load(), 0.0f);
+        }
     }
 }
 

@@ -35,7 +35,7 @@ bool isPermittedAudioLock (const void* lock, const QuorlSynthAudioProcessor& pro
 
 TEST (RealTimeSafety, CounterSeesAllocations)
 {
-    static std::vector<float>* volatile escaped = nullptr;
+    [[maybe_unused]] static std::vector<float>* volatile escaped = nullptr; // keeps the allocation observable
     AllocationCounter counter;
     auto vector = std::make_unique<std::vector<float>> (100); // the object and its storage
     escaped = vector.get();
