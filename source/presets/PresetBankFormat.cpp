@@ -13,8 +13,6 @@ namespace
 {
 constexpr int numNodes = QuorlSynthProgram::numNodes;
 
-const PresetKeys& keys() { return presetKeys(); }
-
 // Text that JUCE's JSON parser cannot take safely. It recurses once per nesting level, so a file
 // of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); it
 // accumulates a number's exponent in an int, which overflows past nine significant digits; and it
@@ -119,7 +117,7 @@ std::vector<QuorlSynthProgram> programsFromParsedText (const juce::String& text,
 
 juce::var programToJson (const QuorlSynthProgram& program)
 {
-    const auto& k = keys();
+    const auto& k = presetKeys();
     auto* object = new juce::DynamicObject();
     const juce::var result (object);
 
@@ -175,7 +173,7 @@ juce::String bankToText (const std::vector<QuorlSynthProgram>& programs)
 
 QuorlSynthProgram programFromJson (const juce::var& element)
 {
-    const auto& k = keys();
+    const auto& k = presetKeys();
     std::vector<double> values;
     values.reserve (k.values.size());
     for (const auto& key : k.values)

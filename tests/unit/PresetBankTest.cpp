@@ -67,20 +67,7 @@ QuorlSynthProgram makeProgram (const juce::String& name, int seed)
 
 void expectSamePrograms (const std::vector<QuorlSynthProgram>& expected, const std::vector<QuorlSynthProgram>& actual)
 {
-    ASSERT_EQ (expected.size(), actual.size());
-
-    for (size_t i = 0; i < expected.size(); ++i)
-    {
-        SCOPED_TRACE (expected[i].name);
-        EXPECT_EQ (expected[i].name, actual[i].name);
-        EXPECT_EQ (expected[i].getTableValues(), actual[i].getTableValues());
-        EXPECT_EQ (expected[i].effectValues, actual[i].effectValues);
-        EXPECT_EQ (expected[i].connections, actual[i].connections);
-        EXPECT_EQ (expected[i].connectionLevels, actual[i].connectionLevels);
-        EXPECT_EQ (expected[i].nodeX, actual[i].nodeX);
-        EXPECT_EQ (expected[i].nodeY, actual[i].nodeY);
-        EXPECT_EQ (expected[i].mono, actual[i].mono);
-    }
+    EXPECT_EQ (firstProgramDifference (expected, actual), "");
 }
 
 void writeText (const juce::File& file, const juce::String& text)
