@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ParametersData.h"
 #include "editor/controls/MyMouseListener.h"
 #include "editor/controls/MySlider.h"
 #include "editor/lookandfeel/KnobLookAndFeel.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

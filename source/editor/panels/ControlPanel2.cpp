@@ -1,8 +1,8 @@
 #include "editor/panels/ControlPanel2.h"
 
-#include "core/ParametersData.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/MainWindow.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

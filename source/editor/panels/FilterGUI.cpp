@@ -1,10 +1,10 @@
 #include "editor/panels/FilterGUI.h"
 
 #include "core/PluginProcessor.h"
-#include "core/ValueFormat.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
+#include "parameters/ValueFormat.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "editor/panels/LFOGui.h"
 
-#include "core/ParametersData.h"
 #include "core/PluginProcessor.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/WaveFormGUI.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

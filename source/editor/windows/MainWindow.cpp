@@ -25,8 +25,6 @@ void arrow (juce::Graphics& g, float x1, float y1, float x2, float y2)
 {
     g.drawArrow ({ x1, y1, x2, y2 }, arrowThickness, arrowHeadWidth, arrowHeadLength);
 }
-
-juce::String edgeSuffix (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
 } // namespace
 
 //==================================================================================================
@@ -55,9 +53,14 @@ MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
     // can lay the window out, and stored only once it has been applied.
-    auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
-    const auto storedWidth = (int) node.getProperty (EditorSettings::width, defaultWidth);
-    const auto storedHeight = (int) node.getProperty (EditorSettings::height, defaultHeight);
+    const auto stored = processor.accessStateTree ([] (juce::ValueTree& state)
+    {
+        const auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
+        return juce::Point<int> ((int) node.getProperty (EditorSettings::width, defaultWidth),
+                                 (int) node.getProperty (EditorSettings::height, defaultHeight));
+    });
+    const auto storedWidth = stored.x;
+    const auto storedHeight = stored.y;
 
     setUsingNativeTitleBar (true);
     setAlwaysOnTop (true);
@@ -124,14 +127,14 @@ void MainWindow::placeOnScreen()
 }
 
 //==================================================================================================
-bool MainWindow::isConnected (int from, int to) const { return processor.connectionParams[from][to]->load() == 1.0f; }
-float MainWindow::level (int from, int to) const { return processor.edgeVolumeParams[from][to]->load(); }
+bool MainWindow::isConnected (int from, int to) const { return processor.getRoutingValues().switches[from][to]->load() == 1.0f; }
+float MainWindow::level (int from, int to) const { return processor.getRoutingValues().levels[from][to]->load(); }
 
 void MainWindow::rebuildWindowMatrix()
 {
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-            windowMatrix[(size_t) s][(size_t) d] = (int) processor.connectionParams[s][d]->load();
+            windowMatrix[(size_t) s][(size_t) d] = (int) processor.getRoutingValues().switches[s][d]->load();
 }
 
 bool MainWindow::checkmatrixLoops (int from, int target)
@@ -166,7 +169,7 @@ bool MainWindow::checkmatrixLoops (int from, int target)
 void MainWindow::computeGeometry()
 {
     for (int i = 0; i < numEffectNodes; ++i)
-        nodeBoxes[(size_t) i] = Geometry::boxFor (processor.nodeXParams[i]->load(), processor.nodeYParams[i]->load(), globalEffectResizeRatio);
+        nodeBoxes[(size_t) i] = Geometry::boxFor (processor.getRoutingValues().nodeX[i]->load(), processor.getRoutingValues().nodeY[i]->load(), globalEffectResizeRatio);
 }
 
 int MainWindow::boxAt (juce::Point<int> p) const
@@ -206,9 +209,12 @@ void MainWindow::resized()
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
     {
-        auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
-        node.setProperty (EditorSettings::width, w, nullptr);
-        node.setProperty (EditorSettings::height, h, nullptr);
+        processor.accessStateTree ([w, h] (juce::ValueTree& state)
+        {
+            auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
+            node.setProperty (EditorSettings::width, w, nullptr);
+            node.setProperty (EditorSettings::height, h, nullptr);
+        });
     }
 
     globalEffectResizeRatio = (float) (w / 1000.0);
@@ -391,7 +397,7 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
     computeGeometry();
     if (volumeEdge.first != -1 && volumeEdge.second != -1)
     {
-        if (auto* parameter = processor.valueTreeState.getParameter (EffectConnVolStr + edgeSuffix (volumeEdge.first, volumeEdge.second)))
+        if (auto* parameter = RoutingParameters::levelParameter (processor.valueTreeState, volumeEdge.first, volumeEdge.second))
         {
             const auto n = juce::jlimit (0.0f, 1.0f, parameter->getValue() + (volumeDragPoint.y - e.position.y) / levelDragRange);
             heldLevel.setNormalised (*parameter, n);
@@ -423,13 +429,13 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
             b.y = p.y - b.height / 2;
 
             // Positions are kept in unscaled units, so they mean the same at every window size.
-            auto write = [this] (HeldParameter& held, const juce::String& id, int pixels)
+            auto write = [] (HeldParameter& held, juce::RangedAudioParameter* parameter, int pixels)
             {
-                if (auto* parameter = processor.valueTreeState.getParameter (id))
+                if (parameter != nullptr)
                     held.setNormalised (*parameter, parameter->convertTo0to1 ((float) pixels / globalEffectResizeRatio));
             };
-            write (heldX, EffectCoordXStr + juce::String (selectedNode), b.x);
-            write (heldY, EffectCoordYStr + juce::String (selectedNode), b.y);
+            write (heldX, RoutingParameters::nodeXParameter (processor.valueTreeState, selectedNode), b.x);
+            write (heldY, RoutingParameters::nodeYParameter (processor.valueTreeState, selectedNode), b.y);
             repaint();
         }
     }
@@ -550,13 +556,13 @@ void MainWindow::timerCallback()
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
         {
-            check (processor.connectionParams[s][d]->load());
-            check (processor.edgeVolumeParams[s][d]->load());
+            check (processor.getRoutingValues().switches[s][d]->load());
+            check (processor.getRoutingValues().levels[s][d]->load());
         }
     for (int i = 0; i < numEffectNodes; ++i)
     {
-        check (processor.nodeXParams[i]->load());
-        check (processor.nodeYParams[i]->load());
+        check (processor.getRoutingValues().nodeX[i]->load());
+        check (processor.getRoutingValues().nodeY[i]->load());
     }
 
     if (changed)

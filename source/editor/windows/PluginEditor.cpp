@@ -3,8 +3,8 @@
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/MainWindow.h"
 #include "editor/windows/EditorSettings.h"
+#include "editor/windows/MainWindow.h"
 
 #include <cmath>
 
@@ -85,15 +85,17 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     : juce::AudioProcessorEditor (processorToUse), audioProcessor (processorToUse)
 {
     setOpaque (true);
-    auto& state = audioProcessor.valueTreeState.state;
 
     // The "Effect Network" window comes first: it reads its size and colours from the state, and
     // the effect-mix strip that shows it owns it.
     effectMixStrip = std::make_unique<ControlPanel2> (audioProcessor);
     effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (audioProcessor));
 
-    myFromDrawBackgroundColour = EditorSettings::readTint (state);
-    mycolour = EditorSettings::readMainColour (state);
+    audioProcessor.accessStateTree ([] (juce::ValueTree& state)
+    {
+        myFromDrawBackgroundColour = EditorSettings::readTint (state);
+        mycolour = EditorSettings::readMainColour (state);
+    });
     mycolourdark = mycolour;
 
     filterResponseView = std::make_unique<FilterFreqGui>();
@@ -106,11 +108,11 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (filterEnvelopeView, "filterEnvelopeView");
     addPanel (lfoWaveView, "lfoWaveView");
 
-    oscilloscope = std::make_unique<VisualiserRect> (audioProcessor);
+    oscilloscope = std::make_unique<VisualiserRect> (audioProcessor.getDisplayFeeds());
     addPanel (*oscilloscope, "oscilloscope");
     addPanel (keyboard, "keyboard");
     addPanel (*effectMixStrip, "effectMixStrip");
-    levelMeter = std::make_unique<SimpleVueMeter> (audioProcessor);
+    levelMeter = std::make_unique<SimpleVueMeter> (audioProcessor.getDisplayFeeds());
     addPanel (*levelMeter, "levelMeter");
     addPanel (colourPanel, "colourPanel");
 
@@ -123,7 +125,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 
     algorithms = std::make_unique<SliderGroup> (audioProcessor, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
-    spectrumView = std::make_unique<SpectrumView> (audioProcessor);
+    spectrumView = std::make_unique<SpectrumView> (audioProcessor.getDisplayFeeds());
     addPanel (*spectrumView, "spectrumView");
 
     startTimer (firstBlinkMs);
@@ -138,7 +140,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (*presetControlPanel, "presetControlPanel");
     addPanel (donateLink, "donateLink");
 
-    const auto size = EditorSettings::readMainWindowSize (state);
+    const auto size = audioProcessor.accessStateTree ([] (juce::ValueTree& state) { return EditorSettings::readMainWindowSize (state); });
     setResizable (true, true);
     setResizeLimits (EditorSettings::minimumWidth, EditorSettings::minimumHeight,
                      EditorSettings::defaultWidth, EditorSettings::defaultHeight);
@@ -208,8 +210,7 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto r = (float) (W / (double) referenceWidth);
     globalResizeRatio = r;
 
-    auto& state = audioProcessor.valueTreeState.state;
-    EditorSettings::writeMainWindowSize (state, W, H);
+    audioProcessor.accessStateTree ([W, H] (juce::ValueTree& state) { EditorSettings::writeMainWindowSize (state, W, H); });
 
     const auto rowH = (H - bandReserve) / bands;
     auto remaining = H;
