@@ -37,8 +37,6 @@ void set (QuorlSynthAudioProcessor& processor, const juce::String& id, float val
     auto* parameter = processor.valueTreeState.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
-
-juce::String edge (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
 } // namespace
 
 int main (int argc, char* argv[])
@@ -70,11 +68,11 @@ int main (int argc, char* argv[])
         const Connection connections[] { { EffectNode::in, EffectNode::chorus, 0.95f }, { EffectNode::chorus, EffectNode::delay, 0.7f },
                                          { EffectNode::delay, EffectNode::out, 0.5f }, { EffectNode::in, EffectNode::reverb, 0.3f },
                                          { EffectNode::reverb, EffectNode::out, 0.8f } };
-        set (processor, "EFFECTCONN" + edge (EffectNode::in, EffectNode::out), 0.0f);
+        set (processor, RoutingParameters::switchId (EffectNode::in, EffectNode::out), 0.0f);
         for (const auto& c : connections)
         {
-            set (processor, "EFFECTCONN" + edge (c.from, c.to), 1.0f);
-            set (processor, "PAREFFECTCONNVOL" + edge (c.from, c.to), c.level);
+            set (processor, RoutingParameters::switchId (c.from, c.to), 1.0f);
+            set (processor, RoutingParameters::levelId (c.from, c.to), c.level);
         }
 
         {

@@ -1,12 +1,12 @@
 #include "editor/EditorContext.h"
 
 #include "core/PluginProcessor.h"
+#include "parameters/RoutingParameters.h"
 
 #include <algorithm>
 
 namespace
 {
-juce::String edgeSuffix (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
 bool isNode (int node) { return juce::isPositiveAndBelow (node, numEffectNodes); }
 } // namespace
 
@@ -72,43 +72,42 @@ bool EditorContext::isConnected (int from, int to) const { return getConnectionS
 
 float EditorContext::getConnectionSwitch (int from, int to) const
 {
-    return isNode (from) && isNode (to) ? processor.connectionParams[from][to]->load() : 0.0f;
+    return isNode (from) && isNode (to) ? processor.getRoutingValues().switches[from][to]->load() : 0.0f;
 }
 
 float EditorContext::getConnectionLevel (int from, int to) const
 {
-    return isNode (from) && isNode (to) ? processor.edgeVolumeParams[from][to]->load() : 0.0f;
+    return isNode (from) && isNode (to) ? processor.getRoutingValues().levels[from][to]->load() : 0.0f;
 }
 
-float EditorContext::getNodeX (int node) const { return isNode (node) ? processor.nodeXParams[node]->load() : 0.0f; }
-float EditorContext::getNodeY (int node) const { return isNode (node) ? processor.nodeYParams[node]->load() : 0.0f; }
+float EditorContext::getNodeX (int node) const { return isNode (node) ? processor.getRoutingValues().nodeX[node]->load() : 0.0f; }
+float EditorContext::getNodeY (int node) const { return isNode (node) ? processor.getRoutingValues().nodeY[node]->load() : 0.0f; }
 
 juce::RangedAudioParameter* EditorContext::getConnectionLevelParameter (int from, int to) const
 {
-    return getParameter (EffectConnVolStr + edgeSuffix (from, to));
+    return RoutingParameters::levelParameter (processor.valueTreeState, from, to);
 }
 
-juce::RangedAudioParameter* EditorContext::getNodeXParameter (int node) const { return getParameter (EffectCoordXStr + juce::String (node)); }
-juce::RangedAudioParameter* EditorContext::getNodeYParameter (int node) const { return getParameter (EffectCoordYStr + juce::String (node)); }
+juce::RangedAudioParameter* EditorContext::getNodeXParameter (int node) const
+{
+    return RoutingParameters::nodeXParameter (processor.valueTreeState, node);
+}
+
+juce::RangedAudioParameter* EditorContext::getNodeYParameter (int node) const
+{
+    return RoutingParameters::nodeYParameter (processor.valueTreeState, node);
+}
 
 void EditorContext::setConnections (std::vector<std::vector<int>>& matrix) { processor.seyEffectmatrixProcessor (matrix); }
 
 //==================================================================================================
-const juce::AudioBuffer<float>& EditorContext::getScopeSnapshot() { return processor.getScopeSnapshot(); }
-float EditorContext::lowerClipPeak (float step) { return processor.lowerClipPeak (step); }
-float EditorContext::getRmsLevel (int channel) const { return processor.getRmsLevel (channel); }
-
-float* EditorContext::getReadySpectrumBlock()
-{
-    // The audio thread fills the block only while the flag is clear, so it is ours until we
-    // clear it again.
-    return processor.nextFFTBlockReady.load (std::memory_order_acquire) ? processor.fftData : nullptr;
-}
-
-void EditorContext::releaseSpectrumBlock() { processor.nextFFTBlockReady.store (false, std::memory_order_release); }
+DisplayFeeds& EditorContext::getDisplayFeeds() { return processor.getDisplayFeeds(); }
 
 //==================================================================================================
 juce::ChangeBroadcaster& EditorContext::getProgramChangeBroadcaster() { return processor.programChangeBroadcaster; }
 juce::MidiKeyboardState& EditorContext::getKeyboardState() { return processor.keyboardState; }
-juce::ValueTree& EditorContext::getStateTree() { return processor.valueTreeState.state; }
+void EditorContext::runOnStateTree (const std::function<void (juce::ValueTree&)>& access)
+{
+    processor.accessStateTree (access);
+}
 void EditorContext::storeColours() { processor.setAllEColorValue(); }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/DisplayFeeds.h"
 #include "editor/controls/ControlBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QuorlSynthAudioProcessor;
@@ -60,20 +65,31 @@ public:
     void setConnections (std::vector<std::vector<int>>& matrix);
 
     //==============================================================================================
-    // What the displays show, written by the audio thread (message thread readers, one each).
-    const juce::AudioBuffer<float>& getScopeSnapshot();
-    float lowerClipPeak (float step);
-    float getRmsLevel (int channel) const;
-    // The newest spectrum block, or null while none is waiting; hand it back when done.
-    float* getReadySpectrumBlock();
-    void releaseSpectrumBlock();
+    // What the displays show, written by the audio thread and read by the views' timers.
+    DisplayFeeds& getDisplayFeeds();
 
     //==============================================================================================
     juce::ChangeBroadcaster& getProgramChangeBroadcaster();
     juce::MidiKeyboardState& getKeyboardState();
 
-    // The parameter state tree, where the editor keeps its sizes and colours.
-    juce::ValueTree& getStateTree();
+    // Runs `access` on the parameter state tree, where the editor keeps its sizes and colours,
+    // while no host thread saves or restores the state; returns what `access` returns.
+    template <typename Access>
+    auto accessStateTree (Access&& access)
+    {
+        using Result = decltype (access (std::declval<juce::ValueTree&>()));
+        if constexpr (std::is_void_v<Result>)
+        {
+            runOnStateTree ([&access] (juce::ValueTree& state) { access (state); });
+        }
+        else
+        {
+            std::optional<Result> result;
+            runOnStateTree ([&access, &result] (juce::ValueTree& state) { result.emplace (access (state)); });
+            return std::move (*result);
+        }
+    }
+
     void storeColours();
 
     //==============================================================================================
@@ -88,6 +104,8 @@ public:
     QuorlSynthAudioProcessor& getProcessor() noexcept { return processor; }
 
 private:
+    void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);
+
     template <typename Control>
     std::unique_ptr<ControlBinding> bind (Control& control, const juce::String& parameterId);
 

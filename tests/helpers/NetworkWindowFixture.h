@@ -57,7 +57,7 @@ protected:
     QuorlSynthAudioProcessor& processor() { return harness->processor; }
     float raw (const juce::String& id) { return harness->raw (id); }
     float normalised (const juce::String& id) { return processor().valueTreeState.getParameter (id)->getValue(); }
-    bool connected (int from, int to) { return raw ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to)) == 1.0f; }
+    bool connected (int from, int to) { return raw (RoutingParameters::switchId (from, to)) == 1.0f; }
 
     // Mouse events at a point of `target` (its own coordinates).
     void send (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)

@@ -17,7 +17,7 @@ class EffectNetworkWindow : public NetworkWindowFixture
 protected:
     effectData box (int node)
     {
-        return Geometry::boxFor (raw ("XCOORD" + juce::String (node)), raw ("YCOORD" + juce::String (node)), globalEffectResizeRatio);
+        return Geometry::boxFor (raw (RoutingParameters::nodeXId (node)), raw (RoutingParameters::nodeYId (node)), globalEffectResizeRatio);
     }
     juce::Point<int> centreOf (int node) { return Geometry::centre (box (node)); }
     juce::Point<int> sideOf (int node) { return Geometry::outputSide (box (node)); }
@@ -27,7 +27,7 @@ protected:
 
     void setLevel (int from, int to, float normalisedLevel)
     {
-        processor().valueTreeState.getParameter ("PAREFFECTCONNVOL" + juce::String (from) + "-" + juce::String (to))
+        RoutingParameters::levelParameter (processor().valueTreeState, from, to)
             ->setValueNotifyingHost (normalisedLevel);
     }
 
@@ -36,7 +36,7 @@ protected:
         std::vector<float> values;
         for (int s = 0; s < numEffectNodes; ++s)
             for (int d = 0; d < numEffectNodes; ++d)
-                values.push_back (raw ("EFFECTCONN" + juce::String (s) + "-" + juce::String (d)));
+                values.push_back (raw (RoutingParameters::switchId (s, d)));
         return values;
     }
 };
@@ -357,7 +357,7 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
     processor().appendProgram (processor().captureCurrentProgram ("Straight"));
     processor().appendProgram (viaDelay);
     harness->render (256);
-    ASSERT_EQ (processor().effectMatrix[0][11], 1);
+    ASSERT_EQ (ProcessorHarness::effectMatrixOf (processor())[0][11], 1);
 
     const juce::Rectangle<int> straightCurve { 290, 66, 30, 8 };
     const auto orangeish = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 120 && c.getBlue() < 40; };
@@ -368,9 +368,9 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
     EXPECT_EQ (countPixels (snapshot(), straightCurve, orangeish), 0);
 
     harness->render (256);
-    EXPECT_EQ (processor().effectMatrix[0][11], 0);
-    EXPECT_EQ (processor().effectMatrix[0][2], 1);
-    EXPECT_EQ (processor().effectMatrix[2][11], 1);
+    EXPECT_EQ (ProcessorHarness::effectMatrixOf (processor())[0][11], 0);
+    EXPECT_EQ (ProcessorHarness::effectMatrixOf (processor())[0][2], 1);
+    EXPECT_EQ (ProcessorHarness::effectMatrixOf (processor())[2][11], 1);
 }
 
 TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ParametersData.h"
 #include "editor/controls/ControlBinding.h"
 #include "editor/controls/MySlider.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

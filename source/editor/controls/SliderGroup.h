@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/ParametersData.h"
 #include "editor/controls/ControlBinding.h"
 #include "editor/controls/HeldGesture.h"
 #include "editor/controls/MyMouseListener.h"
 #include "editor/controls/MySlider.h"
 #include "editor/lookandfeel/KnobLookAndFeel.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

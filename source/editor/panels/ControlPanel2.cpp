@@ -1,9 +1,9 @@
 #include "editor/panels/ControlPanel2.h"
 
-#include "core/ParametersData.h"
 #include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/MainWindow.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
 #include "editor/panels/FilterGUI.h"
 
 #include "editor/EditorContext.h"
-#include "core/ValueFormat.h"
+#include "parameters/ValueFormat.h"
 #include "editor/controls/KnobValueText.h"
+#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
 

@@ -1,9 +1,10 @@
 #include "editor/panels/LFOGui.h"
 
-#include "core/ParametersData.h"
 #include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
+#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/WaveFormGUI.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "editor/panels/LFOTabbedComponent.h"
 
-#include "core/ParametersData.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/LFOGui.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
 #include "editor/views/SpectrumView.h"
 
-#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ViewBackground.h"
 
@@ -18,7 +17,7 @@ constexpr int captionHeight = 20;
 constexpr int captionTop = 4;
 } // namespace
 
-SpectrumView::SpectrumView (EditorContext& c) : context (c)
+SpectrumView::SpectrumView (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
 {
     setInterceptsMouseClicks (false, false);
 
@@ -45,20 +44,17 @@ SpectrumView::~SpectrumView()
 
 void SpectrumView::timerCallback()
 {
-    if (context.getReadySpectrumBlock() == nullptr)
+    if (! feeds.takeSpectrumBlock (fftData.data()))
         return;
 
     drawNextFrameOfSpectrum();
-    context.releaseSpectrumBlock();
     repaint();
 }
 
 void SpectrumView::drawNextFrameOfSpectrum()
 {
-    auto* data = context.getReadySpectrumBlock();
-    if (data == nullptr)
-        return;
-
+    auto* data = fftData.data();
+    std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
     window.multiplyWithWindowingTable (data, (size_t) fftSize);
     forwardFFT.performFrequencyOnlyForwardTransform (data);
 

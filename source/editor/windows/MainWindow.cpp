@@ -49,9 +49,14 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
     // can lay the window out, and stored only once it has been applied.
-    auto node = EditorSettings::getOrCreateNode (context.getStateTree(), EditorSettings::effectWindowNode);
-    const auto storedWidth = (double) node.getProperty (EditorSettings::width, defaultWidth);
-    const auto storedHeight = (double) node.getProperty (EditorSettings::height, defaultHeight);
+    const auto stored = context.accessStateTree ([] (juce::ValueTree& state)
+    {
+        const auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
+        return juce::Point<int> ((int) node.getProperty (EditorSettings::width, defaultWidth),
+                                 (int) node.getProperty (EditorSettings::height, defaultHeight));
+    });
+    const auto storedWidth = stored.x;
+    const auto storedHeight = stored.y;
 
     setUsingNativeTitleBar (true);
     setAlwaysOnTop (true);
@@ -201,9 +206,12 @@ void MainWindow::resized()
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
     {
-        auto node = EditorSettings::getOrCreateNode (context.getStateTree(), EditorSettings::effectWindowNode);
-        node.setProperty (EditorSettings::width, w, nullptr);
-        node.setProperty (EditorSettings::height, h, nullptr);
+        context.accessStateTree ([w, h] (juce::ValueTree& state)
+        {
+            auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
+            node.setProperty (EditorSettings::width, w, nullptr);
+            node.setProperty (EditorSettings::height, h, nullptr);
+        });
     }
 
     // The process-wide ratio is still kept; this window and its panels go by their own.

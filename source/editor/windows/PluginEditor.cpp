@@ -3,8 +3,8 @@
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/MainWindow.h"
 #include "editor/windows/EditorSettings.h"
+#include "editor/windows/MainWindow.h"
 
 #include <cmath>
 
@@ -85,15 +85,17 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     : juce::AudioProcessorEditor (EditorContext::audioProcessorOf (processorToUse)), context (processorToUse)
 {
     setOpaque (true);
-    auto& state = context.getStateTree();
 
     // The "Effect Network" window comes first: it reads its size and colours from the state, and
     // the effect-mix strip that shows it owns it.
     effectMixStrip = std::make_unique<ControlPanel2> (context);
     effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (context));
 
-    myFromDrawBackgroundColour = EditorSettings::readTint (state);
-    mycolour = EditorSettings::readMainColour (state);
+    context.accessStateTree ([] (juce::ValueTree& state)
+    {
+        myFromDrawBackgroundColour = EditorSettings::readTint (state);
+        mycolour = EditorSettings::readMainColour (state);
+    });
     mycolourdark = mycolour;
 
     filterResponseView = std::make_unique<FilterFreqGui> (context);
@@ -106,11 +108,11 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (filterEnvelopeView, "filterEnvelopeView");
     addPanel (lfoWaveView, "lfoWaveView");
 
-    oscilloscope = std::make_unique<VisualiserRect> (context);
+    oscilloscope = std::make_unique<VisualiserRect> (context.getDisplayFeeds());
     addPanel (*oscilloscope, "oscilloscope");
     addPanel (keyboard, "keyboard");
     addPanel (*effectMixStrip, "effectMixStrip");
-    levelMeter = std::make_unique<SimpleVueMeter> (context);
+    levelMeter = std::make_unique<SimpleVueMeter> (context.getDisplayFeeds());
     addPanel (*levelMeter, "levelMeter");
     addPanel (colourPanel, "colourPanel");
 
@@ -123,7 +125,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 
     algorithms = std::make_unique<SliderGroup> (context, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
-    spectrumView = std::make_unique<SpectrumView> (context);
+    spectrumView = std::make_unique<SpectrumView> (context.getDisplayFeeds());
     addPanel (*spectrumView, "spectrumView");
 
     startTimer (firstBlinkMs);
@@ -138,7 +140,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (*presetControlPanel, "presetControlPanel");
     addPanel (donateLink, "donateLink");
 
-    const auto size = EditorSettings::readMainWindowSize (state);
+    const auto size = context.accessStateTree ([] (juce::ValueTree& state) { return EditorSettings::readMainWindowSize (state); });
     setResizable (true, true);
     setResizeLimits (EditorSettings::minimumWidth, EditorSettings::minimumHeight,
                      EditorSettings::defaultWidth, EditorSettings::defaultHeight);
@@ -210,8 +212,7 @@ void QuorlSynthAudioProcessorEditor::resized()
     globalResizeRatio = r;
     context.setEditorScale (r);
 
-    auto& state = context.getStateTree();
-    EditorSettings::writeMainWindowSize (state, W, H);
+    context.accessStateTree ([W, H] (juce::ValueTree& state) { EditorSettings::writeMainWindowSize (state, W, H); });
 
     const auto rowH = (H - bandReserve) / bands;
     auto remaining = H;

@@ -1,7 +1,7 @@
 #include "editor/panels/effects/EffectPanels.h"
 
-#include "core/ParametersData.h"
 #include "effects/EffectProcessData.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {
