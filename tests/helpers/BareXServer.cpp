@@ -24,3 +24,37 @@ bool prepareBareXServer()
     XSync (display, False);
     return true;
 }
+
+namespace
+{
+void collectNames (Display* display, Window window, std::vector<std::string>& names)
+{
+    char* name = nullptr;
+    if (XFetchName (display, window, &name) != 0 && name != nullptr)
+    {
+        names.emplace_back (name);
+        XFree (name);
+    }
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) == 0)
+        return;
+    for (unsigned int i = 0; i < numChildren; ++i)
+        collectNames (display, children[i], names);
+    if (children != nullptr)
+        XFree (children);
+}
+} // namespace
+
+std::vector<std::string> namesOfWindowsOnXServer()
+{
+    std::vector<std::string> names;
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return names;
+    collectNames (display, DefaultRootWindow (display), names);
+    XCloseDisplay (display);
+    return names;
+}
