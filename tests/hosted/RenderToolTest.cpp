@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P (Formats, RenderToolFormat, ::testing::Values (hosted::
 
 TEST_P (RenderToolFormat, RendersTheDemoAudiblyAtTheLengthAsked)
 {
-    const auto plugin = hosted::bundle (GetParam()).getFullPathName();
+    const auto bundlePath = hosted::bundle (GetParam()).getFullPathName();
     const auto out = folder.getChildFile ("demo.wav");
-    const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "3",
+    const auto result = runRenderer ({ "--plugin", bundlePath, "--out", out.getFullPathName(), "--seconds", "3",
                                        "--tail", "0.5", "--sample-rate", "44100", "--block-size", "300" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("peak")) << result.output;
@@ -255,7 +255,9 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
         EXPECT_TRUE (errorLine.contains (c.expectedText)) << result.output;
         EXPECT_FALSE (errorLine.containsChar ('\n')) << result.output;
         if (c.outputFile.isNotEmpty())
+        {
             EXPECT_FALSE (juce::File (c.outputFile).exists());
+        }
     }
 
     // Nothing half-written is left behind, hidden or not.
