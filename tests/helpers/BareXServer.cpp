@@ -1,6 +1,7 @@
 #include "BareXServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 bool prepareBareXServer()
 {
@@ -34,6 +35,21 @@ void collectNames (Display* display, Window window, std::vector<std::string>& na
     {
         names.emplace_back (name);
         XFree (name);
+    }
+
+    XClassHint hint {};
+    if (XGetClassHint (display, window, &hint) != 0)
+    {
+        if (hint.res_name != nullptr)
+        {
+            names.emplace_back (hint.res_name);
+            XFree (hint.res_name);
+        }
+        if (hint.res_class != nullptr)
+        {
+            names.emplace_back (hint.res_class);
+            XFree (hint.res_class);
+        }
     }
 
     Window root = 0, parent = 0;

@@ -9,6 +9,6 @@
 // when its last client disconnects. Returns false when there is no display at all.
 bool prepareBareXServer();
 
-// The names (WM_NAME) of every window on the X server, whichever process made it: a test sees
-// that another program did open its window.
+// The names and class names (WM_NAME, WM_CLASS) of every window on the X server, whichever process
+// made it: a test sees that another program did open its window.
 std::vector<std::string> namesOfWindowsOnXServer();
