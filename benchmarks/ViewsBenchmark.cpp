@@ -36,17 +36,27 @@ struct PlayingProcessor
         }
     }
 
-    // What the audio thread leaves for the spectrum between two of its frames.
+    // What the audio thread leaves for the spectrum between two of its frames: after the first
+    // push, each push of a whole block hands the previous one over.
     void handOverSpectrumBlock()
     {
-        for (int i = 0; i < 1024; ++i)
-            processor.fftData[i] = 0.3f * std::sin (0.05f * (float) i) + 0.1f * std::sin (0.31f * (float) i);
-        std::fill (processor.fftData + 1024, processor.fftData + 2048, 0.0f);
-        processor.nextFFTBlockReady = true;
+        if (spectrumBlock.getNumSamples() == 0)
+        {
+            spectrumBlock.setSize (1, 1024);
+            for (int i = 0; i < 1024; ++i)
+                spectrumBlock.setSample (0, i, 0.3f * std::sin (0.05f * (float) i) + 0.1f * std::sin (0.31f * (float) i));
+        }
+        feeds().push (spectrumBlock, 1, 1024, 0.0f);
     }
+
+    // Keeps the clip frame showing: each repaint lowers it a step.
+    void overshoot (float amount) { feeds().push (spectrumBlock, 0, 0, amount); }
+
+    DisplayFeeds& feeds() { return processor.getDisplayFeeds(); }
 
     juce::ScopedJuceInitialiser_GUI gui;
     QuorlSynthAudioProcessor processor;
+    juce::AudioBuffer<float> spectrumBlock;
 };
 
 void paintFrames (benchmark::State& state, juce::Component& view, const std::function<void()>& beforePaint = {})
@@ -66,15 +76,15 @@ void paintFrames (benchmark::State& state, juce::Component& view, const std::fun
 static void BM_OscilloscopeFrame (benchmark::State& state)
 {
     PlayingProcessor playing;
-    VisualiserRect scope (playing.processor);
+    VisualiserRect scope (playing.feeds());
     scope.setSize (330, rowHeight);
-    paintFrames (state, scope, [&] { playing.processor.clipPeak = 0.2f; }); // the clip frame showing
+    paintFrames (state, scope, [&] { playing.overshoot (0.2f); }); // the clip frame showing
 }
 
 static void BM_SpectrumFrame (benchmark::State& state)
 {
     PlayingProcessor playing;
-    SpectrumView spectrum (playing.processor);
+    SpectrumView spectrum (playing.feeds());
     spectrum.stopTimer();
     spectrum.setSize (330, rowHeight);
     paintFrames (state, spectrum, [&]
@@ -87,7 +97,7 @@ static void BM_SpectrumFrame (benchmark::State& state)
 static void BM_LevelMeterFrame (benchmark::State& state)
 {
     PlayingProcessor playing;
-    SimpleVueMeter meter (playing.processor);
+    SimpleVueMeter meter (playing.feeds());
     meter.setSize (30, rowHeight);
     paintFrames (state, meter);
 }

@@ -77,8 +77,7 @@ static void BM_SixVoicePhrase (benchmark::State& state)
             ++cycle;
         }
 
-        for (int v = 0; v < processor.synth.getNumVoices(); ++v)
-            sounding += processor.synth.getVoice (v)->isVoiceActive() ? 1.0 : 0.0;
+        sounding += processor.getNumSoundingVoices();
         ++blocks;
     }
 

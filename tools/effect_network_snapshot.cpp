@@ -7,6 +7,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/EffectGraphGeometry.h"
+#include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/BareXServer.h"
@@ -36,8 +37,6 @@ void set (QuorlSynthAudioProcessor& processor, const juce::String& id, float val
     auto* parameter = processor.valueTreeState.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
-
-juce::String edge (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
 } // namespace
 
 int main (int argc, char* argv[])
@@ -69,15 +68,16 @@ int main (int argc, char* argv[])
         const Connection connections[] { { EffectNode::in, EffectNode::chorus, 0.95f }, { EffectNode::chorus, EffectNode::delay, 0.7f },
                                          { EffectNode::delay, EffectNode::out, 0.5f }, { EffectNode::in, EffectNode::reverb, 0.3f },
                                          { EffectNode::reverb, EffectNode::out, 0.8f } };
-        set (processor, "EFFECTCONN" + edge (EffectNode::in, EffectNode::out), 0.0f);
+        set (processor, RoutingParameters::switchId (EffectNode::in, EffectNode::out), 0.0f);
         for (const auto& c : connections)
         {
-            set (processor, "EFFECTCONN" + edge (c.from, c.to), 1.0f);
-            set (processor, "PAREFFECTCONNVOL" + edge (c.from, c.to), c.level);
+            set (processor, RoutingParameters::switchId (c.from, c.to), 1.0f);
+            set (processor, RoutingParameters::levelId (c.from, c.to), c.level);
         }
 
         {
-            MainWindow window (processor);
+            EditorContext context (processor);
+            MainWindow window (context);
             const auto width = argc == 3 ? juce::jlimit (750, 1000, std::atoi (argv[2])) : 1000;
             window.setSize (width, width * 600 / 1000);
             window.setVisible (true);
@@ -86,7 +86,7 @@ int main (int argc, char* argv[])
             // The mouse rests on the label of "Chorus" -> "Delay".
             const auto box = [&] (int node)
             {
-                return EffectGraphGeometry::boxFor (processor.nodeXParams[node]->load(), processor.nodeYParams[node]->load(), globalEffectResizeRatio);
+                return EffectGraphGeometry::boxFor (context.getNodeX (node), context.getNodeY (node), context.getEffectWindowScale());
             };
             const auto label = EffectGraphGeometry::labelPoint (box (EffectNode::chorus), box (EffectNode::delay)).toFloat();
             if (auto* peer = window.getPeer())

@@ -1,12 +1,10 @@
 #include "core/PluginProcessor.h"
 
-#include "core/HostNames.h"
-#include "core/ParameterWrites.h"
 #include "core/StateBlobReader.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "editor/windows/PluginEditor.h"
-#include "effects/EffectProcessData.h"
+#include "parameters/ParameterWrites.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
 #include "presets/PresetBankFile.h"
@@ -22,8 +20,8 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "VembSynth", createParameterLayout())
 {
-    bindEffectParameters();
-    bindRoutingParameters();
+    effectValues = EffectParameters::bind (valueTreeState);
+    routingValues.bind (valueTreeState);
     pluginParameters.bindRawValues();
 
     synth.clearSounds();
@@ -49,105 +47,11 @@ QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
 juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
 {
     HostParameters::Tree tree;
-    createEffectParameters (tree);
-    createRoutingParameters (tree);
+    EffectParameters::create (tree);
+    RoutingParameters::create (tree);
     PluginParameters::createAllParameters (tree);
     jassert (tree.reopenedGroups() == 0);
     return tree.takeLayout();
-}
-
-void QuorlSynthAudioProcessor::createEffectParameters (HostParameters::Tree& tree)
-{
-    using Type = EffectParameterDefinition::Type;
-
-    for (const auto& definition : effectParameterDefinitions)
-    {
-        const auto& id = valueTreeNames[definition.nameIndex];
-        const auto host = HostNames::effect (definition.nameIndex);
-        std::unique_ptr<juce::RangedAudioParameter> parameter;
-
-        switch (definition.type)
-        {
-            case Type::floating:
-                parameter = HostParameters::makeFloat (
-                    id, host.name,
-                    juce::NormalisableRange<float> (definition.minValue, definition.maxValue, definition.interval, definition.skew),
-                    definition.defaultValue, host.format);
-                break;
-            case Type::integer:
-                parameter = HostParameters::makeInt (id, host.name, (int) definition.minValue, (int) definition.maxValue,
-                                                     (int) definition.defaultValue, host.format);
-                break;
-            case Type::boolean:
-                parameter = HostParameters::makeBool (id, host.name, definition.defaultValue >= 0.5f);
-                break;
-            case Type::choice:
-                parameter = HostParameters::makeChoice (id, host.name, *definition.choices, (int) definition.defaultValue);
-                break;
-        }
-
-        tree.add (std::move (parameter), host.path);
-    }
-}
-
-void QuorlSynthAudioProcessor::createRoutingParameters (HostParameters::Tree& tree)
-{
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        for (int d = 0; d < numEffectNodes; ++d)
-        {
-            const auto edge = juce::String (s) + "-" + juce::String (d);
-            const auto level = HostNames::routingLevel (s, d);
-            const auto connection = HostNames::routingSwitch (s, d);
-
-            tree.add (HostParameters::makeFloat (EffectConnVolStr + edge, level.name,
-                                                 juce::NormalisableRange<float> (0.01f, 1.0f), 0.95f, level.format),
-                      level.path);
-
-            // A fresh instance routes "In" straight to "Out".
-            const auto connectedByDefault = s == 0 && d == numEffectNodes - 1;
-            tree.add (HostParameters::makeInt (EffectConnStr + edge, connection.name, 0, 1, connectedByDefault ? 1 : 0,
-                                               connection.format),
-                      connection.path);
-        }
-    }
-
-    for (int i = 0; i < numEffectNodes; ++i)
-    {
-        const auto isEnd = i == 0 || i == numEffectNodes - 1;
-        const auto x = i == 0 ? 100 : (i == numEffectNodes - 1 ? 950 : 20 + 80 * i);
-        const auto y = isEnd ? 50 : (i % 2 == 1 ? 250 : 200);
-
-        const auto xHost = HostNames::nodePosition (i, 'X');
-        const auto yHost = HostNames::nodePosition (i, 'Y');
-        tree.add (HostParameters::makeInt (EffectCoordXStr + juce::String (i), xHost.name, 0, 10000, x, xHost.format), xHost.path);
-        tree.add (HostParameters::makeInt (EffectCoordYStr + juce::String (i), yHost.name, 0, 10000, y, yHost.format), yHost.path);
-    }
-}
-
-void QuorlSynthAudioProcessor::bindEffectParameters()
-{
-    for (const auto& definition : effectParameterDefinitions)
-        effectValues[(size_t) definition.nameIndex] = valueTreeState.getRawParameterValue (valueTreeNames[definition.nameIndex]);
-}
-
-void QuorlSynthAudioProcessor::bindRoutingParameters()
-{
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        for (int d = 0; d < numEffectNodes; ++d)
-        {
-            const auto edge = juce::String (s) + "-" + juce::String (d);
-            edgeVolumeParams[s][d] = valueTreeState.getRawParameterValue (EffectConnVolStr + edge);
-            connectionParams[s][d] = valueTreeState.getRawParameterValue (EffectConnStr + edge);
-        }
-    }
-
-    for (int i = 0; i < numEffectNodes; ++i)
-    {
-        nodeXParams[i] = valueTreeState.getRawParameterValue (EffectCoordXStr + juce::String (i));
-        nodeYParams[i] = valueTreeState.getRawParameterValue (EffectCoordYStr + juce::String (i));
-    }
 }
 
 //==================================================================================================
@@ -168,22 +72,13 @@ void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
     rebuildVoices (pluginParameters.monoValue->load() == 1.0f);
 
-    scopeWriteIndex = 0;
+    displayFeeds.prepare (sampleRate);
 
     effectBuffers.resize (numEffectNodes);
     for (auto& nodeBuffer : effectBuffers)
         nodeBuffer.setSize (2, maxBlockSize, false, false, false);
 
     prepareEffects (spec);
-
-    const auto meterRamp = (int) std::floor (0.5 * sampleRate);
-    for (auto& level : rmsLevels)
-    {
-        level.reset (meterRamp);
-        level.setCurrentAndTargetValue (-100.0f);
-    }
-    for (auto& display : rmsLevelDisplay)
-        display = -100.0f;
 
     pluginParameters.prepareSmoothers (sampleRate);
 }
@@ -210,6 +105,14 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
         const juce::ScopedLock lock (synth.getLock());
         synth.swapVoices (voices);
     }
+}
+
+int QuorlSynthAudioProcessor::getNumSoundingVoices() const
+{
+    auto sounding = 0;
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        sounding += synth.getVoice (v)->isVoiceActive() ? 1 : 0;
+    return sounding;
 }
 
 //==================================================================================================
@@ -239,11 +142,11 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
             runEffectNetwork (buffer, start, juce::jmin (maxBlockSize, n - start), midi);
     else
         buffer.clear();
+    finishEdgeFades();
 
     currentBlockSize = n;
-    applyMasterVolumeAndClip (buffer, n);
-    feedDisplays (buffer, n);
-    updateMeters (buffer, n);
+    const auto overshoot = applyMasterVolumeAndClip (buffer, n);
+    displayFeeds.push (buffer, nc, n, overshoot);
 }
 
 void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
@@ -261,7 +164,7 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
     // without a branch per switch.
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-            routingRead[s][d] = (int) connectionParams[s][d]->load();
+            routingRead[s][d] = (int) routingValues.switches[s][d]->load();
 
     auto differences = 0;
     for (int s = 0; s < numEffectNodes; ++s)
@@ -277,14 +180,17 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
         return;
 
     effectMatrixDirty.store (false);
+    int previous[numEffectNodes][numEffectNodes];
     for (int s = 0; s < numEffectNodes; ++s)
+    {
         for (int d = 0; d < numEffectNodes; ++d)
+        {
+            previous[s][d] = effectMatrix[(size_t) s][(size_t) d];
             effectMatrix[(size_t) s][(size_t) d] = routingRead[s][d];
+        }
+    }
 
-    for (auto& count : effectCounts)
-        count = {};
-
-    calculaeOnlineEffect (0);
+    startEdgeFades (previous);
 }
 
 void QuorlSynthAudioProcessor::updateTempo() noexcept
@@ -337,9 +243,10 @@ void QuorlSynthAudioProcessor::runEffectNetwork (juce::AudioBuffer<float>& buffe
         buffer.addFromWithRamp (ch, startSample, in.getReadPointer (ch), numSamples, 1.0f - lastDryWet, 1.0f - wet);
 
     lastDryWet = wet;
+    finishEdgeFades();
 }
 
-void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples)
+float QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     const auto gain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     buffer.applyGainRamp (0, numSamples, lastMasterGain, gain);
@@ -377,94 +284,8 @@ void QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float
             samples[i] = x;
         }
     }
-    // Raised with compare-and-swap: the oscilloscope lowers the same value from the message thread.
-    for (auto shown = clipPeak.load (std::memory_order_relaxed);
-         peak > shown && ! clipPeak.compare_exchange_weak (shown, peak, std::memory_order_relaxed);)
-    {
-    }
-
     lastMasterGain = gain;
-}
-
-void QuorlSynthAudioProcessor::feedDisplays (const juce::AudioBuffer<float>& buffer, int numSamples)
-{
-    if (numProcessChannels == 0)
-        return;
-
-    const auto* samples = buffer.getReadPointer (0);
-
-    // Both feeds are written in runs up to the end of their cycle. The scope's index names the
-    // last sample written; the cycle is published just before the sample after index 1023.
-    for (int i = 0; i < numSamples;)
-    {
-        if (scopeWriteIndex == 1023)
-        {
-            scopeSnapshot.writing().copyFrom (0, 0, scopeBuffer, 0, 0, scopeBuffer.getNumSamples());
-            scopeSnapshot.publish();
-        }
-
-        const auto first = scopeWriteIndex == 1023 ? 0 : scopeWriteIndex + 1;
-        const auto count = juce::jmin (numSamples - i, 1024 - first);
-        auto* scope = scopeBuffer.getWritePointer (0, first);
-        for (int k = 0; k < count; ++k)
-            scope[k] = samples[i + k] * 3.0f;
-
-        scopeWriteIndex = first + count - 1;
-        i += count;
-    }
-
-    for (int i = 0; i < numSamples;)
-    {
-        if (fftFifoIndex == 1024)
-        {
-            fftFifoIndex = 0;
-            if (! nextFFTBlockReady.load (std::memory_order_acquire))
-            {
-                std::fill (std::begin (fftData) + 1024, std::end (fftData), 0.0f);
-                std::copy (std::begin (fftFifo), std::end (fftFifo), std::begin (fftData));
-                nextFFTBlockReady.store (true, std::memory_order_release);
-            }
-        }
-
-        const auto count = juce::jmin (numSamples - i, 1024 - fftFifoIndex);
-        std::copy (samples + i, samples + i + count, fftFifo + fftFifoIndex);
-        fftFifoIndex += count;
-        i += count;
-    }
-}
-
-float QuorlSynthAudioProcessor::lowerClipPeak (float step) noexcept
-{
-    auto peak = clipPeak.load (std::memory_order_relaxed);
-    auto lowered = 0.0f;
-    do
-        lowered = peak > 0.0f ? peak - step : 0.0f;
-    while (! clipPeak.compare_exchange_weak (peak, lowered, std::memory_order_relaxed));
-    return lowered;
-}
-
-void QuorlSynthAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples)
-{
-    for (int ch = 0; ch < numProcessChannels; ++ch)
-    {
-        auto& smoother = rmsLevels[ch];
-        smoother.skip (numSamples);
-
-        auto level = -100.0f;
-        if (numSamples > 0 && ch < buffer.getNumChannels() && ! buffer.hasBeenCleared())
-        {
-            const auto rms = buffer.getRMSLevel (ch, 0, numSamples);
-            if (rms > 0.0f)
-                level = juce::jmax (juce::Decibels::gainToDecibels (rms, -100.0f), -100.0f);
-        }
-
-        if (level < smoother.getCurrentValue())
-            smoother.setTargetValue (level);
-        else
-            smoother.setCurrentAndTargetValue (level);
-
-        rmsLevelDisplay[ch].store (smoother.getCurrentValue(), std::memory_order_relaxed);
-    }
+    return peak;
 }
 
 //==================================================================================================
@@ -475,7 +296,7 @@ juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 
 void QuorlSynthAudioProcessor::setAllEColorValue()
 {
-    EditorSettings::writeColours (valueTreeState.state, mycolour, myFromDrawBackgroundColour);
+    accessStateTree ([] (juce::ValueTree& state) { EditorSettings::writeColours (state, mycolour, myFromDrawBackgroundColour); });
 }
 
 // The host sees "Init" followed by every program of the bank.
@@ -597,7 +418,11 @@ void QuorlSynthAudioProcessor::addRandomizeFilter (juce::String id, bool add)
 //==================================================================================================
 void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = valueTreeState.copyState();
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateTreeLock);
+        state = valueTreeState.copyState();
+    }
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -611,7 +436,10 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     // Replacing the tree already moves parameters one by one; the audio thread takes the restored
     // routing only once all of it is written.
     const RoutingChangeSequence::ScopedChange routingChange (routingChanges);
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    {
+        const juce::ScopedLock lock (stateTreeLock);
+        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    }
     writeStoredValuesToParameters();
     markRoutingDirty();
 }

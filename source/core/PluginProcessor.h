@@ -1,10 +1,8 @@
 #pragma once
 
+#include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
-#include "core/ParametersData.h"
-#include "core/PluginParameters.h"
 #include "core/RoutingChangeSequence.h"
-#include "core/TripleBuffer.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"
@@ -12,14 +10,19 @@
 #include "effects/Distortion.h"
 #include "effects/EffectContext.h"
 #include "effects/EffectLfo.h"
+#include "effects/EffectProcessData.h"
 #include "effects/PhaserEffect.h"
 #include "effects/PitchShifterEffect.h"
-#include "presets/PresetStore.h"
-#include "presets/ProgramTableExport.h"
-#include "presets/QuorlSynthProgram.h"
 #include "effects/ReverbEffect.h"
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
+#include "parameters/EffectParameters.h"
+#include "parameters/ParametersData.h"
+#include "parameters/PluginParameters.h"
+#include "parameters/RoutingParameters.h"
+#include "presets/PresetStore.h"
+#include "presets/ProgramTableExport.h"
+#include "presets/QuorlSynthProgram.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -47,7 +50,7 @@ class QuorlSynthAudioProcessor : public juce::AudioProcessor,
 {
 public:
     using MyLfo = EffectLfo;
-    using EffectFunction = void (QuorlSynthAudioProcessor::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+    using EffectFunction = EffectProcessData::Function;
 
     struct EffectCount
     {
@@ -90,14 +93,16 @@ public:
     // away from voices that are not prepared yet.
     void rebuildVoices (bool mono);
     int getNumVoices() const { return synth.getNumVoices(); }
+    int getNumSoundingVoices() const;
 
     // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
     // at the start of the next block, all of it or nothing.
     void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix);
-    void calculaeOnlineEffect (int node);
-    void callEfectGraph (int node, juce::MidiBuffer& midi);
     void markRoutingDirty() noexcept { effectMatrixDirty.store (true); }
+    // The raw values of the routing switches, levels and box positions, for the routing editor.
+    const RoutingParameters::RawValues& getRoutingValues() const noexcept { return routingValues; }
 
+    // The node functions of the effect table, in node order.
     void processBlockIn (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -112,86 +117,36 @@ public:
     void processBlockOut (juce::AudioBuffer<float>&, juce::MidiBuffer&);
 
     //==============================================================================================
-    // Display feeds, written by the audio thread and read by the editor's timers.
-    float getRmsLevel (int channel) const noexcept { return rmsLevelDisplay[channel].load (std::memory_order_relaxed); }
+    // What the editor's displays show, pushed by the audio thread after every block.
+    DisplayFeeds& getDisplayFeeds() noexcept { return displayFeeds; }
+    const juce::AudioBuffer<float>& getScopeSnapshot() noexcept { return displayFeeds.getScopeSnapshot(); }
+    float clipPeak() const noexcept { return displayFeeds.getClipPeak(); }
+    float lowerClipPeak (float step) noexcept { return displayFeeds.lowerClipPeak (step); }
+    bool nextFFTBlockReady() const noexcept { return displayFeeds.isSpectrumBlockReady(); }
+    float getRmsLevel (int channel) const noexcept { return displayFeeds.getRmsLevel (channel); }
 
-    // The newest complete oscilloscope cycle (message thread only; one reader per processor).
-    const juce::AudioBuffer<float>& getScopeSnapshot() noexcept
+    //==============================================================================================
+    // The editor keeps its window sizes and colours as children of the parameter state tree, so
+    // they travel with the project. Hosts save and restore the state on threads of their own, so
+    // the editor reads and writes that tree only inside `access`, which the state calls exclude.
+    template <typename Access>
+    auto accessStateTree (Access&& access)
     {
-        scopeSnapshot.takeLatest();
-        return scopeSnapshot.reading();
+        const juce::ScopedLock lock (stateTreeLock);
+        return access (valueTreeState.state);
     }
-
-    static juce::AudioBuffer<float> silentScopeCycle()
-    {
-        juce::AudioBuffer<float> cycle (1, 1024);
-        cycle.clear();
-        return cycle;
-    }
-
-    // Lowers clipPeak by one display step (to 0 at most) and returns the lowered value. An
-    // overshoot the audio thread reports meanwhile is kept, never overwritten.
-    float lowerClipPeak (float step) noexcept;
 
     // First of the members, so that it is the last to go: it keeps the message thread out of the
     // others while they are destroyed.
     MessageThreadHold messageThreadHold;
 
     juce::AudioProcessorValueTreeState valueTreeState;
-    juce::AudioBuffer<float> scopeBuffer = silentScopeCycle();
-    TripleBuffer<juce::AudioBuffer<float>> scopeSnapshot { silentScopeCycle() };
-    int scopeWriteIndex = 0;
     PluginParameters pluginParameters { valueTreeState };
-    std::atomic<float> clipPeak { 0.0f };
-    float fftData[2048] {};
-    std::atomic<bool> nextFFTBlockReady { false };
     juce::MidiKeyboardState keyboardState;
-
-    std::atomic<float>* edgeVolumeParams[numEffectNodes][numEffectNodes] {};
-    std::atomic<float>* connectionParams[numEffectNodes][numEffectNodes] {};
-    std::atomic<float>* nodeXParams[numEffectNodes] {};
-    std::atomic<float>* nodeYParams[numEffectNodes] {};
-
     juce::ChangeBroadcaster programChangeBroadcaster;
-    float edgeGains[numEffectNodes][numEffectNodes] {};
-    std::vector<EffectCount> effectCounts;
-    std::vector<std::vector<int>> effectMatrix;
 
-    LockableSynthesiser synth;
-    WaveTableList waveTables; // shared read-only by every voice
-
-    float fftFifo[1024] {};
-    int fftFifoIndex = 0;
     // Hosts switch and ask for programs from threads of their own.
     std::atomic<int> currentProgram { 0 };
-    float lastMasterGain = 0.5f;
-
-    std::vector<EffectFunction> effectProcessors;
-    std::vector<juce::AudioBuffer<float>> effectBuffers;
-    EffectValues effectValues {};
-
-    // The ten effects, one per node of the network.
-    ReverbEffect reverb;
-    DelayEffect delay;
-    ChorusEffect chorus;
-    PhaserEffect phaser;
-    DistortionEffect distortion;
-    DecimatorEffect decimator;
-    VibratoEffect vibrato;
-    TremoloEffect tremolo;
-    PitchShifterEffect pitchShifter;
-    CombFilterEffect combFilter;
-
-    int numProcessChannels = 2;
-    double bpm = 120.0;
-    static constexpr double minimumTempo = 1.0, maximumTempo = 1000.0;
-    juce::LinearSmoothedValue<float> rmsLevels[2];
-    std::atomic<float> rmsLevelDisplay[2] { -100.0f, -100.0f };
-    int currentBlockSize = 0;
-    std::atomic<bool> effectMatrixDirty { true };
-    // Open while the plug-in itself rewrites the routing switches; see reloadRoutingIfChanged.
-    RoutingChangeSequence routingChanges;
-    float lastDryWet = 1.0f;
 
     //==============================================================================================
     // Programs and banks, all on the message thread except the host's program calls above.
@@ -226,24 +181,71 @@ public:
     std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
 
 private:
+    // Tests drive the audio path through it and look at the network's internals.
+    friend struct ProcessorHarness;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
-    static void createEffectParameters (HostParameters::Tree& tree);
-    static void createRoutingParameters (HostParameters::Tree& tree);
-    void bindEffectParameters();
-    void bindRoutingParameters();
 
     void writeStoredValuesToParameters();
     void prepareEffects (const juce::dsp::ProcessSpec& spec);
     void reloadRoutingIfChanged() noexcept;
+    void startEdgeFades (const int (&previous)[numEffectNodes][numEffectNodes]) noexcept;
+    void finishEdgeFades() noexcept;
+    void countInputs() noexcept;
+    bool everyReachableNodeRuns() const noexcept;
+    bool isRouted (int source, int destination) const noexcept;
+    void calculaeOnlineEffect (int node);
+    void callEfectGraph (int node, juce::MidiBuffer& midi);
     void updateTempo() noexcept;
     void runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, juce::MidiBuffer& midi);
-    void applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
-    void feedDisplays (const juce::AudioBuffer<float>& buffer, int numSamples);
-    void updateMeters (const juce::AudioBuffer<float>& buffer, int numSamples);
+    float applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
     EffectContext effectContext() const noexcept { return { numProcessChannels, currentBlockSize, bpm }; }
 
-    int maxBlockSize = 0;
-    int routingRead[numEffectNodes][numEffectNodes] {}; // the switches as the audio thread last read them // node buffers hold this many samples; longer host blocks run in pieces
+    // Taken by the state calls and by the editor's access to the state tree; never by the audio
+    // thread.
+    juce::CriticalSection stateTreeLock;
+
+    DisplayFeeds displayFeeds;
+
+    RoutingParameters::RawValues routingValues;
+    EffectValues effectValues {};
+
+    // The effect network, touched by the audio thread only (after construction).
+    float edgeGains[numEffectNodes][numEffectNodes] {};
+    // Edges the last routing change removed: they run one more block, fading to 0.
+    bool edgeFadingOut[numEffectNodes][numEffectNodes] {};
+    bool anyEdgeFadingOut = false;
+    std::vector<EffectCount> effectCounts;
+    std::vector<std::vector<int>> effectMatrix;
+    std::vector<EffectFunction> effectProcessors;
+    std::vector<juce::AudioBuffer<float>> effectBuffers;
+    int routingRead[numEffectNodes][numEffectNodes] {}; // the switches as the audio thread last read them
+    std::atomic<bool> effectMatrixDirty { true };
+    // Open while the plug-in itself rewrites the routing switches; see reloadRoutingIfChanged.
+    RoutingChangeSequence routingChanges;
+
+    LockableSynthesiser synth;
+    WaveTableList waveTables; // shared read-only by every voice
+
+    // The ten effects, one per node of the network.
+    ReverbEffect reverb;
+    DelayEffect delay;
+    ChorusEffect chorus;
+    PhaserEffect phaser;
+    DistortionEffect distortion;
+    DecimatorEffect decimator;
+    VibratoEffect vibrato;
+    TremoloEffect tremolo;
+    PitchShifterEffect pitchShifter;
+    CombFilterEffect combFilter;
+
+    int numProcessChannels = 2;
+    double bpm = 120.0;
+    static constexpr double minimumTempo = 1.0, maximumTempo = 1000.0;
+    int currentBlockSize = 0;
+    int maxBlockSize = 0; // node buffers hold this many samples; longer host blocks run in pieces
+    float lastDryWet = 1.0f;
+    float lastMasterGain = 0.5f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessor)
 };

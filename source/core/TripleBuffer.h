@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 // Hands whole values from one writer thread to one reader thread without a lock and without
 // allocating: the writer fills its own slot and swaps it with the spare one; the reader swaps

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "core/ParametersData.h"
+#include "parameters/EffectParameters.h"
 
-#include <array>
-#include <atomic>
-
-// What every effect unit is handed once per block. The values are the raw parameter values of
-// the 65 effect parameters, indexed by EffectParam; reading them is a pointer dereference, so an
-// effect can be driven by the processor or by a test's own atomics alike.
-using EffectValues = std::array<std::atomic<float>*, EffectParam::count>;
-
+// What every effect unit is handed once per block, beside the raw values of the effect
+// parameters (EffectValues).
 struct EffectContext
 {
     int numChannels = 2; // 1 in a mono host: only channel 0 is processed

@@ -1,6 +1,6 @@
 #include "effects/EffectLfo.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

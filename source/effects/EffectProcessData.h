@@ -1,16 +1,22 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
+class QuorlSynthAudioProcessor;
+
 // One node of the effect network. The index is the node number used by the routing matrix, the
-// routing parameter identifiers, the node buffers and the editor.
+// routing parameter identifiers, the node buffers and the editor. The node functions are the
+// processor's, which runs each on its own node buffer; the table itself is defined beside them.
 struct EffectProcessData
 {
+    using Function = void (QuorlSynthAudioProcessor::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);
+
     int index;
     juce::String name;
-    QuorlSynthAudioProcessor::EffectFunction process;
+    Function process;
     juce::Colour colour;
 };
 

@@ -1,6 +1,6 @@
 #include "presets/FactoryPresets.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 #include "presets/PresetBankFile.h"
 #include "presets/PresetStore.h"
 #include "presets/ProgramLayout.h"

@@ -1,8 +1,8 @@
 #include "presets/ParameterRandomizer.h"
 
-#include "core/ParameterWrites.h"
-#include "core/ParametersData.h"
-#include "core/PluginParameters.h"
+#include "parameters/ParametersData.h"
+#include "parameters/ParameterWrites.h"
+#include "parameters/PluginParameters.h"
 #include "presets/ProgramLayout.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "presets/PresetBankScan.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 #include "presets/PresetBankFormat.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "presets/PresetKeys.h"
 
+#include "parameters/RoutingParameters.h"
 #include "presets/ProgramLayout.h"
 
 #include <cmath>
@@ -38,15 +39,15 @@ PresetKeys::PresetKeys()
     {
         for (int d = 0; d < numNodes; ++d)
         {
-            levels[s][d] = ProgramLayout::routingLevelId (s, d);
-            switches[s][d] = ProgramLayout::routingSwitchId (s, d);
+            levels[s][d] = RoutingParameters::levelId (s, d);
+            switches[s][d] = RoutingParameters::switchId (s, d);
         }
     }
 
     for (int i = 0; i < numNodes; ++i)
     {
-        nodeX[i] = ProgramLayout::nodeXId (i);
-        nodeY[i] = ProgramLayout::nodeYId (i);
+        nodeX[i] = RoutingParameters::nodeXId (i);
+        nodeY[i] = RoutingParameters::nodeYId (i);
     }
 
     values = table;

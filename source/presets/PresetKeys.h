@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 #include "presets/QuorlSynthProgram.h"
 
 #include <juce_core/juce_core.h>

@@ -39,14 +39,4 @@ const std::vector<const ParametersData*>& tableRows()
     static const auto rows = buildTableRows();
     return rows;
 }
-
-static juce::String edgeSuffix (int source, int destination)
-{
-    return juce::String (source) + "-" + juce::String (destination);
-}
-
-juce::String routingLevelId (int source, int destination) { return EffectConnVolStr + edgeSuffix (source, destination); }
-juce::String routingSwitchId (int source, int destination) { return EffectConnStr + edgeSuffix (source, destination); }
-juce::String nodeXId (int node) { return EffectCoordXStr + juce::String (node); }
-juce::String nodeYId (int node) { return EffectCoordYStr + juce::String (node); }
 } // namespace ProgramLayout

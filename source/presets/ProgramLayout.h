@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,9 +19,4 @@ constexpr int numLfoRows = 5;   // rate, rate sync, depth, type, sync switch
 
 // The definition rows of the table parameters, in column order.
 const std::vector<const ParametersData*>& tableRows();
-
-juce::String routingLevelId (int source, int destination);  // "PAREFFECTCONNVOL" s "-" d
-juce::String routingSwitchId (int source, int destination); // "EFFECTCONN" s "-" d
-juce::String nodeXId (int node);                             // "XCOORD" i
-juce::String nodeYId (int node);                             // "YCOORD" i
 } // namespace ProgramLayout

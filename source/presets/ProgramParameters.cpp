@@ -1,7 +1,9 @@
 #include "presets/ProgramParameters.h"
 
-#include "core/ParameterWrites.h"
-#include "core/ParametersData.h"
+#include "parameters/EffectParameters.h"
+#include "parameters/ParametersData.h"
+#include "parameters/ParameterWrites.h"
+#include "parameters/RoutingParameters.h"
 #include "presets/ProgramLayout.h"
 
 namespace ProgramParameters
@@ -52,23 +54,23 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
     write (monoSynth_str, program.mono);
 
     for (int i = 0; i < valueTreeNames.size(); ++i)
-        write (valueTreeNames[i], (double) entry (program.effectValues, i));
+        write (EffectParameters::id (i), (double) entry (program.effectValues, i));
 
     for (int s = 0; s < numNodes; ++s)
         for (int d = 0; d < numNodes; ++d)
-            write (ProgramLayout::routingLevelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
+            write (RoutingParameters::levelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
 
     {
         const RoutingChangeSequence::ScopedChange routingChange (routing);
         for (int s = 0; s < numNodes; ++s)
             for (int d = 0; d < numNodes; ++d)
-                write (ProgramLayout::routingSwitchId (s, d), cell (program.connections, s, d, 0));
+                write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
     }
 
     for (int i = 0; i < numNodes; ++i)
     {
-        write (ProgramLayout::nodeXId (i), entry (program.nodeX, i));
-        write (ProgramLayout::nodeYId (i), entry (program.nodeY, i));
+        write (RoutingParameters::nodeXId (i), entry (program.nodeX, i));
+        write (RoutingParameters::nodeYId (i), entry (program.nodeY, i));
     }
 }
 
@@ -84,21 +86,21 @@ QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTr
     program.mono = rawValue (state, monoSynth_str) != 0.0f;
 
     for (int i = 0; i < valueTreeNames.size(); ++i)
-        program.effectValues[(size_t) i] = rawValue (state, valueTreeNames[i]);
+        program.effectValues[(size_t) i] = rawValue (state, EffectParameters::id (i));
 
     for (int s = 0; s < numNodes; ++s)
     {
         for (int d = 0; d < numNodes; ++d)
         {
-            program.connectionLevels[(size_t) s][(size_t) d] = rawValue (state, ProgramLayout::routingLevelId (s, d));
-            program.connections[(size_t) s][(size_t) d] = (int) rawValue (state, ProgramLayout::routingSwitchId (s, d));
+            program.connectionLevels[(size_t) s][(size_t) d] = rawValue (state, RoutingParameters::levelId (s, d));
+            program.connections[(size_t) s][(size_t) d] = (int) rawValue (state, RoutingParameters::switchId (s, d));
         }
     }
 
     for (int i = 0; i < numNodes; ++i)
     {
-        program.nodeX[(size_t) i] = (int) rawValue (state, ProgramLayout::nodeXId (i));
-        program.nodeY[(size_t) i] = (int) rawValue (state, ProgramLayout::nodeYId (i));
+        program.nodeX[(size_t) i] = (int) rawValue (state, RoutingParameters::nodeXId (i));
+        program.nodeY[(size_t) i] = (int) rawValue (state, RoutingParameters::nodeYId (i));
     }
 
     return program;

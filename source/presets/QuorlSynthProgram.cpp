@@ -1,6 +1,6 @@
 #include "presets/QuorlSynthProgram.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 QuorlSynthProgram::QuorlSynthProgram (const juce::String& programName)
     : name (programName),

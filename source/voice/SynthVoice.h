@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginParameters.h"
+#include "parameters/PluginParameters.h"
 #include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
 #include "voice/VoiceLfo.h"

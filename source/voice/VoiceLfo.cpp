@@ -1,6 +1,6 @@
 #include "voice/VoiceLfo.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ParametersData.h"
 #include "effects/EffectContext.h"
+#include "parameters/ParametersData.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "helpers/BareXServer.h"
 #include "helpers/GuiDriver.h"
@@ -21,6 +22,7 @@ protected:
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         harness = std::make_unique<ProcessorHarness> (48000.0, 256);
+        context = std::make_unique<EditorContext> (harness->processor);
         openWindow();
     }
 
@@ -29,13 +31,14 @@ protected:
         juce::ModifierKeys::currentModifiers = {};
         window.reset();
         GuiDriver::pump (20);
+        context.reset();
         harness.reset();
         gui.reset();
     }
 
     void openWindow()
     {
-        window = std::make_unique<MainWindow> (harness->processor);
+        window = std::make_unique<MainWindow> (*context);
         window->setVisible (true);
         // Focused like a window the user just clicked: an open popup menu closes itself as soon
         // as no window of the process has the keyboard focus.
@@ -49,7 +52,7 @@ protected:
     QuorlSynthAudioProcessor& processor() { return harness->processor; }
     float raw (const juce::String& id) { return harness->raw (id); }
     float normalised (const juce::String& id) { return processor().valueTreeState.getParameter (id)->getValue(); }
-    bool connected (int from, int to) { return raw ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to)) == 1.0f; }
+    bool connected (int from, int to) { return raw (RoutingParameters::switchId (from, to)) == 1.0f; }
 
     // Mouse events at a point of `target` (its own coordinates).
     static void send (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
@@ -113,5 +116,6 @@ protected:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     std::unique_ptr<ProcessorHarness> harness;
+    std::unique_ptr<EditorContext> context; // what an editor hands its window
     std::unique_ptr<MainWindow> window;
 };

@@ -43,8 +43,8 @@ struct ProcessorHarness
     // Replaces the voices with one whose output is a known constant.
     void useConstantVoice (float level)
     {
-        processor.synth.clearVoices();
-        processor.synth.addVoice (new ConstantVoice (level));
+        synth().clearVoices();
+        synth().addVoice (new ConstantVoice (level));
     }
 
     // Sets a parameter in its own units, as host automation would.
@@ -59,7 +59,7 @@ struct ProcessorHarness
 
     void connect (int from, int to, bool connected = true)
     {
-        set ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to), connected ? 1.0f : 0.0f);
+        set (RoutingParameters::switchId (from, to), connected ? 1.0f : 0.0f);
     }
 
     void disconnectAll()
@@ -67,6 +67,13 @@ struct ProcessorHarness
         for (int s = 0; s < numEffectNodes; ++s)
             for (int d = 0; d < numEffectNodes; ++d)
                 connect (s, d, false);
+    }
+
+    // Adds the current settings to the loaded bank as a program; returns its program number.
+    int addProgram (const juce::String& name)
+    {
+        processor.appendProgram (processor.captureCurrentProgram (name));
+        return processor.getNumProgramsInBank();
     }
 
     juce::AudioBuffer<float> render (int numSamples, const juce::MidiBuffer& midiIn = {}, int numChannels = 2)
@@ -84,6 +91,24 @@ struct ProcessorHarness
         midi.addEvent (juce::MidiMessage::noteOn (1, note, velocity), 0);
         return render (numSamples, midi);
     }
+
+    //==============================================================================================
+    // The processor's own state, which only tests look at.
+    using Matrix = std::vector<std::vector<int>>;
+    using Counts = std::vector<QuorlSynthAudioProcessor::EffectCount>;
+
+    static const Matrix& effectMatrixOf (const QuorlSynthAudioProcessor& p) { return p.effectMatrix; }
+    static Counts& effectCountsOf (QuorlSynthAudioProcessor& p) { return p.effectCounts; }
+    static std::atomic<bool>& routingDirtyOf (QuorlSynthAudioProcessor& p) { return p.effectMatrixDirty; }
+    static const EffectValues& effectValuesOf (const QuorlSynthAudioProcessor& p) { return p.effectValues; }
+    static LockableSynthesiser& synthOf (QuorlSynthAudioProcessor& p) { return p.synth; }
+    static double bpmOf (const QuorlSynthAudioProcessor& p) { return p.bpm; }
+
+    const Matrix& effectMatrix() const { return effectMatrixOf (processor); }
+    Counts& effectCounts() { return effectCountsOf (processor); }
+    LockableSynthesiser& synth() { return synthOf (processor); }
+    double bpm() const { return bpmOf (processor); }
+    DisplayFeeds& feeds() { return processor.getDisplayFeeds(); }
 
     QuorlSynthAudioProcessor processor;
     double sampleRate;

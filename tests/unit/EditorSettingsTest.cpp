@@ -1,9 +1,14 @@
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"
+#include "editor/windows/MainWindow.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -198,4 +203,90 @@ TEST_F (EditorSettingsTest, DonateGoesToTheFixedAddressAndBlinksYellowBriefly)
         EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId), tick.colour);
         EXPECT_EQ (window->getTimerInterval(), tick.nextMs);
     }
+}
+
+// Hosts save and restore the state on threads of their own while the user resizes the windows and
+// picks colours. A save must hold each setting whole (never the width of one size with the height
+// of another, never a colour mixed from two), and nothing may crash.
+TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKeepsEachSettingWhole)
+{
+    EditorTestWindow window (processor);
+    ASSERT_TRUE (window.isOpen());
+    auto* strip = dynamic_cast<ControlPanel2*> (&window.panel ("effectMixStrip"));
+    ASSERT_NE (strip, nullptr);
+    auto* effectWindow = strip->getEffectWindow();
+    ASSERT_NE (effectWindow, nullptr);
+
+    const juce::Point<int> editorSizes[] { { 1150, 600 }, { 920, 480 } };
+    const juce::Point<int> effectWindowSizes[] { { 1000, 600 }, { 800, 480 } };
+
+    // The editor writes grey colours only and the sizes above; anything else in a save is torn.
+    const auto isWhole = [&] (const juce::XmlElement& root)
+    {
+        const auto isOneOf = [] (const juce::XmlElement* node, const juce::Point<int> (&sizes)[2])
+        {
+            if (node == nullptr)
+                return true;
+            const juce::Point<int> size { node->getIntAttribute ("width", -1), node->getIntAttribute ("height", -1) };
+            return size == juce::Point<int> (-1, -1) || size == sizes[0] || size == sizes[1];
+        };
+        const auto* colours = root.getChildByName (EditorSettings::effectWindowNode);
+        const auto grey = colours == nullptr
+                          || (colours->getIntAttribute ("colourMainR") == colours->getIntAttribute ("colourMainG")
+                              && colours->getIntAttribute ("colourMainG") == colours->getIntAttribute ("colourMainB"));
+        return grey && isOneOf (root.getChildByName (EditorSettings::mainWindowNode), editorSizes)
+               && isOneOf (colours, effectWindowSizes);
+    };
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> saves { 0 }, torn { 0 };
+    std::thread host ([&]
+    {
+        juce::MemoryBlock block;
+        while (! stop.load())
+        {
+            processor.getStateInformation (block);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            if (xml == nullptr || ! isWhole (*xml))
+                ++torn;
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+            ++saves;
+        }
+    });
+
+    int writes = 0;
+    for (const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
+         (saves.load() < 300 || writes < 3000) && juce::Time::getMillisecondCounter() < giveUp; ++writes)
+    {
+        if (writes % 20 == 0)
+        {
+            const auto size = editorSizes[(writes / 20) % 2];
+            window->setSize (size.x, size.y);
+            const auto other = effectWindowSizes[(writes / 20) % 2];
+            effectWindow->setSize (other.x, other.y);
+        }
+        const auto level = (juce::uint8) (writes % 256);
+        mycolour = juce::Colour (level, level, level);
+        processor.setAllEColorValue();
+    }
+
+    stop = true;
+    host.join();
+    EXPECT_EQ (torn.load(), 0) << "of " << saves.load() << " saves";
+    EXPECT_GE (saves.load(), 300);
+
+    // The editor's writes land in the tree the last restore left.
+    window->setSize (1150, 600);
+    window->setSize (920, 480);
+    mycolour = juce::Colour ((juce::uint8) 77, (juce::uint8) 77, (juce::uint8) 77);
+    processor.setAllEColorValue();
+    juce::MemoryBlock last;
+    processor.getStateInformation (last);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (last.getData(), (int) last.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto* size = xml->getChildByName (EditorSettings::mainWindowNode);
+    const auto* colours = xml->getChildByName (EditorSettings::effectWindowNode);
+    ASSERT_TRUE (size != nullptr && colours != nullptr);
+    EXPECT_EQ (size->getIntAttribute ("width"), 920);
+    EXPECT_EQ (colours->getIntAttribute ("colourMainR"), 77);
 }

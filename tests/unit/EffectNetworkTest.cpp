@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 constexpr float synthLevel = 0.4f;
@@ -102,7 +104,7 @@ TEST_F (NetworkTest, NodeRunsOnceAfterItsLastInputFromAnotherBranch)
     harness.connect (9, 8);
     harness.connect (8, 11);
 
-    auto& counts = harness.processor.effectCounts;
+    auto& counts = harness.effectCounts();
     settle();
     EXPECT_EQ (counts[8].inputs, 2);
     EXPECT_EQ (counts[8].pending, 0);
@@ -178,4 +180,63 @@ TEST_F (NetworkTest, BlocksLongerThanPreparedAreProcessedWhole)
     const auto big = small.render (1000);
     expectConstant (big, synthLevel * edge * masterVolume);
     EXPECT_NEAR (big.getSample (1, 999), synthLevel * edge * masterVolume, 1.0e-5f);
+}
+
+// Whenever an edge appears (the first connection, one deleted and made again, a program that
+// brings it back) its contribution starts from silence and rises; when it goes away it falls to
+// silence before it stops. The edge "In" -> "Out" carries the whole output here.
+TEST (EdgeFades, AnEdgeFadesInWhenItAppearsAndOutWhenItGoes)
+{
+    juce::ScopedJuceInitialiser_GUI messageManager; // program changes post a change message
+    const auto full = synthLevel * edge * masterVolume;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (ProcessorHarness&)> removeEdge; // empty: the edge is new
+        std::function<void (ProcessorHarness&)> addEdge;
+    };
+    const auto disconnect = [] (ProcessorHarness& h) { h.connect (EffectNode::in, EffectNode::out, false); };
+    const auto reconnect = [] (ProcessorHarness& h) { h.connect (EffectNode::in, EffectNode::out); };
+    const Case cases[] {
+        { "first connection", {}, [] (ProcessorHarness&) {} },
+        { "deleted and re-added", disconnect, reconnect },
+        { "program A -> B -> A", [] (ProcessorHarness& h) { h.processor.setCurrentProgram (h.processor.getNumProgramsInBank()); },
+          [] (ProcessorHarness& h) { h.processor.setCurrentProgram (h.processor.getNumProgramsInBank() - 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorHarness harness;
+        harness.useConstantVoice (synthLevel);
+        const auto n = harness.blockSize;
+
+        // Program A routes "In" -> "Out"; program B routes nothing, so its output is silence.
+        harness.addProgram ("A");
+        disconnect (harness);
+        harness.addProgram ("B");
+        reconnect (harness);
+
+        if (c.removeEdge)
+        {
+            harness.renderWithNoteOn (n);
+            ASSERT_NEAR (harness.render (n).getSample (0, 0), full, 1.0e-5f);
+
+            c.removeEdge (harness);
+            const auto leaving = harness.render (n);
+            EXPECT_NEAR (leaving.getSample (0, 0), full, 1.0e-5f) << "the edge was cut off";
+            EXPECT_LT (leaving.getSample (0, n - 1), 0.01f * full);
+            for (int i = 1; i < n; ++i)
+                ASSERT_LE (leaving.getSample (0, i), leaving.getSample (0, i - 1)) << "sample " << i;
+            EXPECT_EQ (harness.render (n).getMagnitude (0, 0, n), 0.0f) << "the edge still plays";
+        }
+
+        c.addEdge (harness);
+        const auto arriving = c.removeEdge ? harness.render (n) : harness.renderWithNoteOn (n);
+        EXPECT_NEAR (arriving.getSample (0, 0), 0.0f, 1.0e-6f) << "the edge starts at its old level";
+        EXPECT_GT (arriving.getSample (0, n - 1), 0.99f * full);
+        for (int i = 1; i < n; ++i)
+            ASSERT_GE (arriving.getSample (0, i), arriving.getSample (0, i - 1)) << "sample " << i;
+    }
 }

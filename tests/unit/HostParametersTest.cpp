@@ -1,5 +1,5 @@
-#include "core/HostParameters.h"
 #include "core/PluginProcessor.h"
+#include "parameters/HostParameters.h"
 
 #include <gtest/gtest.h>
 

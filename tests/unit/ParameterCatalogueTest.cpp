@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "helpers/ParameterFixture.h"
+#include "helpers/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -137,18 +138,18 @@ TEST (ParameterCatalogue, RawValuePointersAreSizedAndPointAtTheirParameters)
     EXPECT_EQ (registry.monoValue, state.getRawParameterValue ("syhthMono"));
 
     for (int i = 0; i < EffectParam::count; ++i)
-        EXPECT_EQ (processor.effectValues[(size_t) i], state.getRawParameterValue (valueTreeNames[i])) << valueTreeNames[i];
+        EXPECT_EQ (ProcessorHarness::effectValuesOf (processor)[(size_t) i], state.getRawParameterValue (valueTreeNames[i])) << valueTreeNames[i];
 
     for (int s = 0; s < numEffectNodes; ++s)
     {
         for (int d = 0; d < numEffectNodes; ++d)
         {
             const auto edge = juce::String (s) + "-" + juce::String (d);
-            EXPECT_EQ (processor.connectionParams[s][d], state.getRawParameterValue ("EFFECTCONN" + edge));
-            EXPECT_EQ (processor.edgeVolumeParams[s][d], state.getRawParameterValue ("PAREFFECTCONNVOL" + edge));
+            EXPECT_EQ (processor.getRoutingValues().switches[s][d], state.getRawParameterValue ("EFFECTCONN" + edge));
+            EXPECT_EQ (processor.getRoutingValues().levels[s][d], state.getRawParameterValue ("PAREFFECTCONNVOL" + edge));
         }
-        EXPECT_EQ (processor.nodeXParams[s], state.getRawParameterValue ("XCOORD" + juce::String (s)));
-        EXPECT_EQ (processor.nodeYParams[s], state.getRawParameterValue ("YCOORD" + juce::String (s)));
+        EXPECT_EQ (processor.getRoutingValues().nodeX[s], state.getRawParameterValue ("XCOORD" + juce::String (s)));
+        EXPECT_EQ (processor.getRoutingValues().nodeY[s], state.getRawParameterValue ("YCOORD" + juce::String (s)));
     }
 }
 
@@ -159,11 +160,11 @@ TEST (ParameterCatalogue, RawValuesStartWhereTheVoicesExpectThem)
 
     EXPECT_EQ (registry.lfoValues[0][0][LfoRow::rateSync]->load(), 6.0f); // "1/4"
     EXPECT_EQ (registry.oscGenValues[1][OscRow::wave]->load(), 0.0f);     // "Sin"
-    EXPECT_EQ (processor.effectValues[EffectParam::delayTimeSync]->load(), 3.0f); // "1/12"
-    EXPECT_EQ (processor.connectionParams[0][11]->load(), 1.0f);
-    EXPECT_EQ (processor.connectionParams[0][1]->load(), 0.0f);
-    EXPECT_EQ (processor.nodeXParams[5]->load(), 420.0f);
-    EXPECT_EQ (processor.nodeYParams[5]->load(), 250.0f);
+    EXPECT_EQ (ProcessorHarness::effectValuesOf (processor)[EffectParam::delayTimeSync]->load(), 3.0f); // "1/12"
+    EXPECT_EQ (processor.getRoutingValues().switches[0][11]->load(), 1.0f);
+    EXPECT_EQ (processor.getRoutingValues().switches[0][1]->load(), 0.0f);
+    EXPECT_EQ (processor.getRoutingValues().nodeX[5]->load(), 420.0f);
+    EXPECT_EQ (processor.getRoutingValues().nodeY[5]->load(), 250.0f);
 }
 
 TEST (ParameterCatalogue, SteppedParametersSnapToTheirGrid)

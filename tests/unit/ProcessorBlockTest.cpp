@@ -51,10 +51,10 @@ TEST (ProcessorBlock, MasterVolumeAndHardClip)
         SCOPED_TRACE (c.level * c.volume);
         EXPECT_NEAR (out.getSample (0, 100), c.expected, 1.0e-5f);
         EXPECT_LE (out.getMagnitude (0, 512), 1.0f);
-        EXPECT_GE (harness.processor.clipPeak.load(), c.minimumPeak);
+        EXPECT_GE (harness.feeds().getClipPeak(), c.minimumPeak);
         if (c.minimumPeak == 0.0f)
         {
-            EXPECT_EQ (harness.processor.clipPeak.load(), 0.0f);
+            EXPECT_EQ (harness.feeds().getClipPeak(), 0.0f);
         }
     }
 }
@@ -110,10 +110,11 @@ TEST (ProcessorBlock, ScopeAndSpectrumHoldTheOutputInOrderAcrossUnevenBlocks)
     const int blockSizes[] { 37, 512, 1, 100, 255, 64, 333 };
     int scopeCycles = 0;
     int spectrumBlocks = 0;
+    float spectrum[DisplayFeeds::spectrumSize] {};
 
     for (int block = 0; output.size() < 12000; ++block)
     {
-        p.nextFFTBlockReady = false; // the spectrum view has taken the last block
+        p.getDisplayFeeds().takeSpectrumBlock (spectrum); // the spectrum view has taken the last block
         const auto start = (int) output.size();
         record (harness.render (blockSizes[block % (int) std::size (blockSizes)]));
         const auto end = (int) output.size();
@@ -130,10 +131,9 @@ TEST (ProcessorBlock, ScopeAndSpectrumHoldTheOutputInOrderAcrossUnevenBlocks)
 
             if (q % 1024 == 0 && q > 0)
             {
-                ASSERT_TRUE (p.nextFFTBlockReady.load()) << q;
+                ASSERT_TRUE (p.getDisplayFeeds().takeSpectrumBlock (spectrum)) << q;
                 for (int i = 0; i < 1024; ++i)
-                    ASSERT_EQ (p.fftData[i], output[(size_t) (q - 1024 + i)]) << "block ending " << q << ", index " << i;
-                EXPECT_EQ (*std::max_element (std::begin (p.fftData) + 1024, std::end (p.fftData)), 0.0f);
+                    ASSERT_EQ (spectrum[i], output[(size_t) (q - 1024 + i)]) << "block ending " << q << ", index " << i;
                 ++spectrumBlocks;
             }
         }
@@ -148,25 +148,36 @@ TEST (ProcessorBlock, SpectrumBlockIsHandedOverOnceAndKeptUntilTaken)
 {
     ProcessorHarness harness (48000.0, 256);
     harness.useConstantVoice (0.2f);
-    harness.renderWithNoteOn (256);
-    for (int i = 0; i < 5; ++i)
-        harness.render (256);
+    std::vector<float> output;
+    const auto record = [&output] (const juce::AudioBuffer<float>& block)
+    {
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            output.push_back (block.getSample (0, i));
+    };
 
-    auto& p = harness.processor;
-    ASSERT_TRUE (p.nextFFTBlockReady.load());
-    const auto firstBlockValue = p.fftData[1000];
-    EXPECT_EQ (p.fftData[1500], 0.0f);
+    record (harness.renderWithNoteOn (256));
+    for (int i = 0; i < 5; ++i)
+        record (harness.render (256));
+
+    auto& feeds = harness.feeds();
+    ASSERT_TRUE (feeds.isSpectrumBlockReady());
 
     harness.set ("volumegen", 1.0f);
     for (int i = 0; i < 8; ++i)
         harness.render (256);
-    EXPECT_EQ (p.fftData[1000], firstBlockValue); // not consumed: the first block stays
 
-    p.nextFFTBlockReady = false; // the view takes it
+    // Not taken meanwhile: the first block stays, samples 0 to 1023 of the output.
+    float spectrum[DisplayFeeds::spectrumSize] {};
+    ASSERT_TRUE (feeds.takeSpectrumBlock (spectrum));
+    EXPECT_EQ (spectrum[1000], output[1000]);
+    EXPECT_NEAR (spectrum[1000], 0.2f * 0.95f * 0.5f, 1.0e-5f);
+    EXPECT_FALSE (feeds.isSpectrumBlockReady());
+    EXPECT_FALSE (feeds.takeSpectrumBlock (spectrum));
+
     for (int i = 0; i < 8; ++i)
         harness.render (256);
-    EXPECT_TRUE (p.nextFFTBlockReady.load());
-    EXPECT_NEAR (p.fftData[1000], 0.2f * 0.95f, 1.0e-5f);
+    ASSERT_TRUE (feeds.takeSpectrumBlock (spectrum));
+    EXPECT_NEAR (spectrum[1000], 0.2f * 0.95f, 1.0e-5f);
 }
 
 TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
@@ -199,16 +210,16 @@ TEST (ProcessorBlock, TempoFromTheHostReachesTheVoicesAndZeroIsIgnored)
 
     ProcessorHarness harness;
     harness.render (64);
-    EXPECT_EQ (harness.processor.bpm, 120.0); // no play head: unchanged
+    EXPECT_EQ (harness.bpm(), 120.0); // no play head: unchanged
 
     harness.processor.setPlayHead (&playHead);
     harness.render (64);
-    EXPECT_EQ (harness.processor.bpm, 90.0);
+    EXPECT_EQ (harness.bpm(), 90.0);
     EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
 
     playHead.tempo = 0.0;
     harness.render (64);
-    EXPECT_EQ (harness.processor.bpm, 90.0);
+    EXPECT_EQ (harness.bpm(), 90.0);
     harness.processor.setPlayHead (nullptr);
 }
 
@@ -267,7 +278,7 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
     harness.processor.setPlayHead (&playHead);
     harness.renderWithNoteOn (256, 48);
     harness.renderWithNoteOn (256, 55);
-    ASSERT_EQ (harness.processor.bpm, 90.0);
+    ASSERT_EQ (harness.bpm(), 90.0);
 
     const double unmusical[] = { 0.0, -120.0, 1e13, std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
@@ -297,12 +308,12 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
         }
 
         EXPECT_TRUE (rendering.get());
-        EXPECT_EQ (harness.processor.bpm, 90.0);
+        EXPECT_EQ (harness.bpm(), 90.0);
         EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
     }
 
     playHead.tempo = 140.0;
     harness.render (256);
-    EXPECT_EQ (harness.processor.bpm, 140.0);
+    EXPECT_EQ (harness.bpm(), 140.0);
     harness.processor.setPlayHead (nullptr);
 }

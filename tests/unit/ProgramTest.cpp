@@ -1,5 +1,6 @@
-#include "core/ParameterWrites.h"
 #include "core/PluginProcessor.h"
+#include "helpers/ProcessorHarness.h"
+#include "parameters/ParameterWrites.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFile.h"
 #include "presets/ProgramLayout.h"
@@ -198,7 +199,7 @@ TEST_F (ProgramTest, ApplyingAProgramWritesParametersAndReroutesTheNextBlock)
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     processor->processBlock (buffer, midi);
-    ASSERT_EQ (processor->effectMatrix[0][11], 1);
+    ASSERT_EQ (ProcessorHarness::effectMatrixOf (*processor)[0][11], 1);
 
     processor->setCurrentProgram (1);
 
@@ -208,16 +209,16 @@ TEST_F (ProgramTest, ApplyingAProgramWritesParametersAndReroutesTheNextBlock)
     EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
     EXPECT_EQ (raw ("XCOORD1"), 650.0f);
     EXPECT_EQ (raw ("YCOORD4"), 200.0f);
-    EXPECT_TRUE (processor->effectMatrixDirty.load());
+    EXPECT_TRUE (ProcessorHarness::routingDirtyOf (*processor).load());
 
     processor->processBlock (buffer, midi);
 
     for (int s = 0; s < 12; ++s)
         for (int d = 0; d < 12; ++d)
-            EXPECT_EQ (processor->effectMatrix[(size_t) s][(size_t) d], isChainEdge (s, d) ? 1 : 0) << s << "-" << d;
+            EXPECT_EQ (ProcessorHarness::effectMatrixOf (*processor)[(size_t) s][(size_t) d], isChainEdge (s, d) ? 1 : 0) << s << "-" << d;
 
     for (int node = 0; node < 12; ++node)
-        EXPECT_EQ (processor->effectCounts[(size_t) node].inputs, (node == 3 || node == 2 || node == 1 || node == 11) ? 1 : 0) << node;
+        EXPECT_EQ (ProcessorHarness::effectCountsOf (*processor)[(size_t) node].inputs, (node == 3 || node == 2 || node == 1 || node == 11) ? 1 : 0) << node;
 
     processor->setCurrentProgram (2);
     EXPECT_EQ (raw ("syhthMono"), 1.0f);
@@ -425,7 +426,7 @@ TEST_F (ProgramChangeSignalTest, ChangeOnTheMessageThreadIsSignalled)
 
 TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnTheMessageThread)
 {
-    processor->effectMatrixDirty = false;
+    ProcessorHarness::routingDirtyOf (*processor) = false;
 
     std::thread hostThread ([this] { processor->setCurrentProgram (2); });
     hostThread.join();
@@ -434,7 +435,7 @@ TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnThe
     EXPECT_EQ (raw ("waveselect"), 4.0f);
     EXPECT_EQ (raw ("syhthMono"), 1.0f);
     EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
-    EXPECT_TRUE (processor->effectMatrixDirty.load());
+    EXPECT_TRUE (ProcessorHarness::routingDirtyOf (*processor).load());
     EXPECT_EQ (signals, 0); // nothing ran on the host's thread
 
     processor->programChangeBroadcaster.dispatchPendingMessages();

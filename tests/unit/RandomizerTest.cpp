@@ -1,5 +1,5 @@
-#include "core/ParameterWrites.h"
 #include "core/PluginProcessor.h"
+#include "parameters/ParameterWrites.h"
 #include "presets/ParameterRandomizer.h"
 #include "presets/ProgramLayout.h"
 

@@ -27,9 +27,9 @@ bool lies_inside (const void* address, const void* object, std::size_t size)
 
 // The audio path may wait for the synthesiser's render lock (held by a voice rebuild) and for the
 // keyboard state's lock (held while the editor's keyboard plays a note); nothing else.
-bool isPermittedAudioLock (const void* lock, const QuorlSynthAudioProcessor& processor)
+bool isPermittedAudioLock (const void* lock, QuorlSynthAudioProcessor& processor)
 {
-    return lies_inside (lock, &processor.synth, sizeof (processor.synth))
+    return lies_inside (lock, &ProcessorHarness::synthOf (processor), sizeof (LockableSynthesiser))
            || lies_inside (lock, &processor.keyboardState, sizeof (processor.keyboardState));
 }
 } // namespace
@@ -199,9 +199,9 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
     harness.set ("volumegen", 2.0f); // loud enough to clip, so the clip value is raised too
 
     juce::Component strip;
-    VisualiserRect scope (processor);
-    SpectrumView spectrum (processor);
-    SimpleVueMeter meter (processor);
+    VisualiserRect scope (processor.getDisplayFeeds());
+    SpectrumView spectrum (processor.getDisplayFeeds());
+    SimpleVueMeter meter (processor.getDisplayFeeds());
     strip.addAndMakeVisible (scope);
     strip.addAndMakeVisible (spectrum);
     strip.addAndMakeVisible (meter);
@@ -268,7 +268,7 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
 TEST (RealTimeSafety, VoiceRebuildKeepsTheHeapOutOfTheSynthesiserLock)
 {
     ProcessorHarness harness (48000.0, 256);
-    const auto& lock = harness.processor.synth.getLock();
+    const auto& lock = harness.synth().getLock();
 
     {
         // The counter sees heap work done under the lock.

@@ -143,7 +143,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
             while (! stop.load())
             {
                 processor.processBlock (buffer, midi);
-                const auto& matrix = processor.effectMatrix; // owned by this thread
+                const auto& matrix = ProcessorHarness::effectMatrixOf (processor); // owned by this thread
                 if (! outIsReachable (matrix))
                     ++blocksWithoutPath;
                 if (buffer.getMagnitude (0, 0, blockSize) < 0.25f * synthLevel)
@@ -174,8 +174,8 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
         // The last routing written is the one that plays.
         harness.render (blockSize);
         const auto lastWasTremolo = (writer.flips - 1) % 2 == 0;
-        EXPECT_EQ (harness.processor.effectMatrix[EffectNode::in][EffectNode::out], lastWasTremolo ? 0 : 1);
-        EXPECT_EQ (harness.processor.effectMatrix[EffectNode::in][EffectNode::tremolo], lastWasTremolo ? 1 : 0);
+        EXPECT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::out], lastWasTremolo ? 0 : 1);
+        EXPECT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::tremolo], lastWasTremolo ? 1 : 0);
 
         EXPECT_EQ (blocksWithoutPath.load(), 0);
         EXPECT_EQ (silentBlocks.load(), 0);
@@ -189,7 +189,7 @@ TEST (RoutingSwitch, HostAutomationOfOneSwitchActsOnTheNextBlock)
 {
     ProcessorHarness harness (48000.0, blockSize);
     harness.render (blockSize);
-    ASSERT_EQ (harness.processor.effectMatrix[EffectNode::in][EffectNode::out], 1);
+    ASSERT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::out], 1);
 
     struct Case { int from, to; bool connected; };
     const Case cases[] { { EffectNode::in, EffectNode::delay, true },
@@ -199,7 +199,7 @@ TEST (RoutingSwitch, HostAutomationOfOneSwitchActsOnTheNextBlock)
     {
         harness.connect (c.from, c.to, c.connected);
         harness.render (blockSize);
-        EXPECT_EQ (harness.processor.effectMatrix[(size_t) c.from][(size_t) c.to], c.connected ? 1 : 0)
+        EXPECT_EQ (harness.effectMatrix()[(size_t) c.from][(size_t) c.to], c.connected ? 1 : 0)
             << c.from << " -> " << c.to;
     }
 }

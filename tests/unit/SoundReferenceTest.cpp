@@ -136,9 +136,9 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
     for (const auto& setting : soundCase.settings)
         set (setting.id, setting.value);
     for (const auto& [from, to] : soundCase.edges)
-        set ("EFFECTCONN" + juce::String (from) + "-" + juce::String (to), 1.0f);
+        set (RoutingParameters::switchId (from, to), 1.0f);
     if (! soundCase.keepDirectEdge)
-        set ("EFFECTCONN0-11", 0.0f);
+        set (RoutingParameters::switchId (EffectNode::in, EffectNode::out), 0.0f);
 
     processor.setRateAndBufferSizeDetails (sampleRate, soundCase.blockSize);
     processor.prepareToPlay (sampleRate, soundCase.blockSize);

@@ -38,14 +38,33 @@ protected:
 bool isSpringGreen (juce::Colour c) { return c.getGreen() > 100 && c.getRed() < 60 && c.getBlue() > 40; }
 bool isLimeGreen (juce::Colour c) { return c.getGreen() > 150 && c.getRed() > 20 && c.getRed() < 80 && c.getBlue() < 80; }
 
-// The spectrum hand-over as the audio thread makes it: a block of samples, the upper half zero.
-void handOverSpectrumBlock (QuorlSynthAudioProcessor& processor, const std::function<float (int)>& sample)
+// The spectrum hand-over as the audio thread makes it: the block's samples pushed one by one, and
+// handed over when the sample after them arrives. Whatever the feed held before is dropped.
+void handOverSpectrumBlock (DisplayFeeds& feeds, const std::function<float (int)>& sample)
 {
-    ASSERT_FALSE (processor.nextFFTBlockReady.load()); // the view gave the last one back
-    for (int i = 0; i < 1024; ++i)
-        processor.fftData[i] = sample (i);
-    std::fill (processor.fftData + 1024, processor.fftData + 2048, 0.0f);
-    processor.nextFFTBlockReady = true;
+    ASSERT_FALSE (feeds.isSpectrumBlockReady()); // the view gave the last one back
+
+    constexpr int size = DisplayFeeds::spectrumSize;
+    juce::AudioBuffer<float> one (1, 1);
+    float dropped[size];
+    const auto push = [&] (float value)
+    {
+        one.setSample (0, 0, value);
+        feeds.push (one, 1, 1, 0.0f);
+    };
+
+    // The first hand-over shows where the feed's blocks begin.
+    while (! feeds.isSpectrumBlockReady())
+        push (0.0f);
+    feeds.takeSpectrumBlock (dropped);
+    for (int i = 1; i < size; ++i)
+        push (0.0f);
+    push (sample (0)); // hands the zeros over
+    feeds.takeSpectrumBlock (dropped);
+
+    for (int i = 1; i < size; ++i)
+        push (sample (i));
+    push (0.0f);
 }
 
 void renderBlocks (ProcessorHarness& harness, int numSamples)
@@ -62,7 +81,7 @@ TEST_F (Visualisers, SilenceDrawsAFlatTraceOnTheZeroLineBetweenTheMarkers)
     renderBlocks (harness, 4096);
 
     constexpr int width = 330, height = 120, zeroLine = height / 2;
-    Visualiser scope (harness.processor);
+    Visualiser scope (harness.feeds());
     TestWindow window (scope, width, height);
     const auto image = renderOnBlack (scope);
 
@@ -117,7 +136,7 @@ TEST_F (Visualisers, TraceShowsTheOutputTripledAndStartsAndEndsOnTheZeroLine)
     EXPECT_NEAR (lastY, (float) zeroLine, 1.0e-3f); // and 0 at x = W
     EXPECT_NEAR (middleY, zeroLine - 0.57f * zeroLine, 0.01f);
 
-    Visualiser scope (harness.processor);
+    Visualiser scope (harness.feeds());
     TestWindow window (scope, width, height);
     const auto image = renderOnBlack (scope);
     const auto row = (int) std::floor (zeroLine - 0.57f * zeroLine);
@@ -145,16 +164,16 @@ TEST_F (Visualisers, ClipFrameStartsAtTheOvershootAndFadesByOneStepPerRepaint)
         harness.set ("volumegen", c.overshoot > 0.0f ? (1.0f + c.overshoot) / 0.95f : 1.0f);
         harness.renderWithNoteOn (256);
         harness.render (256);
-        EXPECT_NEAR (harness.processor.clipPeak.load(), c.overshoot, 1.0e-5f);
+        EXPECT_NEAR (harness.feeds().getClipPeak(), c.overshoot, 1.0e-5f);
 
-        Visualiser scope (harness.processor);
+        Visualiser scope (harness.feeds());
         TestWindow window (scope, width, height);
         for (int frame = 0; frame < 3; ++frame)
         {
             // Each repaint lowers the peak once; the frame's top edge shows it in red over black.
             const auto image = renderOnBlack (scope);
             const auto expectedPeak = c.overshoot > 0.0f ? c.overshoot - 0.01f * (float) (frame + 1) : 0.0f;
-            EXPECT_NEAR (harness.processor.clipPeak.load(), expectedPeak, 1.0e-5f);
+            EXPECT_NEAR (harness.feeds().getClipPeak(), expectedPeak, 1.0e-5f);
             const auto top = image.getPixelAt (width / 2, 0);
             EXPECT_NEAR (top.getRed(), c.alphas[frame] * 255.0f, 1.5f) << "frame " << frame;
             EXPECT_LT (top.getGreen(), 3);
@@ -174,8 +193,8 @@ TEST_F (Visualisers, ANewOvershootIsKeptWhileTheFrameFades)
     harness.render (256);
     harness.render (256);
 
-    auto& p = harness.processor;
-    EXPECT_NEAR (p.clipPeak.load(), 0.5f, 1.0e-5f);
+    auto& p = harness.feeds();
+    EXPECT_NEAR (p.getClipPeak(), 0.5f, 1.0e-5f);
     EXPECT_NEAR (p.lowerClipPeak (0.01f), 0.49f, 1.0e-5f);
 
     struct Step { float output; float peakAfter; };
@@ -189,7 +208,7 @@ TEST_F (Visualisers, ANewOvershootIsKeptWhileTheFrameFades)
         harness.set ("volumegen", s.output / 0.95f);
         harness.render (256);
         harness.render (256);
-        EXPECT_NEAR (p.clipPeak.load(), s.peakAfter, 1.0e-5f) << s.output;
+        EXPECT_NEAR (p.getClipPeak(), s.peakAfter, 1.0e-5f) << s.output;
     }
 }
 
@@ -198,13 +217,13 @@ TEST_F (Visualisers, SpectrumOfSilenceLiesOnItsBaseLine)
 {
     ProcessorHarness harness (48000.0, 256);
     renderBlocks (harness, 2048);
-    ASSERT_TRUE (harness.processor.nextFFTBlockReady.load());
+    ASSERT_TRUE (harness.feeds().isSpectrumBlockReady());
 
     constexpr int width = 330, height = 120, base = height - 20;
-    SpectrumView spectrum (harness.processor);
+    SpectrumView spectrum (harness.feeds());
     TestWindow window (spectrum, width, height);
     spectrum.timerCallback();
-    EXPECT_FALSE (harness.processor.nextFFTBlockReady.load()); // handed back for the next block
+    EXPECT_FALSE (harness.feeds().isSpectrumBlockReady()); // handed back for the next block
 
     for (const auto level : spectrum.getDisplayLevels())
         ASSERT_EQ (level, 0.0f);
@@ -222,7 +241,7 @@ TEST_F (Visualisers, SpectrumOfSilenceLiesOnItsBaseLine)
 TEST_F (Visualisers, SpectrumPeakFallsOneHundredthPerProcessedBlock)
 {
     ProcessorHarness harness (48000.0, 256);
-    auto& p = harness.processor;
+    auto& p = harness.feeds();
     SpectrumView spectrum (p);
     spectrum.stopTimer(); // the test hands the blocks over itself
 
@@ -257,12 +276,13 @@ TEST_F (Visualisers, SpectrumPeakFallsOneHundredthPerProcessedBlock)
 TEST_F (Visualisers, SpectrumFrameAllocatesNothing)
 {
     ProcessorHarness harness (48000.0, 256);
-    SpectrumView spectrum (harness.processor);
+    SpectrumView spectrum (harness.feeds());
     spectrum.stopTimer();
-    handOverSpectrumBlock (harness.processor, [] (int i) { return std::sin (0.3f * (float) i); });
+    handOverSpectrumBlock (harness.feeds(), [] (int i) { return std::sin (0.3f * (float) i); });
 
     AllocationCounter counter;
-    spectrum.drawNextFrameOfSpectrum();
+    spectrum.timerCallback(); // takes the block and transforms it
+    EXPECT_FALSE (harness.feeds().isSpectrumBlockReady());
     EXPECT_EQ (counter.allocations(), 0);
 }
 
@@ -271,27 +291,37 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
 {
     // H = 111: a bar of (level + 100) × 106 / 106 pixels, base line at H − 12.
     constexpr int width = 30, height = 111, base = height - 12;
+    // Levels as constant output amplitudes: 0 is silence (-100 dB), 1 is 0 dB, 0.0101 about
+    // -39.9 dB, 2 about +6.02 dB and 2.3 about +7.2 dB.
     struct Case { float left, right; int leftBar, rightBar; }; // -1: not drawn
     const Case cases[] {
-        { -100.0f, -100.0f, 1, 1 }, // silence: 1 pixel
-        { 0.0f, -40.0f, 100, 60 },
-        { 6.0f, 6.0f, 106, 106 },   // the top of the range
-        { 0.0f, 7.0f, 100, -1 },    // above it: that bar is not drawn
-        { 7.0f, 0.0f, -1, -1 },     // the left one stops the painting
+        { 0.0f, 0.0f, 1, 1 },       // silence: 1 pixel
+        { 1.0f, 0.0101f, 100, 60 },
+        { 2.0f, 2.0f, 106, 106 },   // the top of the range
+        { 1.0f, 2.3f, 100, -1 },    // above it: that bar is not drawn
+        { 2.3f, 1.0f, -1, -1 },     // the left one stops the painting
     };
 
     ProcessorHarness harness (48000.0, 256);
-    SimpleVueMeter meter (harness.processor);
-    TestWindow window (meter, width, height);
     renderBlocks (harness, 1024);
     EXPECT_EQ (harness.processor.getRmsLevel (0), -100.0f); // silence
+
+    // Never prepared, so the meters take every level at once instead of falling over 0.5 s.
+    DisplayFeeds feeds;
+    SimpleVueMeter meter (feeds);
+    TestWindow window (meter, width, height);
 
     const int columns[2] { 10, 19 }; // inside the left and the right bar
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.left) + " / " + juce::String (c.right));
-        harness.processor.rmsLevelDisplay[0] = c.left;
-        harness.processor.rmsLevelDisplay[1] = c.right;
+        juce::AudioBuffer<float> block (2, 64);
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            block.setSample (0, i, c.left);
+            block.setSample (1, i, c.right);
+        }
+        feeds.push (block, 2, block.getNumSamples(), 0.0f);
         const auto image = renderOnBlack (meter);
 
         const int expected[2] { c.leftBar, c.rightBar };
@@ -322,9 +352,9 @@ TEST_F (Visualisers, VisualisersPaintSafelyAtAnySize)
     harness.renderWithNoteOn (256);
     renderBlocks (harness, 2048);
 
-    VisualiserRect scope (harness.processor);
-    SpectrumView spectrum (harness.processor);
-    SimpleVueMeter meter (harness.processor);
+    VisualiserRect scope (harness.feeds());
+    SpectrumView spectrum (harness.feeds());
+    SimpleVueMeter meter (harness.feeds());
     spectrum.timerCallback();
 
     for (const auto size : { juce::Point<int> (0, 0), { 0, 50 }, { 50, 0 }, { 1, 1 }, { 3, 2 }, { 12, 9 } })

@@ -1,5 +1,5 @@
-#include "core/ParametersData.h"
 #include "helpers/SignalAnalysis.h"
+#include "parameters/ParametersData.h"
 #include "voice/VoiceLfo.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "editor/panels/ControlPanel.h"
 
-#include "core/ParametersData.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/PresetDialogs.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -17,7 +17,7 @@ constexpr int captionHeight = 20;
 constexpr int captionTop = 4;
 } // namespace
 
-SpectrumView::SpectrumView (QuorlSynthAudioProcessor& p) : processor (p)
+SpectrumView::SpectrumView (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
 {
     setInterceptsMouseClicks (false, false);
 
@@ -44,19 +44,17 @@ SpectrumView::~SpectrumView()
 
 void SpectrumView::timerCallback()
 {
-    // The audio thread fills fftData only while the flag is clear, so the block is ours until we
-    // clear it again.
-    if (! processor.nextFFTBlockReady.load (std::memory_order_acquire))
+    if (! feeds.takeSpectrumBlock (fftData.data()))
         return;
 
     drawNextFrameOfSpectrum();
-    processor.nextFFTBlockReady.store (false, std::memory_order_release);
     repaint();
 }
 
 void SpectrumView::drawNextFrameOfSpectrum()
 {
-    auto* data = processor.fftData;
+    auto* data = fftData.data();
+    std::fill (fftData.begin() + fftSize, fftData.end(), 0.0f);
     window.multiplyWithWindowingTable (data, (size_t) fftSize);
     forwardFFT.performFrequencyOnlyForwardTransform (data);
 

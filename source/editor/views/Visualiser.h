@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "core/DisplayFeeds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
 
 // The oscilloscope: the newest 1024-sample cycle of the output, tapered to the zero line at both
 // ends, and a red frame while the output has recently been clipped.
@@ -10,7 +11,7 @@ class Visualiser : public juce::Component,
                    private juce::Timer
 {
 public:
-    explicit Visualiser (QuorlSynthAudioProcessor& processor);
+    explicit Visualiser (DisplayFeeds& feeds);
     ~Visualiser() override;
 
     // The trace of `samples` as painted in a width × height area; reuses `trace`'s storage.
@@ -21,7 +22,7 @@ public:
 private:
     void timerCallback() override { repaint(); }
 
-    QuorlSynthAudioProcessor& processor;
+    DisplayFeeds& feeds;
     juce::Path trace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualiser)
@@ -31,13 +32,12 @@ private:
 class VisualiserRect : public juce::Component
 {
 public:
-    explicit VisualiserRect (QuorlSynthAudioProcessor& processor);
+    explicit VisualiserRect (DisplayFeeds& feeds);
 
     void resized() override;
 
 private:
-    QuorlSynthAudioProcessor& processor;
-    Visualiser visualiser { processor };
+    Visualiser visualiser;
     juce::Label label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisualiserRect)

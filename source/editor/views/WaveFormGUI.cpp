@@ -1,7 +1,7 @@
 #include "editor/views/WaveFormGUI.h"
 
-#include "core/ParametersData.h"
 #include "editor/views/ViewBackground.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/HostParameters.h"
+#include "parameters/HostParameters.h"
 
 namespace
 {

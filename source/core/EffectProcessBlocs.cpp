@@ -1,4 +1,4 @@
-#include "core/ParameterWrites.h"
+#include "core/PluginProcessor.h"
 #include "effects/EffectProcessData.h"
 
 using P = QuorlSynthAudioProcessor;
@@ -33,11 +33,8 @@ void QuorlSynthAudioProcessor::seyEffectmatrixProcessor (std::vector<std::vector
             for (int d = 0; d < numEffectNodes; ++d)
             {
                 const auto wanted = matrix[(size_t) s][(size_t) d] == 1 ? 1 : 0;
-                if ((int) connectionParams[s][d]->load() == wanted)
-                    continue;
-
-                if (auto* parameter = valueTreeState.getParameter (EffectConnStr + juce::String (s) + "-" + juce::String (d)))
-                    ParameterWrites::setPlainValue (*parameter, (float) wanted);
+                if ((int) routingValues.switches[s][d]->load() != wanted)
+                    RoutingParameters::setConnected (valueTreeState, s, d, wanted == 1);
             }
         }
     }
@@ -45,11 +42,97 @@ void QuorlSynthAudioProcessor::seyEffectmatrixProcessor (std::vector<std::vector
     effectMatrixDirty.store (true);
 }
 
+// A routing change must not click: an edge that appears starts from silence, and one that goes
+// away plays one more block, fading to silence, before it stops. Call right after effectMatrix
+// took the new routing.
+void QuorlSynthAudioProcessor::startEdgeFades (const int (&previous)[numEffectNodes][numEffectNodes]) noexcept
+{
+    anyEdgeFadingOut = false;
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            const auto was = previous[s][d] == 1;
+            const auto is = effectMatrix[(size_t) s][(size_t) d] == 1;
+
+            if (! was && is)
+                edgeGains[s][d] = 0.0f;
+
+            edgeFadingOut[s][d] = was && ! is && edgeGains[s][d] != 0.0f;
+            anyEdgeFadingOut = anyEdgeFadingOut || edgeFadingOut[s][d];
+        }
+    }
+
+    countInputs();
+
+    // The old and the new routing together may close a loop (an edge turned round), which would
+    // hold back every node on it for the block: such a change is taken without the fade.
+    if (anyEdgeFadingOut && ! everyReachableNodeRuns())
+        finishEdgeFades();
+}
+
+// The edges that faded out during the block have reached 0 and stop.
+void QuorlSynthAudioProcessor::finishEdgeFades() noexcept
+{
+    if (! anyEdgeFadingOut)
+        return;
+
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            if (edgeFadingOut[s][d])
+                edgeGains[s][d] = 0.0f;
+            edgeFadingOut[s][d] = false;
+        }
+    }
+
+    anyEdgeFadingOut = false;
+    countInputs();
+}
+
+bool QuorlSynthAudioProcessor::isRouted (int source, int destination) const noexcept
+{
+    return effectMatrix[(size_t) source][(size_t) destination] == 1 || edgeFadingOut[source][destination];
+}
+
+void QuorlSynthAudioProcessor::countInputs() noexcept
+{
+    for (auto& count : effectCounts)
+        count = {};
+
+    calculaeOnlineEffect (0);
+}
+
+bool QuorlSynthAudioProcessor::everyReachableNodeRuns() const noexcept
+{
+    // The traversal of callEfectGraph, without the audio: a node runs once all its inputs did.
+    int pending[numEffectNodes] {};
+    int ready[numEffectNodes + 1] {}; // "In" may come round a second time on an edge into it
+    for (int j = 0; j < numEffectNodes; ++j)
+        pending[j] = effectCounts[(size_t) j].inputs;
+
+    int numReady = 0, numRun = 0;
+    ready[numReady++] = 0;
+    while (numRun < numReady)
+    {
+        const auto node = ready[numRun++];
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isRouted (node, j) && --pending[j] == 0 && numReady <= numEffectNodes)
+                ready[numReady++] = j;
+    }
+
+    for (int j = 0; j < numEffectNodes; ++j)
+        if (pending[j] > 0)
+            return false;
+    return true;
+}
+
 void QuorlSynthAudioProcessor::calculaeOnlineEffect (int node)
 {
     for (int j = 0; j < numEffectNodes; ++j)
     {
-        if (effectMatrix[(size_t) node][(size_t) j] != 1)
+        if (! isRouted (node, j))
             continue;
 
         const auto old = effectCounts[(size_t) j].inputs;
@@ -64,11 +147,23 @@ void QuorlSynthAudioProcessor::callEfectGraph (int node, juce::MidiBuffer& midi)
 {
     for (int j = 0; j < numEffectNodes; ++j)
     {
-        if (effectMatrix[(size_t) node][(size_t) j] != 1)
+        if (! isRouted (node, j))
             continue;
 
         auto& count = effectCounts[(size_t) j];
-        const auto gain = edgeVolumeParams[node][j]->load() / (float) count.inputs;
+        auto gain = 0.0f;
+        if (! edgeFadingOut[node][j])
+        {
+            // An edge fading out still has to arrive before its node runs, but it is not one of the
+            // inputs averaged: the edges that stay or appear head for their new level at once, so
+            // the old and the new path cross-fade instead of dipping.
+            auto averaged = count.inputs;
+            if (anyEdgeFadingOut)
+                for (int s = 0; s < numEffectNodes; ++s)
+                    if (edgeFadingOut[s][j] && (s == 0 || effectCounts[(size_t) s].inputs > 0))
+                        --averaged;
+            gain = routingValues.levels[node][j]->load() / (float) juce::jmax (1, averaged);
+        }
 
         for (int ch = 0; ch < 2; ++ch)
             effectBuffers[(size_t) j].addFromWithRamp (ch, 0, effectBuffers[(size_t) node].getReadPointer (ch),

@@ -1,6 +1,6 @@
-#include "core/ValueFormat.h"
+#include "parameters/ValueFormat.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 #include <cmath>
 

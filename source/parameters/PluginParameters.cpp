@@ -1,6 +1,6 @@
 #include "PluginParameters.h"
 
-#include "core/HostNames.h"
+#include "parameters/HostNames.h"
 
 namespace
 {

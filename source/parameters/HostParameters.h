@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ValueFormat.h"
+#include "parameters/ValueFormat.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

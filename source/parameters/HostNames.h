@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HostParameters.h"
+#include "parameters/HostParameters.h"
 
 // The name, value format and group a host shows for each parameter, from its place in the synth.
 // The editor keeps its own short labels from the parameter tables.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "parameters/HostNames.h"
 #include "ParametersData.h"
-#include "core/HostNames.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
-#include "core/HostNames.h"
+#include "parameters/HostNames.h"
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/ParameterWrites.h"
+#include "parameters/ParameterWrites.h"
 
 #include <cmath>
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/DisplayFeeds.h"
+#include "editor/controls/ControlBinding.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QuorlSynthAudioProcessor;
+
+// What the editor's widgets may ask of the plug-in, and the one place where controls are bound to
+// parameters. Each editor owns one; its panels, views and the "Effect Network" window take it
+// instead of the processor. It also carries the editor's own scale, so two editors of different
+// sizes in one process lay out and paint each at its own size.
+class EditorContext
+{
+public:
+    explicit EditorContext (QuorlSynthAudioProcessor& processor);
+    ~EditorContext();
+
+    // The base an editor of `processor` is built on (so the editor needs no processor header).
+    static juce::AudioProcessor& audioProcessorOf (QuorlSynthAudioProcessor& processor) noexcept;
+
+    //==============================================================================================
+    // Parameters.
+    juce::AudioProcessorValueTreeState& getParameterState() const noexcept;
+    juce::RangedAudioParameter* getParameter (const juce::String& id) const;
+    // The parameter's value in its own units, 0 for an unknown ID.
+    float getPlainValue (const juce::String& id) const;
+
+    // Ties a knob, choice box or switch to its parameter both ways for as long as the returned
+    // binding lives (null for an unknown ID). Every control of the editor is bound here.
+    std::unique_ptr<ControlBinding> bindControl (juce::Slider& knob, const juce::String& parameterId);
+    std::unique_ptr<ControlBinding> bindControl (juce::ComboBox& box, const juce::String& parameterId);
+    std::unique_ptr<ControlBinding> bindControl (juce::Button& button, const juce::String& parameterId);
+
+    // The parameter a control is bound to, or null.
+    juce::RangedAudioParameter* getParameterBoundTo (const juce::Component& control) const;
+
+    //==============================================================================================
+    // The randomizer's exclusion list: parameters it leaves alone.
+    bool isLockedAgainstRandomizer (const juce::String& id) const;
+    void setLockedAgainstRandomizer (const juce::String& id, bool locked);
+    std::vector<juce::String> getRandomizerLocks() const;
+
+    //==============================================================================================
+    // The effect network's routing as its parameters hold it.
+    bool isConnected (int from, int to) const;
+    float getConnectionSwitch (int from, int to) const; // the raw switch value
+    float getConnectionLevel (int from, int to) const;
+    float getNodeX (int node) const;
+    float getNodeY (int node) const;
+    juce::RangedAudioParameter* getConnectionLevelParameter (int from, int to) const;
+    juce::RangedAudioParameter* getNodeXParameter (int node) const;
+    juce::RangedAudioParameter* getNodeYParameter (int node) const;
+    // Hands a whole connection matrix to the processor, which applies it as one change.
+    void setConnections (std::vector<std::vector<int>>& matrix);
+
+    //==============================================================================================
+    // What the displays show, written by the audio thread and read by the views' timers.
+    DisplayFeeds& getDisplayFeeds();
+
+    //==============================================================================================
+    juce::ChangeBroadcaster& getProgramChangeBroadcaster();
+    juce::MidiKeyboardState& getKeyboardState();
+
+    // Runs `access` on the parameter state tree, where the editor keeps its sizes and colours,
+    // while no host thread saves or restores the state; returns what `access` returns.
+    template <typename Access>
+    auto accessStateTree (Access&& access)
+    {
+        using Result = decltype (access (std::declval<juce::ValueTree&>()));
+        if constexpr (std::is_void_v<Result>)
+        {
+            runOnStateTree ([&access] (juce::ValueTree& state) { access (state); });
+        }
+        else
+        {
+            std::optional<Result> result;
+            runOnStateTree ([&access, &result] (juce::ValueTree& state) { result.emplace (access (state)); });
+            return std::move (*result);
+        }
+    }
+
+    void storeColours();
+
+    //==============================================================================================
+    // The scale of this editor (its width / 1150) and of its "Effect Network" window (width / 1000).
+    // Both start at 1, the design size.
+    float getEditorScale() const noexcept { return editorScale; }
+    void setEditorScale (float scale) noexcept { editorScale = scale; }
+    float getEffectWindowScale() const noexcept { return effectWindowScale; }
+    void setEffectWindowScale (float scale) noexcept { effectWindowScale = scale; }
+
+    // The preset strip and the bank browser still work on the processor itself.
+    QuorlSynthAudioProcessor& getProcessor() noexcept { return processor; }
+
+private:
+    void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);
+
+    template <typename Control>
+    std::unique_ptr<ControlBinding> bind (Control& control, const juce::String& parameterId);
+
+    QuorlSynthAudioProcessor& processor;
+    std::map<const juce::Component*, juce::RangedAudioParameter*> boundParameters;
+    float editorScale = 1.0f;
+    float effectWindowScale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContext)
+};
