@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParametersData.h"
+#include "parameters/ParametersData.h"
 #include "editor/controls/HeldGesture.h"
 #include "editor/lookandfeel/MyLookAndFeelx.h"
 #include "editor/panels/effects/EffectPanel.h"
