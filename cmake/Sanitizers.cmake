@@ -1,6 +1,14 @@
 # Sanitizer builds of the whole project (JUCE included), for the thread and memory checks and the
 # fuzzers in CI.
-if(QUORLSYNTH_SANITIZER STREQUAL "address")
+# Built with clang, the AddressSanitizer build is also the fuzzing build: everything carries
+# libFuzzer's coverage instrumentation, and the fuzz targets are built and run beside the tests.
+set(QUORLSYNTH_FUZZING OFF)
+if(QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+    set(QUORLSYNTH_FUZZING ON)
+elseif(QUORLSYNTH_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
@@ -15,6 +23,7 @@ elseif(QUORLSYNTH_SANITIZER STREQUAL "fuzzer")
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    set(QUORLSYNTH_FUZZING ON)
 elseif(NOT QUORLSYNTH_SANITIZER STREQUAL "")
     message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address, thread or fuzzer")
 endif()

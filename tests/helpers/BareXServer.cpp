@@ -1,6 +1,7 @@
 #include "BareXServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 bool prepareBareXServer()
 {
@@ -23,4 +24,53 @@ bool prepareBareXServer()
 
     XSync (display, False);
     return true;
+}
+
+namespace
+{
+void collectNames (Display* display, Window window, std::vector<std::string>& names)
+{
+    char* name = nullptr;
+    if (XFetchName (display, window, &name) != 0 && name != nullptr)
+    {
+        names.emplace_back (name);
+        XFree (name);
+    }
+
+    XClassHint hint {};
+    if (XGetClassHint (display, window, &hint) != 0)
+    {
+        if (hint.res_name != nullptr)
+        {
+            names.emplace_back (hint.res_name);
+            XFree (hint.res_name);
+        }
+        if (hint.res_class != nullptr)
+        {
+            names.emplace_back (hint.res_class);
+            XFree (hint.res_class);
+        }
+    }
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) == 0)
+        return;
+    for (unsigned int i = 0; i < numChildren; ++i)
+        collectNames (display, children[i], names);
+    if (children != nullptr)
+        XFree (children);
+}
+} // namespace
+
+std::vector<std::string> namesOfWindowsOnXServer()
+{
+    std::vector<std::string> names;
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return names;
+    collectNames (display, DefaultRootWindow (display), names);
+    XCloseDisplay (display);
+    return names;
 }

@@ -1,5 +1,9 @@
 #include "helpers/GuiDriver.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 namespace juce
 {
 // The Linux message loop's single step; JUCE's own loop functions are compiled out of a plug-in.
@@ -28,32 +32,65 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
     return true;
 }
 
-void click (juce::Component& target, juce::ModifierKeys modifiers, std::optional<juce::Point<int>> position)
+namespace
+{
+// The time stamp of the next event: later than the last one, and past JUCE's double-click interval
+// (400 ms) when a button goes down again.
+juce::int64 eventTime (juce::ModifierKeys keys)
+{
+    static juce::int64 last = juce::Time::currentTimeMillis();
+    static bool buttonsWereDown = false;
+
+    const auto pressing = keys.isAnyMouseButtonDown() && ! buttonsWereDown;
+    buttonsWereDown = keys.isAnyMouseButtonDown();
+    last = std::max (last + (pressing ? 1000 : 20), juce::Time::currentTimeMillis());
+    return last;
+}
+} // namespace
+
+void mouse (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
 {
     auto* peer = target.getPeer();
     jassert (peer != nullptr); // the target must be inside a window on the desktop
     if (peer == nullptr)
+    {
+        ADD_FAILURE() << "no window shows the component the mouse was sent to";
         return;
+    }
 
-    const auto local = position.value_or (target.getLocalBounds().getCentre());
-    const auto inPeer = peer->getComponent().getLocalPoint (&target, local).toFloat();
-    const auto source = juce::MouseInputSource::InputSourceType::mouse;
+    juce::ModifierKeys::currentModifiers = keys;
+    const auto inPeer = peer->getComponent().getLocalPoint (&target, at).toFloat();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, keys,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            eventTime (keys));
+}
 
-    // Far apart in time, so that two clicks in a row never count as a double click.
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    time += 1000;
-
-    const auto press = modifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
-    juce::ModifierKeys::currentModifiers = press;
-    peer->handleMouseEvent (source, inPeer, press, juce::MouseInputSource::defaultPressure,
-                            juce::MouseInputSource::defaultOrientation, time);
-
-    juce::ModifierKeys::currentModifiers = modifiers;
-    if (auto* peerAfterPress = target.getPeer()) // the press may have closed the window
-        peerAfterPress->handleMouseEvent (source, inPeer, modifiers, juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation, time + 50);
-
+void release (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
+{
+    // The press may have closed the window.
+    if (target.getPeer() != nullptr)
+        mouse (target, at, keys.withoutMouseButtons());
     juce::ModifierKeys::currentModifiers = {};
+}
+
+void click (const juce::Component& target, juce::ModifierKeys modifiers, std::optional<juce::Point<int>> position)
+{
+    const auto at = position.value_or (target.getLocalBounds().getCentre());
+    juce::Component::SafePointer<juce::Component> pressed (const_cast<juce::Component*> (&target));
+    mouse (target, at, modifiers.withFlags (juce::ModifierKeys::leftButtonModifier));
+    if (pressed != nullptr)
+        release (target, at, modifiers);
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers)
+{
+    const auto centre = target.getLocalBounds().getCentre();
+    const auto held = modifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
+    mouse (target, centre, held);
+    for (int step = 1; step <= 4; ++step)
+        mouse (target, centre.translated (0, -pixels * step / 4), held);
+    release (target, centre.translated (0, -pixels), modifiers);
 }
 
 std::vector<juce::Component*> findAll (juce::Component& parent, const std::function<bool (juce::Component&)>& match)

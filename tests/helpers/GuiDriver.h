@@ -6,20 +6,35 @@
 #include <optional>
 #include <vector>
 
-// Drives real components in real windows as a user would: clicks arrive through the window's peer
-// (so the mouse source, hit testing and modal blocking all take part), and the message loop is run
-// by hand so that asynchronous dialogs, change messages and callbacks happen.
+// Drives real components in real windows as a user would: mouse input arrives through the window's
+// peer (so the mouse source, hit testing and modal blocking all take part), and the message loop is
+// run by hand so that paints, timers, asynchronous dialogs, change messages and callbacks happen.
+// Every GUI test goes through these; there is no second copy of the loop or of the mouse.
 namespace GuiDriver
 {
-// Runs the message loop for `milliseconds`.
+// Runs the message loop on the calling (message) thread for `milliseconds`.
 void pump (int milliseconds = 30);
 
 // Runs the message loop until `condition` holds or `timeoutMilliseconds` pass; returns the condition.
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000);
 
+// One mouse event at `at` (the target's own coordinates) through the peer of the window showing
+// `target`, with `keys` (buttons and keyboard modifiers) held. The global modifiers are set first,
+// as the X event handler does. Events carry times that move on as a hand's do: a few milliseconds
+// between moves, and more than the double-click interval before each new press, so two clicks in a
+// row are two single clicks.
+void mouse (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys);
+
+// Releases every button at `at` and clears the global modifiers.
+void release (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys = {});
+
 // A left click at `position` (the target's own coordinates, its centre by default) with `modifiers`
-// held. Shift and the like also go into ModifierKeys::currentModifiers, as the X event handler does.
-void click (juce::Component& target, juce::ModifierKeys modifiers = {}, std::optional<juce::Point<int>> position = {});
+// held.
+void click (const juce::Component& target, juce::ModifierKeys modifiers = {}, std::optional<juce::Point<int>> position = {});
+
+// A left-button drag from the middle of `target` straight up by `pixels` in four moves, as a player
+// turns a knob.
+void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers = {});
 
 // Every component below `parent` (depth first) for which `match` holds.
 std::vector<juce::Component*> findAll (juce::Component& parent, const std::function<bool (juce::Component&)>& match);

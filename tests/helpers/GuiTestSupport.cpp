@@ -1,20 +1,5 @@
 #include "GuiTestSupport.h"
 
-namespace juce
-{
-// JUCE's message loop step (juce_events); the library is built without modal loops, so the
-// tests drive the loop through it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position,
                                 juce::ModifierKeys buttons, juce::Point<float> downPosition)
 {
@@ -37,37 +22,6 @@ void dragOn (juce::Component& component, juce::Point<float> from, juce::Point<fl
         component.mouseDrag (mouseEventFor (component, at, buttons, from));
     }
     component.mouseUp (mouseEventFor (component, to, {}, from));
-}
-
-void sendThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
-{
-    auto* peer = target.getPeer();
-    jassert (peer != nullptr);
-    if (peer == nullptr)
-        return;
-    juce::ModifierKeys::currentModifiers = keys;
-    const auto inPeer = peer->getComponent().getLocalPoint (&target, at).toFloat();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, keys,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::Time::currentTimeMillis());
-}
-
-void clickThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
-{
-    sendThroughPeer (target, at, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
-    sendThroughPeer (target, at, keys.withoutMouseButtons());
-    juce::ModifierKeys::currentModifiers = {};
-}
-
-void dragUpThroughPeer (juce::Component& target, int pixels, juce::ModifierKeys keys)
-{
-    const auto centre = target.getLocalBounds().getCentre();
-    const auto held = keys.withFlags (juce::ModifierKeys::leftButtonModifier);
-    sendThroughPeer (target, centre, held);
-    for (int step = 1; step <= 4; ++step)
-        sendThroughPeer (target, centre.translated (0, -pixels * step / 4), held);
-    sendThroughPeer (target, centre.translated (0, -pixels), keys.withoutMouseButtons());
-    juce::ModifierKeys::currentModifiers = {};
 }
 
 juce::Image renderOnBlack (juce::Component& component)

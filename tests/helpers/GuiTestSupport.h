@@ -1,15 +1,14 @@
 #pragma once
 
+#include "helpers/GuiDriver.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
-// Helpers for the editor tests: a real window around a component, real mouse events delivered to
-// it, the message loop run for a while, and the component rendered for reading pixels.
-
-// Delivers pending messages (timers, asynchronous slider notifications, repaints) for the given
-// time on the calling (message) thread.
-void pumpMessages (int milliseconds);
+// Helpers for the editor tests: a real window around a component, mouse events delivered straight to
+// a component, and the component rendered for reading pixels. The message loop and mouse input
+// through a window are GuiDriver's.
 
 // A mouse event for `component` built on the desktop's main mouse source, as the peer would.
 juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position,
@@ -18,13 +17,6 @@ juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> p
 // Press at `from`, move to `to` in `steps` equal moves, release; with the given buttons held.
 void dragOn (juce::Component& component, juce::Point<float> from, juce::Point<float> to,
              juce::ModifierKeys buttons, int steps = 4);
-
-// Mouse input through the peer of the window showing `target`, as the platform layer delivers it:
-// the global modifiers are set first, so Shift and Control read as held. `at` is in target's
-// coordinates.
-void sendThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys);
-void clickThroughPeer (juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys = {});
-void dragUpThroughPeer (juce::Component& target, int pixels, juce::ModifierKeys keys = {});
 
 // Paints the component and its children over opaque black, as it appears on a dark editor.
 juce::Image renderOnBlack (juce::Component& component);

@@ -3,6 +3,7 @@
 #include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "helpers/BareXServer.h"
+#include "helpers/GuiDriver.h"
 #include "helpers/ProcessorHarness.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace juce
-{
-// JUCE's message loop step on Linux (the plug-in is built without modal loops).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // An "Effect Network" window for a processor, shown in a real desktop window, with mouse gestures
 // delivered through the window's peer as the platform layer delivers them.
@@ -35,7 +30,7 @@ protected:
     {
         juce::ModifierKeys::currentModifiers = {};
         window.reset();
-        pump (20);
+        GuiDriver::pump (20);
         context.reset();
         harness.reset();
         gui.reset();
@@ -50,8 +45,8 @@ protected:
         window->toFront (true);
         window->grabKeyboardFocus();
         for (int wait = 0; wait < 50 && juce::Component::getCurrentlyFocusedComponent() == nullptr; ++wait)
-            pump (10);
-        pump (30);
+            GuiDriver::pump (10);
+        GuiDriver::pump (30);
     }
 
     QuorlSynthAudioProcessor& processor() { return harness->processor; }
@@ -60,15 +55,9 @@ protected:
     bool connected (int from, int to) { return raw (RoutingParameters::switchId (from, to)) == 1.0f; }
 
     // Mouse events at a point of `target` (its own coordinates).
-    void send (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
+    static void send (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys)
     {
-        auto* peer = window->getPeer();
-        ASSERT_NE (peer, nullptr);
-        juce::ModifierKeys::currentModifiers = keys;
-        const auto inWindow = window->getLocalPoint (&target, at).toFloat();
-        eventTime += 500; // far enough apart that no two presses count as a double click
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, keys,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
+        GuiDriver::mouse (target, at, keys);
     }
 
     void move (juce::Point<int> at) { send (*window, at, {}); }
@@ -82,11 +71,7 @@ protected:
         send (*window, to, juce::ModifierKeys (right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier));
     }
     void release (juce::Point<int> at) { release (*window, at); }
-    void release (const juce::Component& target, juce::Point<int> at)
-    {
-        send (target, at, {});
-        juce::ModifierKeys::currentModifiers = {};
-    }
+    void release (const juce::Component& target, juce::Point<int> at) { GuiDriver::release (target, at); }
 
     // A whole left-button drag in a few steps, as a hand makes it.
     void dragFromTo (juce::Point<int> from, juce::Point<int> to)
@@ -95,7 +80,7 @@ protected:
         for (int step = 1; step <= 4; ++step)
             drag (from + (to - from) * step / 4);
         release (to);
-        pump (10);
+        GuiDriver::pump (10);
     }
 
     // No message is delivered after it: a menu it opened is still open, whatever the bare X
@@ -117,29 +102,20 @@ protected:
         for (int i = 0; i < position; ++i)
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        pump (50);
+        GuiDriver::pump (50);
     }
 
     void dismissMenu()
     {
         if (auto* menu = openMenu())
             menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        pump (50);
+        GuiDriver::pump (50);
     }
 
     juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f); }
-
-    static void pump (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     std::unique_ptr<ProcessorHarness> harness;
     std::unique_ptr<EditorContext> context; // what an editor hands its window
     std::unique_ptr<MainWindow> window;
-    juce::int64 eventTime = juce::Time::currentTimeMillis();
 };

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
+#include <utility>
 #include <vector>
 
 // One row of tests/fixtures/parameters.tsv: the parameter catalogue as written down for the
@@ -54,4 +57,26 @@ inline std::vector<ExpectedParameter> loadExpectedParameters()
         rows.push_back (row);
     }
     return rows;
+}
+
+// A random value of a parameter in its own units, on its own grid (its step, or whole numbers for
+// the switches and choices), so that the plug-in holds exactly that value.
+inline double unitsOnGrid (const ExpectedParameter& row, juce::Random& random)
+{
+    const auto span = row.maxValue - row.minValue;
+    const auto step = row.type == "float" ? row.step : 1.0;
+    return step > 0.0 ? row.minValue + step * random.nextInt ((int) std::round (span / step) + 1)
+                      : row.minValue + span * random.nextDouble();
+}
+
+// The effect network's connection switches that route "In" through all ten effects in series to
+// "Out" (node s feeds node s + 1 and nothing else), as parameter identifiers and values: every
+// effect's audio path then runs.
+inline std::vector<std::pair<juce::String, float>> everyEffectInSeries()
+{
+    std::vector<std::pair<juce::String, float>> switches;
+    for (int s = 0; s < 12; ++s)
+        for (int d = 0; d < 12; ++d)
+            switches.emplace_back ("EFFECTCONN" + juce::String (s) + "-" + juce::String (d), d == s + 1 ? 1.0f : 0.0f);
+    return switches;
 }

@@ -72,32 +72,6 @@ struct HostWindow
     juce::DocumentWindow window { "Host", juce::Colours::black, 0 };
 };
 
-// JUCE's VST3 host wraps the plug-in's own state blob, base64-encoded, in an XML element of its
-// own; these read and write the plug-in's part as a project file holds it.
-std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock blob;
-    plugin.getStateInformation (blob);
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock own;
-    own.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
-}
-
-void load (juce::AudioPluginInstance& plugin, const juce::XmlElement& state)
-{
-    juce::MemoryBlock own;
-    juce::AudioProcessor::copyXmlToBinary (state, own);
-
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (hostState, blob);
-    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
-}
 
 // A point inside the title bar of the first oscillator's knob group, painted in the main colour.
 juce::Point<int> titleBarOfOsc1 (int editorWidth) { return { 150, (int) (30 * editorWidth / 1150.0) + 16 }; }
@@ -125,7 +99,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         EXPECT_EQ (host.editor->getHeight(), 480);
     }
 
-    auto state = stateOf (*first);
+    auto state = hosted::ownState (*first);
     ASSERT_NE (state, nullptr);
     auto* size = state->getChildByName ("lastSizeMainWindow");
     ASSERT_NE (size, nullptr);
@@ -143,7 +117,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
     auto second = hosted::load();
     ASSERT_NE (second, nullptr);
     second->prepareToPlay (48000.0, 256);
-    load (*second, *state);
+    hosted::loadOwnState (*second, *state);
     {
         HostWindow host (*second);
         ASSERT_NE (host.editor, nullptr);
@@ -153,7 +127,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         EXPECT_EQ (host.settledPixelAt (titleBarOfOsc1 (920), chosen), chosen);
     }
 
-    const auto again = stateOf (*second);
+    const auto again = hosted::ownState (*second);
     ASSERT_NE (again, nullptr);
     ASSERT_NE (again->getChildByName ("lastSizeEffectWindow"), nullptr);
     EXPECT_EQ (again->getChildByName ("lastSizeEffectWindow")->getIntAttribute ("colourMainR"), 200);

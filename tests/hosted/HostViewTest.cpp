@@ -8,11 +8,11 @@ namespace
 {
 std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> pluginParameters (juce::AudioPluginInstance& instance)
 {
-    const auto byId = hosted::parametersByVst3Id (instance);
     std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> result;
-    for (const auto& row : loadExpectedParameters())
-        if (const auto found = byId.find (hosted::vst3IdOf (row.id)); found != byId.end())
-            result.emplace_back (row.id, found->second);
+    const auto rows = loadExpectedParameters();
+    for (const auto& [row, parameter] : hosted::catalogueOnHost (instance, rows))
+        if (parameter != nullptr)
+            result.emplace_back (row->id, parameter);
     return result;
 }
 

@@ -80,11 +80,7 @@ TEST_P (HostedFormat, StateRoundTripRestoresEveryParameter)
     for (const auto& row : loadExpectedParameters())
     {
         // A value on the parameter's own grid, so that it survives the plug-in's snapping.
-        const auto span = row.maxValue - row.minValue;
-        const auto step = row.type == "float" ? row.step : 1.0;
-        const auto units = step > 0.0 ? row.minValue + step * random.nextInt ((int) std::round (span / step) + 1)
-                                      : row.minValue + span * random.nextDouble();
-        const auto normalised = (float) hosted::normalisedIn (format, row, units);
+        const auto normalised = (float) hosted::normalisedIn (format, row, unitsOnGrid (row, random));
 
         const auto id = hosted::hostIdOf (format, row.id);
         byId.at (id)->setValue (normalised);

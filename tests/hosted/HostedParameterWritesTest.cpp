@@ -1,7 +1,6 @@
 #include "HostedPlugin.h"
 #include "helpers/ParameterFixture.h"
 
-#include <cstring>
 
 // What the plug-in holds, saves and shows after a restore agree, whoever wrote a parameter last:
 // the host, a program chosen through the host's program-change parameter, or a restored state.
@@ -11,19 +10,11 @@
 // and the host's own view is checked after a restore, which makes every host re-read all values.
 namespace
 {
-struct Row
-{
-    const ExpectedParameter* expected;
-    juce::AudioProcessorParameter* hosted;
-};
+using Row = hosted::CatalogueRow;
 
 std::vector<Row> ourParameters (juce::AudioPluginInstance& plugin, const std::vector<ExpectedParameter>& expected)
 {
-    const auto byId = hosted::parametersByVst3Id (plugin);
-    std::vector<Row> rows;
-    for (const auto& row : expected)
-        rows.push_back ({ &row, byId.at (hosted::vst3IdOf (row.id)) });
-    return rows;
+    return hosted::catalogueOnHost (plugin, expected);
 }
 
 juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& plugin)
@@ -37,42 +28,17 @@ juce::AudioProcessorParameter* programParameter (juce::AudioPluginInstance& plug
 bool isSwitchOrChoice (const ExpectedParameter& row) { return row.type != "float"; }
 
 // A normalised value on the parameter's own grid, so that the plug-in holds exactly it.
-float onGrid (const ExpectedParameter& row, juce::Random& random)
-{
-    const auto span = row.maxValue - row.minValue;
-    const auto step = row.type == "float" ? row.step : 1.0;
-    const auto units = step > 0.0 ? row.minValue + step * random.nextInt ((int) std::round (span / step) + 1)
-                                  : row.minValue + span * random.nextDouble();
-    return (float) std::pow ((units - row.minValue) / span, row.skew);
-}
-
 float normalised (const ExpectedParameter& row, double units)
 {
     return (float) std::pow ((units - row.minValue) / (row.maxValue - row.minValue), row.skew);
 }
 
+float onGrid (const ExpectedParameter& row, juce::Random& random) { return normalised (row, unitsOnGrid (row, random)); }
+
 // The value of every parameter in a saved state, in its own units.
 std::map<juce::String, double> savedValues (juce::AudioPluginInstance& plugin)
 {
-    juce::MemoryBlock state;
-    plugin.getStateInformation (state);
-
-    // JUCE's host wraps the plug-in's own block (which starts with "VC2!") in XML of its own.
-    juce::MemoryBlock component;
-    if (const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-        if (auto* data = hostXml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (data->getAllSubText());
-    const auto* bytes = static_cast<const char*> (component.getData());
-    const auto start = [&]
-    {
-        for (size_t i = 0; i + 4 <= component.getSize(); ++i)
-            if (std::memcmp (bytes + i, "VC2!", 4) == 0)
-                return (int) i;
-        return -1;
-    }();
-    if (start < 0)
-        return {};
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes + start, (int) component.getSize() - start);
+    const auto xml = hosted::ownState (plugin);
     std::map<juce::String, double> values;
     if (xml != nullptr)
         for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))

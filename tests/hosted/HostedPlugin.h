@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Loads the built VST3 or LV2 bundle through JUCE's hosting of that format, the way a DAW does.
 // The tests in this executable never link the plug-in's own code.
@@ -179,10 +182,91 @@ inline std::unique_ptr<juce::AudioPluginInstance> reloaded (juce::AudioPluginIns
 }
 
 // A message thread for the whole executable, as a host has one.
+// The plug-in's own parameters as a VST3 host lists them, in the catalogue's order, each beside
+// its catalogue row (pointing into `rows`); one the host does not list comes with nullptr.
+using CatalogueRow = std::pair<const ExpectedParameter*, juce::AudioProcessorParameter*>;
+inline std::vector<CatalogueRow> catalogueOnHost (juce::AudioPluginInstance& plugin, const std::vector<ExpectedParameter>& rows)
+{
+    const auto byId = parametersByVst3Id (plugin);
+    std::vector<CatalogueRow> listed;
+    for (const auto& row : rows)
+    {
+        const auto found = byId.find (vst3IdOf (row.id));
+        listed.emplace_back (&row, found != byId.end() ? found->second : nullptr);
+    }
+    return listed;
+}
+
+// JUCE's VST3 host wraps the plug-in's own state (JUCE's binary XML, which starts with "VC2!"),
+// base64-encoded, in an XML element of its own. These read and write the plug-in's part as a
+// project file holds it.
+inline std::unique_ptr<juce::XmlElement> ownState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation (blob);
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock own;
+    own.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+    const auto* bytes = static_cast<const char*> (own.getData());
+    for (size_t i = 0; i + 4 <= own.getSize(); ++i)
+        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
+            return juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (own.getSize() - i));
+    return {};
+}
+
+inline void loadOwnState (juce::AudioPluginInstance& plugin, const juce::XmlElement& state)
+{
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (state, own);
+
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (hostState, blob);
+    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+
+// JUCE for the whole test process, and a store folder of its own: the loaded plug-ins keep their
+// banks in a temporary folder (QUORLSYNTH_PRESET_DIR) holding a copy of the factory bank, never in
+// the built bundles, whose "Factory.json" must stay as the build wrote it.
 struct JuceEnvironment : public ::testing::Environment
 {
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
+    void SetUp() override
+    {
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        ASSERT_TRUE (store.createDirectory());
+        ASSERT_TRUE (factoryBank (Format::vst3).copyFileTo (store.getChildFile ("Factory.json")));
+        for (const auto format : { Format::vst3, Format::lv2 })
+            ASSERT_TRUE (factoryBank (format).loadFileAsData (factoryBytes[(size_t) format]));
+        previousStore = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_PRESET_DIR", {});
+        setenv ("QUORLSYNTH_PRESET_DIR", store.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        initialiser.reset();
+        for (const auto format : { Format::vst3, Format::lv2 })
+        {
+            juce::MemoryBlock after;
+            EXPECT_TRUE (factoryBank (format).loadFileAsData (after) && after == factoryBytes[(size_t) format])
+                << "a test changed the built bundle's " << factoryBank (format).getFullPathName();
+        }
+        if (previousStore.isEmpty())
+            unsetenv ("QUORLSYNTH_PRESET_DIR");
+        else
+            setenv ("QUORLSYNTH_PRESET_DIR", previousStore.toRawUTF8(), 1);
+        store.deleteRecursively();
+    }
+
+    static juce::File factoryBank (Format format) { return bundle (format).getChildFile ("Factory.json"); }
+
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    juce::File store = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getNonexistentChildFile ("QuorlSynthHostedStore", "", false);
+    juce::String previousStore;
+    juce::MemoryBlock factoryBytes[2];
 };
 } // namespace hosted

@@ -1,5 +1,8 @@
 #include "HostedPlugin.h"
+#include "helpers/BareXServer.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 // The install step (scripts/install-files) run as a user would run it again and again, into a
@@ -168,18 +171,47 @@ TEST_F (InstallTest, TheInstalledAppFindsTheFactoryBankBesideIt)
     // Started by name from the PATH, from another folder, as a user starts it from a shell. The
     // app reads its banks at start-up; one that looked anywhere but beside itself would create an
     // empty "Factory.json" there and list no program.
+    ASSERT_TRUE (prepareBareXServer()) << "the app needs a display (run the tests under xvfb-run)";
     const auto elsewhere = home.getChildFile ("elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory());
     juce::MemoryBlock before;
     ASSERT_TRUE (app.getSiblingFile ("Factory.json").loadFileAsData (before));
 
-    EXPECT_EQ (run ("PATH=" + link.getParentDirectory().getFullPathName().quoted() + ":\"$PATH\" timeout -s INT -k 3 5 "
-                        + juce::String (appName) + " ; test $? -ne 127",
-                    elsewhere),
-               0);
+    const auto pidFile = home.getChildFile ("app.pid");
+    juce::ChildProcess process;
+    ASSERT_TRUE (process.start (juce::StringArray {
+        "env", "-u", "QUORLSYNTH_PRESET_DIR", "HOME=" + home.getFullPathName(), "bash", "-c",
+        "cd " + elsewhere.getFullPathName().quoted() + " && PATH=" + link.getParentDirectory().getFullPathName().quoted()
+            + ":\"$PATH\" && echo $$ > " + pidFile.getFullPathName().quoted() + " && exec " + appName }));
+
+    // Judged only once it runs: its window is on the X server.
+    const auto windowShown = [&]
+    {
+        const auto names = namesOfWindowsOnXServer();
+        return std::any_of (names.begin(), names.end(), [] (const std::string& name) { return name.find (appName) != std::string::npos; });
+    };
+    bool shown = false;
+    for (const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
+         ! shown && process.isRunning() && juce::Time::getMillisecondCounter() < giveUp;)
+    {
+        juce::Thread::sleep (100);
+        shown = windowShown();
+    }
+    const auto pid = pidFile.loadFileAsString().trim().getIntValue();
+    if (pid > 0)
+        ::kill (pid, SIGINT); // as Ctrl-C in the shell
+    if (! process.waitForProcessToFinish (10000))
+    {
+        if (pid > 0)
+            ::kill (pid, SIGKILL);
+        process.kill();
+        ADD_FAILURE() << "the app did not quit on SIGINT";
+    }
+    ASSERT_TRUE (shown) << "the app never showed its window: " << process.readAllProcessOutput();
 
     EXPECT_FALSE (elsewhere.getChildFile ("Factory.json").exists());
     EXPECT_FALSE (link.getSiblingFile ("Factory.json").exists());
+    EXPECT_FALSE (home.getChildFile (".config/QuorlSynth/Factory.json").exists());
     juce::MemoryBlock after;
     ASSERT_TRUE (app.getSiblingFile ("Factory.json").loadFileAsData (after));
     EXPECT_EQ (after, before);

@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P (Formats, RenderToolFormat, ::testing::Values (hosted::
 
 TEST_P (RenderToolFormat, RendersTheDemoAudiblyAtTheLengthAsked)
 {
-    const auto plugin = hosted::bundle (GetParam()).getFullPathName();
+    const auto bundlePath = hosted::bundle (GetParam()).getFullPathName();
     const auto out = folder.getChildFile ("demo.wav");
-    const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "3",
+    const auto result = runRenderer ({ "--plugin", bundlePath, "--out", out.getFullPathName(), "--seconds", "3",
                                        "--tail", "0.5", "--sample-rate", "44100", "--block-size", "300" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("peak")) << result.output;
@@ -164,32 +164,39 @@ TEST_F (RenderTool, ProgramChoiceChangesTheSound)
     EXPECT_GT (difference / init.getNumSamples(), 1.0e-3);
 }
 
-// "--program 3" is the plug-in's own program 3 through either bundle, however the host lists it.
+// "--program 3" is the plug-in's own program 3 through either bundle, however the host lists it;
+// and it is applied: it does not sound like "Init" (program 0).
 TEST_F (RenderTool, AProgramSoundsTheSameThroughEitherBundle)
 {
-    const auto render = [&] (hosted::Format format)
+    const auto render = [&] (hosted::Format format, int program)
     {
-        const auto out = folder.getChildFile (juce::String (hosted::nameOf (format)) + ".wav");
-        const auto result = runRenderer ({ "--plugin", hosted::bundle (format).getFullPathName(), "--program", "3", "--out",
-                                           out.getFullPathName(), "--seconds", "2", "--tail", "0", "--block-size", "512" });
+        const auto out = folder.getChildFile (juce::String (hosted::nameOf (format)) + juce::String (program) + ".wav");
+        const auto result = runRenderer ({ "--plugin", hosted::bundle (format).getFullPathName(), "--program", juce::String (program),
+                                           "--out", out.getFullPathName(), "--seconds", "2", "--tail", "0", "--block-size", "512" });
         EXPECT_EQ (result.exitCode, 0) << result.output;
         return readWav (out).audio;
     };
 
-    const auto vst3 = render (hosted::Format::vst3);
-    const auto lv2 = render (hosted::Format::lv2);
+    const auto vst3 = render (hosted::Format::vst3, 3);
+    const auto lv2 = render (hosted::Format::lv2, 3);
+    const auto init = render (hosted::Format::vst3, 0);
     ASSERT_EQ (vst3.getNumSamples(), lv2.getNumSamples());
+    ASSERT_EQ (vst3.getNumSamples(), init.getNumSamples());
     ASSERT_GT (vst3.getNumSamples(), 512);
     EXPECT_GT (vst3.getRMSLevel (0, 0, vst3.getNumSamples()), 0.01f);
 
     // The last block holds the release at the end of the music, which reaches a VST3 plug-in as a
     // controller at the host's own sample position; everything before it must agree to within one
     // step of the 24-bit file.
-    float largest = 0.0f;
+    float largest = 0.0f, fromInit = 0.0f;
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < vst3.getNumSamples() - 512; ++i)
+        {
             largest = std::max (largest, std::abs (vst3.getSample (ch, i) - lv2.getSample (ch, i)));
+            fromInit = std::max (fromInit, std::abs (vst3.getSample (ch, i) - init.getSample (ch, i)));
+        }
     EXPECT_LE (largest, 1.0f / (float) (1 << 23));
+    EXPECT_GT (fromInit, 0.01f) << "program 3 plays like \"Init\": the program was not applied";
 }
 
 // A user who installed the plug-in and renders a newer build's LV2 bundle gets that bundle: LV2
@@ -248,7 +255,9 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
         EXPECT_TRUE (errorLine.contains (c.expectedText)) << result.output;
         EXPECT_FALSE (errorLine.containsChar ('\n')) << result.output;
         if (c.outputFile.isNotEmpty())
+        {
             EXPECT_FALSE (juce::File (c.outputFile).exists());
+        }
     }
 
     // Nothing half-written is left behind, hidden or not.

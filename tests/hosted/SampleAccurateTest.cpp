@@ -12,10 +12,12 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -200,14 +202,13 @@ Vst::ParamID idOf (const juce::String& parameterId) { return (Vst::ParamID) host
 
 void routeThroughAllEffects (ParameterChanges& changes)
 {
-    for (int s = 0; s < 12; ++s)
-        for (int d = 0; d < 12; ++d)
-        {
-            ValueQueue queue;
-            queue.id = idOf ("EFFECTCONN" + juce::String (s) + "-" + juce::String (d));
-            queue.points = { { 0, d == s + 1 ? 1.0 : 0.0 } };
-            changes.queues.push_back (std::move (queue));
-        }
+    for (const auto& [id, value] : everyEffectInSeries())
+    {
+        ValueQueue queue;
+        queue.id = idOf (id);
+        queue.points = { { 0, (double) value } };
+        changes.queues.push_back (std::move (queue));
+    }
 }
 
 // Loads the bundle, lets JUCE's hosting prepare it, then hands the blocks to a DirectHost.
@@ -327,4 +328,52 @@ TEST_F (SampleAccurate, LastPointOfAQueueHolds)
     EXPECT_GT (peakOf (8, { { 0, 0.0 }, { 100, 0.7 } }, true), 0.01f);
     EXPECT_EQ (peakOf (8, { { 0, 0.7 }, { 120, 0.3 }, { 200, 0.0 } }, false), 0.0f);
     EXPECT_GT (peakOf (8, { { 10, 0.0 }, { 255, 0.8 } }, false), 0.01f);
+}
+
+// A note and an automation point act at their own sample inside the block. Two instances play the
+// same note at offset 17; the second also gets a pitch-bend point (a MIDI controller parameter the
+// wrapper turns into a MIDI event at its offset) at offset 200. The first is silent up to 17 and
+// sounds from there; the two agree to the bit up to the bend and part right after it.
+TEST_F (SampleAccurate, NoteAndAutomationPointActAtTheirOffsets)
+{
+    constexpr int block = 512, noteAt = 17, bendAt = 200;
+    ASSERT_NO_FATAL_FAILURE (start (block));
+    auto bentPlugin = hosted::load (48000.0, block);
+    ASSERT_NE (bentPlugin, nullptr);
+    bentPlugin->prepareToPlay (48000.0, block);
+    DirectHost bentHost (*bentPlugin, 48000.0, block);
+    ASSERT_TRUE (bentHost.isReady());
+
+    // JUCE's VST3 wrapper: MIDI controller parameters from 'mdm*' on, 130 per channel, channel 1
+    // first; the pitch bend is controller 129.
+    const auto pitchBend = (Vst::ParamID) (0x6d636d00 + Vst::kPitchBend);
+    const auto ids = allParameterIds (*bentPlugin);
+    ASSERT_NE (std::find (ids.begin(), ids.end(), pitchBend), ids.end());
+
+    ParameterChanges plain, bent;
+    ValueQueue bend;
+    bend.id = pitchBend;
+    bend.points = { { bendAt, 1.0 } };
+    bent.queues.push_back (bend);
+    EventList notes;
+    notes.addNote (true, noteAt, 69, 0.9f);
+
+    ASSERT_EQ (directHost->process (block, plain, notes), kResultOk);
+    ASSERT_EQ (bentHost.process (block, bent, notes), kResultOk);
+    const auto& played = directHost->left;
+    const auto& bentPlayed = bentHost.left;
+
+    for (int i = 0; i < noteAt; ++i)
+        ASSERT_EQ (played[(size_t) i], 0.0f) << "sound before the note, at sample " << i;
+    float early = 0.0f;
+    for (int i = noteAt; i < noteAt + 64; ++i)
+        early = std::max (early, std::abs (played[(size_t) i]));
+    EXPECT_GT (early, 0.0f) << "no sound in the 64 samples from the note on";
+
+    int firstDifference = -1;
+    for (int i = 0; i < block && firstDifference < 0; ++i)
+        if (played[(size_t) i] != bentPlayed[(size_t) i])
+            firstDifference = i;
+    EXPECT_GE (firstDifference, bendAt) << "the bend acted before its point";
+    EXPECT_LE (firstDifference, bendAt + 2) << "the bend acted late (or never: -1)";
 }

@@ -5,6 +5,7 @@
 #include "HostedPlugin.h"
 #include "helpers/BareXServer.h"
 #include "helpers/ParameterFixture.h"
+#include "helpers/StoppingThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,10 +79,15 @@ void expectClean (const OutputCheck& check, const juce::String& what)
 
 std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
 {
+    static const auto rows = loadExpectedParameters();
     std::vector<juce::AudioProcessorParameter*> result;
-    const auto byId = hosted::parametersByVst3Id (plugin);
-    for (const auto& row : loadExpectedParameters())
-        result.push_back (byId.at (hosted::vst3IdOf (row.id)));
+    for (const auto& [row, parameter] : hosted::catalogueOnHost (plugin, rows))
+    {
+        if (parameter != nullptr)
+            result.push_back (parameter);
+        else
+            ADD_FAILURE() << row->id << " is not listed by the host";
+    }
     return result;
 }
 
@@ -89,9 +95,8 @@ std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
 void routeThroughAllEffects (juce::AudioPluginInstance& plugin)
 {
     const auto byId = hosted::parametersByVst3Id (plugin);
-    for (int s = 0; s < 12; ++s)
-        for (int d = 0; d < 12; ++d)
-            byId.at (hosted::vst3IdOf ("EFFECTCONN" + juce::String (s) + "-" + juce::String (d)))->setValue (d == s + 1 ? 1.0f : 0.0f);
+    for (const auto& [id, value] : everyEffectInSeries())
+        byId.at (hosted::vst3IdOf (id))->setValue (value);
 }
 } // namespace
 
@@ -280,22 +285,25 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
     plugin->prepareToPlay (48000.0, 256);
     const auto parameters = ownParameters (*plugin);
 
-    std::atomic<bool> stop { false };
-    std::atomic<juce::int64> nonFinite { 0 };
+    std::atomic<juce::int64> nonFinite { 0 }, blocks { 0 };
     // The audio thread automates too, as a host playing back an automation lane does.
-    std::thread audio ([&]
+    StoppingThread audio ([&] (const std::atomic<bool>& stop)
     {
         juce::Random random (41);
         const auto automate = [&] (int) { parameters[(size_t) random.nextInt ((int) parameters.size())]->setValue (random.nextFloat()); };
         while (! stop.load())
+        {
             nonFinite += play (*plugin, { 256 }, 4, random, 2, automate).nonFinite;
+            blocks += 4;
+        }
     });
 
     juce::Random random (43);
-    int opened = 0;
     constexpr int rounds = 50;
+    const auto blocksBefore = blocks.load();
     for (int i = 0; i < rounds; ++i)
     {
+        SCOPED_TRACE (i);
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         {
@@ -314,11 +322,10 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
             window.clearContentComponent();
         }
         editor.reset();
-        ++opened;
     }
+    const auto blocksDuringEditors = blocks.load() - blocksBefore;
 
-    stop = true;
-    audio.join();
+    audio.stop();
     EXPECT_EQ (nonFinite.load(), 0);
-    EXPECT_EQ (opened, rounds);
+    EXPECT_GT (blocksDuringEditors, 0) << "no audio ran while the editors opened and closed";
 }

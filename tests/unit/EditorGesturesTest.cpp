@@ -60,7 +60,7 @@ TEST_F (EditorGestures, OneDragOrClickIsOneGesturePerParameter)
                                      { "sustainEnvAmp", 0.2f }, { "releaseEnvAmp", 2.5f }, { "attackEnvAmp2", 2.5f },
                                      { "cutoff", 0.3f }, { "q", 0.3f }, { "cutoff2", 0.3f } })
         harness.set (id, value);
-    EditorTestWindow::pump (30);
+    GuiDriver::pump (30);
 
     auto& effectWindow = *dynamic_cast<ControlPanel2&> (window.panel ("effectMixStrip")).getEffectWindow();
 
@@ -110,7 +110,7 @@ TEST_F (EditorGestures, OneDragOrClickIsOneGesturePerParameter)
         GestureCounter gestures;
         harness.processor.addListener (&gestures);
         c.act();
-        EditorTestWindow::pump (30);
+        GuiDriver::pump (30);
         harness.processor.removeListener (&gestures);
 
         for (const auto* id : c.changed)

@@ -56,7 +56,7 @@ TEST (EditorHostInput, NotANumberFromTheHostReadsAsTheStartOfTheRange)
     {
         SCOPED_TRACE (c.id);
         harness.set (c.id, c.before);
-        EditorTestWindow::pump (20);
+        GuiDriver::pump (20);
         EXPECT_EQ (c.shown(), juce::String (c.shownBefore));
 
         auto* parameter = harness.processor.valueTreeState.getParameter (c.id);
@@ -70,6 +70,6 @@ TEST (EditorHostInput, NotANumberFromTheHostReadsAsTheStartOfTheRange)
         // Back to a number before the message loop runs again: a NaN left in a parameter keeps
         // JUCE's own parameter hand-over busy for ever (left alone here).
         harness.set (c.id, c.before);
-        EditorTestWindow::pump (20);
+        GuiDriver::pump (20);
     }
 }

@@ -125,18 +125,18 @@ TEST_F (EditorSettingsTest, AResizeAndAColourChoiceSurviveClosingAndReopening)
 
         auto& button = window.panel ("selectColourButton");
         window.click (button, button.getLocalBounds().getCentre());
-        EditorTestWindow::pump (50);
+        GuiDriver::pump (50);
         auto* selector = findOpenColourSelector();
         ASSERT_NE (selector, nullptr) << "clicking \"Select Colour\" shows the colour selector";
         EXPECT_EQ (selector->getWidth(), 300);
         EXPECT_EQ (selector->getHeight(), 400);
 
         selector->setCurrentColour (chosen);
-        EditorTestWindow::pump (50);
+        GuiDriver::pump (50);
         EXPECT_EQ (mycolour, chosen) << "the chosen alpha stays while the editor is open";
         EXPECT_EQ (mycolourdark, chosen);
     }
-    EditorTestWindow::pump (100); // lets the call-out box go
+    GuiDriver::pump (100); // lets the call-out box go
     EXPECT_EQ (findOpenColourSelector(), nullptr) << "the selector closes with the editor";
 
     mycolour = juce::Colours::red;

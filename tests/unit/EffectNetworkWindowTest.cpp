@@ -171,7 +171,7 @@ TEST_F (EffectNetworkWindow, DefaultGraphIsDrawnWhereThePlayerExpectsIt)
 TEST_F (EffectNetworkWindow, SmallestSizeScalesTheGraphAndThePage)
 {
     window->setSize (750, 450);
-    pump (10);
+    GuiDriver::pump (10);
     EXPECT_FLOAT_EQ (globalEffectResizeRatio, 0.75f);
     EXPECT_EQ (window->getEffectPanel().getBounds(), juce::Rectangle<int> (0, 450 - 187, 750, 187));
 
@@ -209,7 +209,7 @@ TEST_F (EffectNetworkWindow, PressNearACentreSelectsAndAtTheOutputSideConnects)
         for (int step = 1; step <= 3; ++step)
             drag (start + (inside (EffectNode::out) - start) * step / 3);
         release (inside (EffectNode::out));
-        pump (5);
+        GuiDriver::pump (5);
 
         EXPECT_FLOAT_EQ (title->getFont().getHeight(), 15.0f);
         EXPECT_EQ (connected (EffectNode::delay, EffectNode::out), c.connects);
@@ -234,7 +234,7 @@ TEST_F (EffectNetworkWindow, BoxMovesAreWrittenInUnscaledUnits)
     for (const auto& c : cases)
     {
         window->setSize (c.width, c.width * 600 / 1000);
-        pump (10);
+        GuiDriver::pump (10);
         dragFromTo (centreOf (EffectNode::chorus), c.dropCentre);
         EXPECT_NEAR (raw ("XCOORD3"), c.x, 1.0f) << c.width;
         EXPECT_NEAR (raw ("YCOORD3"), c.y, 1.0f) << c.width;
@@ -247,7 +247,7 @@ TEST_F (EffectNetworkWindow, ConnectionsThatWouldCloseALoopAreRefused)
     harness->connect (EffectNode::in, EffectNode::delay);
     harness->connect (EffectNode::delay, EffectNode::out);
     harness->set ("XCOORD11", 700.0f); // so that "Out"'s output side is on screen
-    pump (10);
+    GuiDriver::pump (10);
 
     struct Case { int target; bool accepted; };
     const Case cases[] { { EffectNode::delay, false }, { EffectNode::in, false }, { EffectNode::reverb, true } };
@@ -283,7 +283,7 @@ TEST_F (EffectNetworkWindow, DeleteRemovesBothDirectionsAndBoxesOfInAndOutOpenNo
 {
     harness->connect (EffectNode::in, EffectNode::delay);
     harness->connect (EffectNode::delay, EffectNode::in); // a loop a program may hold
-    pump (10);
+    GuiDriver::pump (10);
 
     // A right-click well away from the connection offers nothing.
     rightClick ({ 600, 160 });
@@ -364,7 +364,7 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
     ASSERT_GT (countPixels (snapshot(), straightCurve, orangeish), 20);
 
     processor().setCurrentProgram (2);
-    pump (50);
+    GuiDriver::pump (50);
     EXPECT_EQ (countPixels (snapshot(), straightCurve, orangeish), 0);
 
     harness->render (256);
@@ -428,7 +428,7 @@ TEST_F (EffectNetworkWindow, DiesSafelyWithAMenuOrADragOpen)
     window.reset();
     EXPECT_EQ (gestures.open, 0);
     juce::ModifierKeys::currentModifiers = {};
-    pump (30);
+    GuiDriver::pump (30);
 
     // A delete menu left open when the window goes: it closes and changes nothing.
     openWindow();
@@ -436,7 +436,7 @@ TEST_F (EffectNetworkWindow, DiesSafelyWithAMenuOrADragOpen)
     rightClick ({ 700, 70 });
     ASSERT_NE (openMenu(), nullptr);
     window.reset();
-    pump (100);
+    GuiDriver::pump (100);
     EXPECT_EQ (openMenu(), nullptr);
     EXPECT_TRUE (connected (EffectNode::in, EffectNode::out));
 
@@ -500,18 +500,28 @@ TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
     };
     int repaints = 0;
     window->setCachedComponentImage (new RepaintCounter (repaints));
-    pump (150);
+    GuiDriver::pump (150);
 
+    // Each change is redrawn first; then, with nothing changed, nothing is drawn for several times
+    // as long as the redraw took.
     struct Case { const char* id; float value; };
     const Case cases[] { { "EFFECTCONN0-3", 1.0f }, { "PAREFFECTCONNVOL0-11", 0.4f }, { "XCOORD5", 300.0f }, { "YCOORD11", 120.0f } };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.id);
         repaints = 0;
-        pump (150);
-        EXPECT_EQ (repaints, 0) << "nothing changed, nothing to draw";
+        const auto changed = juce::Time::getMillisecondCounter();
         harness->set (c.id, c.value); // as host automation, from no editor gesture
-        pump (150);
-        EXPECT_GT (repaints, 0) << c.id;
+        const auto drawn = GuiDriver::pumpUntil ([&] { return repaints > 0; });
+        EXPECT_TRUE (drawn) << "the change was never drawn";
+        if (! drawn)
+            continue;
+        const auto redrawTook = (int) (juce::Time::getMillisecondCounter() - changed);
+        GuiDriver::pump (50);
+
+        repaints = 0;
+        GuiDriver::pump (juce::jmax (150, 4 * redrawTook));
+        EXPECT_EQ (repaints, 0) << "nothing changed, nothing to draw";
     }
     window->setCachedComponentImage (nullptr);
 }

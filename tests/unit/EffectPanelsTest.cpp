@@ -74,7 +74,7 @@ protected:
         const auto centre = target.getLocalBounds().getCentre();
         press (target, centre);
         release (target, centre);
-        pump (20);
+        GuiDriver::pump (20);
     }
 };
 } // namespace
@@ -95,7 +95,7 @@ TEST_F (EffectPanels, EveryControlIsBoundToItsParameterBothWays)
             // Host to control.
             const auto wanted = parameter->convertTo0to1 (parameter->convertFrom0to1 (random.nextFloat()));
             parameter->setValueNotifyingHost (wanted);
-            pump (5);
+            GuiDriver::pump (5);
             const auto plain = parameter->convertFrom0to1 (parameter->getValue());
             switch (c.kind)
             {
@@ -146,7 +146,7 @@ TEST_F (EffectPanels, KnobPairsFollowTheirSwitchClickedOrAutomated)
 
         expectShowing (false);
         harness->set (c.switchId, 1.0f); // automation or a program
-        pump (5);
+        GuiDriver::pump (5);
         expectShowing (true);
         clickOn (control (c.node, c.switchId));
         EXPECT_EQ (raw (c.switchId), 0.0f);
@@ -187,7 +187,7 @@ TEST_F (EffectPanels, ARandomChoiceCoversEveryItem)
     for (int roll = 0; roll < 300 && seen.size() < 12; ++roll)
     {
         panel (EffectNode::distortion).randomise();
-        pump (2);
+        GuiDriver::pump (2);
         seen.insert (box.getSelectedId());
     }
     EXPECT_EQ (seen.size(), 12u);
@@ -205,11 +205,11 @@ TEST_F (EffectPanels, HighlightGoesBothWaysBetweenPanelsAndGraph)
     auto& knobComponent = control (EffectNode::delay, "DELAYFEEDBACKDELAY");
     const auto centre = knobComponent.getLocalBounds().getCentre();
     press (knobComponent, centre);
-    pump (5);
+    GuiDriver::pump (5);
     EXPECT_EQ (window->highlightedNode, (int) EffectNode::delay);
     EXPECT_EQ (snapshot().getPixelAt (delayBox.x, delayBox.y), normal.darker (0.4f));
     release (knobComponent, centre);
-    pump (5);
+    GuiDriver::pump (5);
     EXPECT_EQ (snapshot().getPixelAt (delayBox.x, delayBox.y), normal);
 
     // A press on a node enlarges and brightens its panel's title until release; "In" and "Out" have none.
@@ -265,22 +265,14 @@ TEST_F (EffectPanels, EffectMixStripShowsAndHidesTheWindowAndSetsTheMix)
     strip->setSize (300, 90);
     host.setContentNonOwned (strip.get(), true);
     host.setVisible (true);
-    pump (20);
+    GuiDriver::pump (20);
 
     EXPECT_EQ (strip->mixLabel.getText(), "DRY           EFFECT MIX           WET");
 
     auto clickStripButton = [&]
     {
-        auto* peer = host.getPeer();
-        const auto at = host.getLocalPoint (&strip->routingButton, strip->routingButton.getLocalBounds().getCentre()).toFloat();
-        for (auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
-        {
-            juce::ModifierKeys::currentModifiers = mods;
-            eventTime += 500;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
-        }
-        pump (20);
+        GuiDriver::click (strip->routingButton);
+        GuiDriver::pump (20);
     };
 
     for (const auto shown : { true, false, true })
@@ -294,7 +286,7 @@ TEST_F (EffectPanels, EffectMixStripShowsAndHidesTheWindowAndSetsTheMix)
 
     // The slider and "EFFECTDRYWET" follow each other.
     harness->set ("EFFECTDRYWET", 0.25f);
-    pump (5);
+    GuiDriver::pump (5);
     EXPECT_NEAR (strip->dryWetSlider.getValue(), 0.25, 1.0e-6);
     strip->dryWetSlider.setValue (0.75, juce::sendNotificationSync);
     EXPECT_NEAR (raw ("EFFECTDRYWET"), 0.75f, 1.0e-6f);

@@ -65,6 +65,7 @@ TEST (HostParameters, GroupsFollowCreationOrderAndReopeningIsFlagged)
         const juce::String getName() const override { return {}; }
         void prepareToPlay (double, int) override {}
         void releaseResources() override {}
+        using juce::AudioProcessor::processBlock;
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
         double getTailLengthSeconds() const override { return 0; }
         bool acceptsMidi() const override { return false; }

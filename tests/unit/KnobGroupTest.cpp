@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 struct KnobGroups : public ::testing::Test
@@ -212,6 +214,11 @@ TEST_F (KnobGroups, HostAutomationWithShiftHeldMovesNothingElse)
     for (const auto& [first, second] : pairs)
     {
         SCOPED_TRACE (first);
+        const auto knobs = GuiDriver::findAll (window.get(), [id = juce::String (first)] (juce::Component& c)
+                                               { return dynamic_cast<juce::Slider*> (&c) != nullptr && c.getName() == id; });
+        ASSERT_EQ (knobs.size(), 1u);
+        auto& knob = dynamic_cast<juce::Slider&> (*knobs.front());
+
         const auto before = parameter (second).getValue();
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
         for (const auto value : { 0.7f, 0.2f, 0.9f })
@@ -219,7 +226,13 @@ TEST_F (KnobGroups, HostAutomationWithShiftHeldMovesNothingElse)
             parameter (first).beginChangeGesture();
             parameter (first).setValueNotifyingHost (value);
             parameter (first).endChangeGesture();
-            EditorTestWindow::pump (5);
+
+            // First the knob follows the automation (where a Shift-held link would act), then the
+            // partner is judged.
+            const auto shown = (double) parameter (first).convertFrom0to1 (value);
+            EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return std::abs (knob.getValue() - shown) < 1.0e-4 * (1.0 + std::abs (shown)); }))
+                << "the knob never showed " << shown;
+            GuiDriver::pump (5);
         }
         juce::ModifierKeys::currentModifiers = {};
         EXPECT_NEAR (parameter (first).getValue(), 0.9f, 1.0e-6f);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -507,7 +506,6 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
     valid.writeString (PresetBankFormat::bankToText ({ makeProgram ("Fuzz", 4) }));
     const auto original = valid.getMemoryBlock();
 
-    const auto start = std::chrono::steady_clock::now();
     int parsedPrograms = 0;
 
     for (int i = 0; i < 3000; ++i)
@@ -527,6 +525,12 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
         }
     }
 
+    EXPECT_GT (parsedPrograms, 0); // the mutations also produced readable banks
+}
+
+// What the bank reader refuses outright: inputs JUCE's parser would recurse or overflow on.
+TEST (BankReaderLimits, RefusesNestingAndNumbersJucesParserCannotRead)
+{
     // Nesting far deeper than any bank.
     EXPECT_TRUE (PresetBankFormat::programsFromText (juce::String::repeatedString ("[", 200000), false).empty());
     EXPECT_TRUE (PresetBankFormat::programsFromText ("{\"QuorlSynthPresets\":" + juce::String::repeatedString ("{\"a\":", 100000), false).empty());
@@ -549,9 +553,6 @@ TEST_F (FuzzTest, BankReaderSurvivesRandomAndMutatedBytes)
     EXPECT_EQ (bankWithNumber ("888888888888888888", "x").size(), 1u);
     EXPECT_EQ (bankWithNumber ("0.12345678901234567890123", "x").size(), 1u);
     EXPECT_EQ (bankWithNumber ("0.5", "12345678901234567890123").size(), 1u);
-
-    EXPECT_GT (parsedPrograms, 0); // the mutations also produced readable banks
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
 }
 
 TEST_F (FuzzTest, StateRestoreSurvivesRandomAndMutatedBlobs)
@@ -559,8 +560,6 @@ TEST_F (FuzzTest, StateRestoreSurvivesRandomAndMutatedBlobs)
     QuorlSynthAudioProcessor processor;
     juce::MemoryBlock valid;
     processor.getStateInformation (valid);
-
-    const auto start = std::chrono::steady_clock::now();
 
     for (int i = 0; i < 2000; ++i)
     {
@@ -575,6 +574,4 @@ TEST_F (FuzzTest, StateRestoreSurvivesRandomAndMutatedBlobs)
         ASSERT_GE (value, 0.0f);
         ASSERT_LE (value, 1.0f);
     }
-
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (60));
 }

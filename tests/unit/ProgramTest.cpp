@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -444,8 +445,9 @@ TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnThe
 
 //==================================================================================================
 // What a host or a session does for hours: programs and randomizer passes one after another, the
-// state saved in between (which writes every parameter into the tree). None of it may pile up an
-// undo history that nothing ever uses.
+// state saved in between (which writes every parameter into the tree). None of it may pile up
+// anything: the state tree and the saved state end as they were after the first round, and no undo
+// history is kept.
 TEST_F (ProgramTest, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
 {
     processor->resetToFactoryBank();
@@ -456,18 +458,45 @@ TEST_F (ProgramTest, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
         return undo == nullptr ? 0 : undo->getNumActionsInCurrentTransaction() + undo->getUndoDescriptions().size();
     };
 
-    for (int pass = 0; pass < 500; ++pass)
+    // Nodes and properties of the whole state tree.
+    const std::function<int (const juce::ValueTree&)> treeSize = [&] (const juce::ValueTree& tree)
     {
-        if (pass % 2 == 0)
-            processor->setCurrentProgram (1 + pass % 49);
+        int size = 1 + tree.getNumProperties();
+        for (const auto& child : tree)
+            size += treeSize (child);
+        return size;
+    };
+
+    const auto savedWithProgramOne = [this]
+    {
+        processor->setCurrentProgram (1);
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        return state;
+    };
+
+    const auto pass = [this] (int number)
+    {
+        if (number % 2 == 0)
+            processor->setCurrentProgram (1 + number % 49);
         else
             processor->randomizeParam();
 
         juce::MemoryBlock state;
         processor->getStateInformation (state);
-    }
+    };
 
-    EXPECT_LT (heldUndoSteps(), 100);
+    for (int number = 0; number < 100; ++number)
+        pass (number);
+    const auto firstState = savedWithProgramOne();
+    const auto firstTreeSize = treeSize (processor->valueTreeState.state);
+
+    for (int number = 0; number < 500; ++number)
+        pass (number);
+
+    EXPECT_EQ (treeSize (processor->valueTreeState.state), firstTreeSize);
+    EXPECT_EQ (savedWithProgramOne().getSize(), firstState.getSize());
+    EXPECT_EQ (heldUndoSteps(), 0);
 }
 
 // Hosts switch programs and ask for the current one from threads of their own.

@@ -94,7 +94,7 @@ TEST_F (SectionPanels, FilterSectionsFeedTheirOwnCurveAndShowTheirValues)
             harness.set ("cutoff" + suffix, c.cutoff); // as host automation does
             harness.set ("q" + suffix, c.q);
             harness.set ("ftype" + suffix, c.type);
-            pumpMessages (20);
+            GuiDriver::pump (20);
 
             const auto& curve = row.view.getCurve (oscillator);
             EXPECT_NEAR (curve.getF0(), c.f0, 1.0e-6);
@@ -145,8 +145,8 @@ TEST_F (SectionPanels, ShiftDragOfFilterOneMovesFilterTwoByTheSameAmount)
         FilterSections row (harness.processor);
         TestWindow window (row, 175, 331);
         auto& section = c.section == 0 ? row.filter1 : row.filter2;
-        dragUpThroughPeer (section.getKnob (c.knob), 40, c.keys);
-        pumpMessages (20);
+        GuiDriver::dragUp (section.getKnob (c.knob), 40, c.keys);
+        GuiDriver::pump (20);
 
         // The partner's normalised value moves by the moved amount over the row's maximum (1 for
         // both rows), so in its own units by that share of its range.
@@ -167,17 +167,17 @@ TEST_F (SectionPanels, ControlClickOnAFilterTitleLocksItsThreeKnobs)
     auto& title = const_cast<juce::Label&> (row.filter2.getTitleLabel());
     EXPECT_EQ (title.getText(), juce::String ("Filter 2"));
 
-    clickThroughPeer (title, { 10, 10 }); // a plain click does nothing
+    GuiDriver::click (title, {}, juce::Point<int> (10, 10)); // a plain click does nothing
     EXPECT_FALSE (contains (harness.processor.randomizeFilter, "cutoff2"));
 
     const auto control = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
-    clickThroughPeer (title, { 10, 10 }, control);
+    GuiDriver::click (title, control, juce::Point<int> (10, 10));
     for (const auto* id : { "cutoff2", "q2", "ftype2" })
         EXPECT_TRUE (contains (harness.processor.randomizeFilter, id)) << id;
     EXPECT_FALSE (contains (harness.processor.randomizeFilter, "cutoff"));
     EXPECT_TRUE (row.filter2.getKnob (0).isMarked());
 
-    clickThroughPeer (title, { 10, 10 }, control);
+    GuiDriver::click (title, control, juce::Point<int> (10, 10));
     EXPECT_FALSE (contains (harness.processor.randomizeFilter, "q2"));
 }
 
@@ -203,15 +203,15 @@ TEST_F (SectionPanels, LfoSyncShowsOnlyTheNoteValueKnobInTheRateSlot)
         auto& toggle = page.getSyncButton();
         if (c.byClick)
         {
-            clickThroughPeer (toggle, toggle.getLocalBounds().getCentre());
+            GuiDriver::click (toggle);
             if (! c.syncOn)
-                clickThroughPeer (toggle, toggle.getLocalBounds().getCentre());
+                GuiDriver::click (toggle);
         }
         else
         {
             harness.set ("lfosync2", c.syncOn ? 1.0f : 0.0f);
         }
-        pumpMessages (20);
+        GuiDriver::pump (20);
 
         EXPECT_EQ (harness.raw ("lfosync2"), c.syncOn ? 1.0f : 0.0f);
         EXPECT_EQ (group.getKnob (0).isVisible(), ! c.syncOn); // free rate
@@ -255,8 +255,8 @@ TEST_F (SectionPanels, FrontLfoTabDecidesTheWaveShownForItsOscillator)
         auto* tabButton = tabs2.getTabbedButtonBar().getTabButton (c.tab);
         ASSERT_NE (tabButton, nullptr);
         EXPECT_EQ (tabButton->getButtonText(), LFO_type_String[c.tab]);
-        clickThroughPeer (*tabButton, tabButton->getLocalBounds().getCentre());
-        pumpMessages (10);
+        GuiDriver::click (*tabButton);
+        GuiDriver::pump (10);
 
         EXPECT_EQ (tabs2.getCurrentTabIndex(), c.tab);
         EXPECT_EQ (waveView.getWaveType (1), c.wave);

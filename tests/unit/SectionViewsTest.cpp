@@ -95,7 +95,7 @@ TEST_F (SectionViews, FilterViewDragsMoveTheCutoffAndResonanceOfTheOscillatorOfT
 
         const juce::Point<float> from { width * 0.5f, height * 0.5f };
         dragOn (view, from, from + juce::Point<float> (c.dx * width, c.dy * height), c.buttons);
-        pumpMessages (50);
+        GuiDriver::pump (50);
 
         EXPECT_NEAR (harness.raw ("cutoff"), c.cutoff1, 1.0e-4f);
         EXPECT_NEAR (harness.raw ("q"), c.q1, 1.0e-4f);
@@ -154,7 +154,7 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
         const auto handle = drawing.getHandle ((ADSRDrawGui::Handle) c.pressOn);
         const juce::Point<float> from { (float) (drawing.getX() + handle.x) + 1.0f, height * 0.5f };
         dragOn (view, from, from + juce::Point<float> (c.dx, c.dy), c.buttons);
-        pumpMessages (50);
+        GuiDriver::pump (50);
 
         for (int o = 0; o < 2; ++o)
             for (int k = 0; k < 4; ++k)
@@ -324,7 +324,7 @@ TEST_F (SectionViews, DegenerateSizesAndValuesPaintWithoutNaNCoordinates)
         for (int h = 0; h < 4; ++h)
             EXPECT_GE (handles.getHandle ((ADSRDrawGui::Handle) h).x, 0);
     }
-    pumpMessages (30);
+    GuiDriver::pump (30);
     EXPECT_EQ (harness.raw ("cutoff"), cutoffBefore); // a view without area edits nothing
     EXPECT_EQ (harness.raw ("attackEnvAmp"), attackBefore);
 }

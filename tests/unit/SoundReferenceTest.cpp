@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <iostream>
 #include <vector>
 
 // The voice engine is tuned for speed again and again; every such change must leave the sound as it
@@ -12,7 +12,8 @@
 // of the voice, and compared sample by sample with a stored rendering.
 //
 // The stored rendering is tests/fixtures/sound-reference.bin. To re-record it (only when the sound is
-// meant to change), run this test with QUORLSYNTH_WRITE_SOUND_REFERENCE=1 set.
+// meant to change), run the writer, which is not part of the suite:
+//     ./tests/quorlsynth_tests --gtest_also_run_disabled_tests --gtest_filter=SoundReference.DISABLED_WriteReference
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -184,14 +185,15 @@ void writeReference()
     ASSERT_TRUE (referenceFile().replaceWithData (out.getData(), out.getDataSize()));
 }
 
+// Disabled: it overwrites the stored rendering, so only a person who means to change the sound runs it.
+TEST (SoundReference, DISABLED_WriteReference)
+{
+    writeReference();
+    std::cout << "wrote " << referenceFile().getFullPathName() << "\n";
+}
+
 TEST (SoundReference, EveryTestSoundRendersAsStoredSampleBySample)
 {
-    if (std::getenv ("QUORLSYNTH_WRITE_SOUND_REFERENCE") != nullptr)
-    {
-        writeReference();
-        GTEST_SKIP() << "wrote " << referenceFile().getFullPathName();
-    }
-
     juce::MemoryBlock stored;
     ASSERT_TRUE (referenceFile().loadFileAsData (stored)) << referenceFile().getFullPathName();
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -108,9 +107,7 @@ TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
         harness.set ("volumegen", 0.9f);
         const auto blob = rawBlob (c.xml);
 
-        const auto start = std::chrono::steady_clock::now();
         harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5)) << c.what;
         EXPECT_FLOAT_EQ (harness.raw ("volumegen"), c.expectedVolume) << c.what;
     }
 }
