@@ -7,6 +7,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/EffectGraphGeometry.h"
+#include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/BareXServer.h"
@@ -77,7 +78,8 @@ int main (int argc, char* argv[])
         }
 
         {
-            MainWindow window (processor);
+            EditorContext context (processor);
+            MainWindow window (context);
             const auto width = argc == 3 ? juce::jlimit (750, 1000, std::atoi (argv[2])) : 1000;
             window.setSize (width, width * 600 / 1000);
             window.setVisible (true);
@@ -86,7 +88,7 @@ int main (int argc, char* argv[])
             // The mouse rests on the label of "Chorus" -> "Delay".
             const auto box = [&] (int node)
             {
-                return EffectGraphGeometry::boxFor (processor.nodeXParams[node]->load(), processor.nodeYParams[node]->load(), globalEffectResizeRatio);
+                return EffectGraphGeometry::boxFor (context.getNodeX (node), context.getNodeY (node), context.getEffectWindowScale());
             };
             const auto label = EffectGraphGeometry::labelPoint (box (EffectNode::chorus), box (EffectNode::delay)).toFloat();
             if (auto* peer = window.getPeer())

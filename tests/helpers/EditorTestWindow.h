@@ -57,6 +57,7 @@ public:
     // Mouse gestures at a point of `target` (its own coordinates), with keyboard modifiers held.
     void press (const juce::Component& target, juce::Point<int> at, juce::ModifierKeys keys = {})
     {
+        eventTime = juce::jmax (eventTime, juce::Time::currentTimeMillis()) + pressSpacingMs; // never a double click
         send (target, at, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
     }
 
@@ -116,11 +117,14 @@ private:
         // The platform layer updates the global modifiers before it delivers the event.
         juce::ModifierKeys::currentModifiers = keys;
         const auto inPeer = editor->getLocalPoint (&target, at).toFloat();
+        // Events a hand makes: a little time apart, presses far apart.
+        eventTime += eventSpacingMs;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, keys,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, eventTime);
     }
 
+    static constexpr juce::int64 eventSpacingMs = 30, pressSpacingMs = 1000;
+    static inline juce::int64 eventTime = 0; // one clock for every window: the mouse source is shared
     QuorlSynthAudioProcessor& processor;
     std::unique_ptr<QuorlSynthAudioProcessorEditor> editor;
 };

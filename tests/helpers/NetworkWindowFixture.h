@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "helpers/BareXServer.h"
 #include "helpers/ProcessorHarness.h"
@@ -26,6 +27,7 @@ protected:
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         harness = std::make_unique<ProcessorHarness> (48000.0, 256);
+        context = std::make_unique<EditorContext> (harness->processor);
         openWindow();
     }
 
@@ -34,13 +36,14 @@ protected:
         juce::ModifierKeys::currentModifiers = {};
         window.reset();
         pump (20);
+        context.reset();
         harness.reset();
         gui.reset();
     }
 
     void openWindow()
     {
-        window = std::make_unique<MainWindow> (harness->processor);
+        window = std::make_unique<MainWindow> (*context);
         window->setVisible (true);
         // Focused like a window the user just clicked: an open popup menu closes itself as soon
         // as no window of the process has the keyboard focus.
@@ -136,6 +139,7 @@ protected:
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     std::unique_ptr<ProcessorHarness> harness;
+    std::unique_ptr<EditorContext> context; // what an editor hands its window
     std::unique_ptr<MainWindow> window;
     juce::int64 eventTime = juce::Time::currentTimeMillis();
 };

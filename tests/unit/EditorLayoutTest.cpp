@@ -1,4 +1,10 @@
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/panels/ControlPanel2.h"
+#include "editor/panels/FilterGUI.h"
+#include "editor/panels/LFOGui.h"
+#include "editor/panels/LFOTabbedComponent.h"
+#include "editor/windows/MainWindow.h"
+#include "effects/EffectProcessData.h"
 #include "editor/windows/EditorSettings.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/ProcessorHarness.h"
@@ -145,4 +151,61 @@ TEST (EditorLayout, HostResizesStayWithinLimitsAndAspect)
         EXPECT_LE (window->getHeight(), 600);
         EXPECT_NEAR (window->getWidth() / (double) window->getHeight(), 23.0 / 12.0, 0.005);
     }
+}
+
+// Two instances in one project, their editors at different sizes: each lays out and paints at its
+// own scale, whichever was laid out last. The process-wide ratios follow the last one.
+TEST (EditorLayout, TwoEditorsAtDifferentSizesKeepTheirOwnScale)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProcessorHarness large, small;
+    auto smallWindowNode = EditorSettings::getOrCreateNode (small.processor.valueTreeState.state, EditorSettings::effectWindowNode);
+    smallWindowNode.setProperty (EditorSettings::width, 750, nullptr);
+    smallWindowNode.setProperty (EditorSettings::height, 450, nullptr);
+
+    EditorTestWindow first (large.processor);
+    first->setSize (1150, 600);
+    EditorTestWindow second (small.processor);
+    second->setSize (920, 480);
+    ASSERT_TRUE (first.isOpen() && second.isOpen());
+    EXPECT_FLOAT_EQ (globalResizeRatio, 0.8f);
+
+    // A panel may lay itself out again at any time (a page coming to the front, a child resized on
+    // its own); it does so at its own editor's scale, not at the scale of the editor laid out last.
+    struct Case { EditorTestWindow* window; int knobSize; juce::Rectangle<int> syncSwitch; float valueFont; };
+    const Case cases[] { { &first, 32, { 0, 0, 60, 20 }, 10.0f }, { &second, 25, { 0, 0, 48, 16 }, 8.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.window == &first ? "1150 wide" : "920 wide");
+        auto& filter = dynamic_cast<FilterGUI&> (c.window->panel ("filter2"));
+        filter.resized();
+        EXPECT_EQ (filter.getKnob (FilterGUI::cutoffKnob).getWidth(), c.knobSize);
+
+        auto& page = *dynamic_cast<LFOTabbedComponent&> (c.window->panel ("lfoSet2")).getPage (2);
+        page.resized();
+        page.getKnobGroup().resized();
+        EXPECT_EQ (page.getSyncButton().getBounds(), c.syncSwitch);
+        EXPECT_FLOAT_EQ (page.getKnobGroup().getValueLabel (2).getFont().getHeight(), c.valueFont);
+    }
+
+    // Each "Effect Network" window draws its graph at its own size: "Out" sits at (950, 50) of the
+    // full-size window and at (712, 37) of the smallest.
+    auto& largeGraph = *dynamic_cast<ControlPanel2&> (first.panel ("effectMixStrip")).getEffectWindow();
+    auto& smallGraph = *dynamic_cast<ControlPanel2&> (second.panel ("effectMixStrip")).getEffectWindow();
+    ASSERT_EQ (largeGraph.getWidth(), 1000);
+    ASSERT_EQ (smallGraph.getWidth(), 750);
+    EXPECT_FLOAT_EQ (globalEffectResizeRatio, 0.75f);
+
+    const auto outColour = effectProcessData[EffectNode::out].colour;
+    const auto isOut = [&] (juce::Colour c)
+    {
+        return std::abs (c.getRed() - outColour.getRed()) < 4 && std::abs (c.getGreen() - outColour.getGreen()) < 4
+               && std::abs (c.getBlue() - outColour.getBlue()) < 4;
+    };
+    const auto largeImage = largeGraph.createComponentSnapshot (largeGraph.getLocalBounds());
+    const auto smallImage = smallGraph.createComponentSnapshot (smallGraph.getLocalBounds());
+    EXPECT_TRUE (isOut (largeImage.getPixelAt (960, 60)));
+    EXPECT_FALSE (isOut (largeImage.getPixelAt (720, 45)));
+    EXPECT_TRUE (isOut (smallImage.getPixelAt (720, 45)));
 }

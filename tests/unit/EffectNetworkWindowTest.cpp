@@ -3,7 +3,10 @@
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -54,6 +57,42 @@ int countPixels (const juce::Image& image, juce::Rectangle<int> area, std::funct
 }
 
 bool isYellow (juce::Colour c) { return c.getRed() > 120 && c.getGreen() > 120 && c.getBlue() < 60; }
+
+// The process switched to German number formatting, as a host may do (setlocale (LC_ALL, "")):
+// the C library then writes 0.95 as "0,95". The locale is compiled from the system's locale
+// sources into a temporary folder, so the test needs no locale installed.
+class ScopedCommaLocale
+{
+public:
+    ScopedCommaLocale()
+    {
+        folder.createDirectory();
+        juce::ChildProcess localedef;
+        if (localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
+                                                 folder.getChildFile ("de_DE.UTF-8").getFullPathName() }))
+            localedef.waitForProcessToFinish (60000);
+
+        if (const auto* path = std::getenv ("LOCPATH"))
+            previousPath = path;
+        setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+        previousLocale = std::setlocale (LC_NUMERIC, nullptr);
+        std::setlocale (LC_NUMERIC, "de_DE.UTF-8");
+    }
+
+    ~ScopedCommaLocale()
+    {
+        std::setlocale (LC_NUMERIC, previousLocale.c_str());
+        if (previousPath.empty())
+            unsetenv ("LOCPATH");
+        else
+            setenv ("LOCPATH", previousPath.c_str(), 1);
+        folder.deleteRecursively();
+    }
+
+private:
+    juce::File folder = juce::File::createTempFile ("locales");
+    std::string previousPath, previousLocale;
+};
 } // namespace
 
 //==================================================================================================
@@ -81,6 +120,19 @@ TEST (EffectGraphGeometry, DefaultConnectionAndLabelNumbers)
         EXPECT_EQ (Geometry::levelText (l.value), l.text) << l.value;
         EXPECT_NEAR ((int) Geometry::connectionAlpha (l.value), l.alpha, 1) << l.value;
     }
+}
+
+TEST (EffectGraphGeometry, LevelLabelsKeepTheirPointUnderACommaLocale)
+{
+    ScopedCommaLocale comma;
+    char probe[16] {};
+    std::snprintf (probe, sizeof (probe), "%.2g", 0.95);
+    ASSERT_STREQ (probe, "0,95") << "no comma locale: is localedef there, with the de_DE source?";
+
+    struct Level { float value; const char* text; };
+    const Level levels[] { { 0.95f, "0.95" }, { 0.5f, "0.5" }, { 1.0f, "1" }, { 0.123f, "0.12" }, { 0.01f, "0.01" } };
+    for (const auto& l : levels)
+        EXPECT_EQ (Geometry::levelText (l.value), l.text) << l.value;
 }
 
 TEST_F (EffectNetworkWindow, DefaultGraphIsDrawnWhereThePlayerExpectsIt)
@@ -324,7 +376,9 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
 TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)
 {
     struct Case { int storedWidth, storedHeight, width, height; };
-    const Case cases[] { { 800, 480, 800, 480 }, { 1000, 600, 1000, 600 }, { 5000, 5000, 1000, 600 }, { 10, 10, 750, 450 } };
+    // A stored size off the window's aspect opens at the aspect, its width kept where it can be.
+    const Case cases[] { { 800, 480, 800, 480 }, { 1000, 600, 1000, 600 }, { 5000, 5000, 1000, 600 }, { 10, 10, 750, 450 },
+                         { 1000, 450, 1000, 600 }, { 750, 600, 750, 450 }, { 900, 500, 900, 540 }, { 5000, 460, 1000, 600 } };
     for (const auto& c : cases)
     {
         window.reset();

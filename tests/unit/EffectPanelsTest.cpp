@@ -256,7 +256,7 @@ TEST_F (EffectPanels, PageAndGridAtTheDefaultSize)
 TEST_F (EffectPanels, EffectMixStripShowsAndHidesTheWindowAndSetsTheMix)
 {
     window->setVisible (false);
-    auto strip = std::make_unique<ControlPanel2> (processor());
+    auto strip = std::make_unique<ControlPanel2> (*context);
     strip->setEffectWindow (std::move (window));
     juce::Component::SafePointer<MainWindow> effectWindow (strip->getEffectWindow());
     ASSERT_NE (effectWindow, nullptr);

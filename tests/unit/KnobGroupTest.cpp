@@ -1,3 +1,4 @@
+#include "editor/EditorContext.h"
 #include "editor/controls/LFOSliderGroup.h"
 #include "editor/controls/SliderGroup.h"
 #include "helpers/EditorTestWindow.h"
@@ -32,6 +33,7 @@ struct KnobGroups : public ::testing::Test
     juce::ScopedJuceInitialiser_GUI gui;
     ProcessorHarness harness;
     QuorlSynthAudioProcessor& processor = harness.processor;
+    EditorContext context { processor }; // for groups built outside an editor
 };
 } // namespace
 
@@ -68,12 +70,12 @@ TEST_F (KnobGroups, ValueLabelsShowPercentUnitsWholeNumbersAndChoiceNames)
         {
             const auto oscillator = c.table == &LFOParData[1][2] ? 1 : 0;
             const auto lfo = c.table == &LFOParData[0][0] ? 0 : c.table == &LFOParData[1][2] ? 2 : 1;
-            LFOSliderGroup lfoGroup (processor, oscillator, lfo, nullptr);
+            LFOSliderGroup lfoGroup (context, oscillator, lfo, nullptr);
             EXPECT_EQ (lfoGroup.getValueLabel (c.row).getText(), c.shown);
         }
         else
         {
-            SliderGroup knobs (processor, *c.table, "Test");
+            SliderGroup knobs (context, *c.table, "Test");
             EXPECT_EQ (knobs.getValueLabel (c.row).getText(), c.shown) << "shown when the group opens";
             harness.set (row.id, (float) parameter (row.id).getNormalisableRange().start);
             harness.set (row.id, c.value);
@@ -231,7 +233,7 @@ TEST_F (KnobGroups, AnLfoShowsTheRateOrTheNoteValueKnobByItsSyncSwitch)
     {
         SCOPED_TRACE (sync ? "sync on" : "sync off");
         harness.set ("_2lfosync3", sync ? 1.0f : 0.0f);
-        LFOSliderGroup lfo (processor, 1, 2, nullptr);
+        LFOSliderGroup lfo (context, 1, 2, nullptr);
         EXPECT_EQ (lfo.getKnob (0).isVisible(), ! sync);
         EXPECT_EQ (lfo.getValueLabel (0).isVisible(), ! sync);
         EXPECT_EQ (lfo.getKnob (1).isVisible(), sync);

@@ -1,3 +1,4 @@
+#include "editor/EditorContext.h"
 #include "editor/views/SimpleVueMeter.h"
 #include "editor/views/SpectrumView.h"
 #include "editor/views/Visualiser.h"
@@ -200,9 +201,10 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
     harness.set ("volumegen", 2.0f); // loud enough to clip, so the clip value is raised too
 
     juce::Component strip;
-    VisualiserRect scope (processor);
-    SpectrumView spectrum (processor);
-    SimpleVueMeter meter (processor);
+    EditorContext context (processor);
+    VisualiserRect scope (context);
+    SpectrumView spectrum (context);
+    SimpleVueMeter meter (context);
     strip.addAndMakeVisible (scope);
     strip.addAndMakeVisible (spectrum);
     strip.addAndMakeVisible (meter);

@@ -1,3 +1,4 @@
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"
@@ -38,7 +39,7 @@ protected:
 struct FilterSections : juce::Component
 {
     explicit FilterSections (QuorlSynthAudioProcessor& processor)
-        : filter1 (processor, 0, &view), filter2 (processor, 1, &view)
+        : context (processor), view (context), filter1 (context, 0, &view), filter2 (context, 1, &view)
     {
         addAndMakeVisible (filter1);
         addAndMakeVisible (view);
@@ -52,6 +53,7 @@ struct FilterSections : juce::Component
         filter2.setBounds (0, 214, 175, 117);
     }
 
+    EditorContext context;
     FilterFreqGui view; // outlives the sections that feed it
     FilterGUI filter1, filter2;
 };
@@ -190,8 +192,9 @@ TEST_F (SectionPanels, LfoSyncShowsOnlyTheNoteValueKnobInTheRateSlot)
     {
         SCOPED_TRACE (c.what);
         ProcessorHarness harness;
+        EditorContext context (harness.processor);
         WaveFormGUI waveView (1);
-        LFOGui page (harness.processor, 0, 1, &waveView); // oscillator 1, "Filter" LFO
+        LFOGui page (context, 0, 1, &waveView); // oscillator 1, "Filter" LFO
         TestWindow window (page, 210, 117);
         auto& group = page.getKnobGroup();
         ASSERT_TRUE (group.getKnob (0).isVisible());
@@ -229,9 +232,10 @@ TEST_F (SectionPanels, FrontLfoTabDecidesTheWaveShownForItsOscillator)
         harness.set (waveIds[lfo], (float) waves[lfo]);
     harness.set ("lfotypr", 2.0f); // oscillator 1's "Amp": Triangle
 
+    EditorContext context (harness.processor);
     WaveFormGUI waveView (1);
-    LFOTabbedComponent tabs1 (harness.processor, 0, &waveView);
-    LFOTabbedComponent tabs2 (harness.processor, 1, &waveView);
+    LFOTabbedComponent tabs1 (context, 0, &waveView);
+    LFOTabbedComponent tabs2 (context, 1, &waveView);
     juce::Component row;
     row.addAndMakeVisible (tabs1);
     row.addAndMakeVisible (tabs2);

@@ -1,3 +1,4 @@
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
@@ -15,13 +16,10 @@ namespace
 // A knob bound to a parameter as the editor's knob groups bind theirs.
 struct AttachedKnob
 {
-    AttachedKnob (QuorlSynthAudioProcessor& processor, const juce::String& id)
-        : attachment (processor.valueTreeState, id, slider)
-    {
-    }
+    AttachedKnob (EditorContext& context, const juce::String& id) : binding (context.bindControl (slider, id)) {}
 
     juce::Slider slider;
-    juce::AudioProcessorValueTreeState::SliderAttachment attachment;
+    std::unique_ptr<ControlBinding> binding;
 };
 
 class SectionViews : public ::testing::Test
@@ -84,12 +82,13 @@ TEST_F (SectionViews, FilterViewDragsMoveTheCutoffAndResonanceOfTheOscillatorOfT
     {
         SCOPED_TRACE (c.what);
         ProcessorHarness harness;
+        EditorContext context (harness.processor);
         for (const auto* id : { "cutoff", "q", "cutoff2", "q2" })
             harness.set (id, 0.0f); // clamps to each minimum
 
-        AttachedKnob cutoff1 (harness.processor, "cutoff"), q1 (harness.processor, "q");
-        AttachedKnob cutoff2 (harness.processor, "cutoff2"), q2 (harness.processor, "q2");
-        FilterFreqGui view;
+        AttachedKnob cutoff1 (context, "cutoff"), q1 (context, "q");
+        AttachedKnob cutoff2 (context, "cutoff2"), q2 (context, "q2");
+        FilterFreqGui view (context);
         view.setKnobs (0, &cutoff1.slider, &q1.slider);
         view.setKnobs (1, &cutoff2.slider, &q2.slider);
         TestWindow window (view, width, height);
@@ -132,6 +131,7 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
     {
         SCOPED_TRACE (c.what);
         ProcessorHarness harness;
+        EditorContext context (harness.processor);
         // Times in the middle of their ranges, so any move is seen; sustain low.
         const float start[4] { 2.5f, 1.0f, 0.2f, 2.5f };
         for (int o = 0; o < 2; ++o)
@@ -139,11 +139,11 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
                 harness.set (ids[o][k], start[k]);
 
         std::vector<std::unique_ptr<AttachedKnob>> knobs;
-        ADSRGui view;
+        ADSRGui view (context);
         for (int o = 0; o < 2; ++o)
         {
             for (int k = 0; k < 4; ++k)
-                knobs.push_back (std::make_unique<AttachedKnob> (harness.processor, ids[o][k]));
+                knobs.push_back (std::make_unique<AttachedKnob> (context, ids[o][k]));
             const auto knob = [&] (int k) { return &knobs[(size_t) (o * 4 + k)]->slider; };
             view.setKnobs (o, knob (0), knob (1), knob (2), knob (3));
             view.setProportions (o, start[0] / 5.0, start[1] / 2.0, start[2] / 1.0, start[3] / 5.0);
@@ -178,7 +178,9 @@ TEST_F (SectionViews, SustainPlateauSitsTenPixelsBelowTheTopAtFullSustainAndOnTh
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.sustain);
-        ADSRGui view;
+        ProcessorHarness harness;
+        EditorContext context (harness.processor);
+        ADSRGui view (context);
         TestWindow window (view, width, height);
         view.setProportions (0, 0.2, 0.2, c.sustain, 0.5);
 
@@ -292,18 +294,19 @@ TEST_F (SectionViews, DegenerateSizesAndValuesPaintWithoutNaNCoordinates)
 
     // Every view paints and takes a drag at sizes down to nothing.
     ProcessorHarness harness;
-    AttachedKnob cutoff (harness.processor, "cutoff"), q (harness.processor, "q");
-    AttachedKnob attack (harness.processor, "attackEnvAmp"), sustain (harness.processor, "sustainEnvAmp");
+    EditorContext context (harness.processor);
+    AttachedKnob cutoff (context, "cutoff"), q (context, "q");
+    AttachedKnob attack (context, "attackEnvAmp"), sustain (context, "sustainEnvAmp");
     const auto cutoffBefore = harness.raw ("cutoff");
     const auto attackBefore = harness.raw ("attackEnvAmp");
 
     for (const auto size : { juce::Point<int> (0, 0), { 0, 80 }, { 80, 0 }, { 1, 1 }, { 7, 5 } })
     {
         SCOPED_TRACE (size.toString());
-        FilterFreqGui filterView;
+        FilterFreqGui filterView (context);
         filterView.setKnobs (0, &cutoff.slider, &q.slider);
         filterView.getCurve (0).setResponse (0.0, 1.0, FilterFreqDrawGui::bandPass);
-        ADSRGui envelopeView;
+        ADSRGui envelopeView (context);
         envelopeView.setKnobs (0, &attack.slider, nullptr, &sustain.slider, nullptr);
         envelopeView.setProportions (0, nan, inf, 1.0, 0.0);
         WaveFormGUI waveView (0);

@@ -1,3 +1,4 @@
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/SimpleVueMeter.h"
 #include "editor/views/SpectrumView.h"
@@ -59,10 +60,11 @@ void renderBlocks (ProcessorHarness& harness, int numSamples)
 TEST_F (Visualisers, SilenceDrawsAFlatTraceOnTheZeroLineBetweenTheMarkers)
 {
     ProcessorHarness harness (48000.0, 256);
+    EditorContext context (harness.processor);
     renderBlocks (harness, 4096);
 
     constexpr int width = 330, height = 120, zeroLine = height / 2;
-    Visualiser scope (harness.processor);
+    Visualiser scope (context);
     TestWindow window (scope, width, height);
     const auto image = renderOnBlack (scope);
 
@@ -117,7 +119,8 @@ TEST_F (Visualisers, TraceShowsTheOutputTripledAndStartsAndEndsOnTheZeroLine)
     EXPECT_NEAR (lastY, (float) zeroLine, 1.0e-3f); // and 0 at x = W
     EXPECT_NEAR (middleY, zeroLine - 0.57f * zeroLine, 0.01f);
 
-    Visualiser scope (harness.processor);
+    EditorContext context (harness.processor);
+    Visualiser scope (context);
     TestWindow window (scope, width, height);
     const auto image = renderOnBlack (scope);
     const auto row = (int) std::floor (zeroLine - 0.57f * zeroLine);
@@ -141,13 +144,14 @@ TEST_F (Visualisers, ClipFrameStartsAtTheOvershootAndFadesByOneStepPerRepaint)
     {
         SCOPED_TRACE (c.overshoot);
         ProcessorHarness harness (48000.0, 256);
+        EditorContext context (harness.processor);
         harness.useConstantVoice (1.0f);
         harness.set ("volumegen", c.overshoot > 0.0f ? (1.0f + c.overshoot) / 0.95f : 1.0f);
         harness.renderWithNoteOn (256);
         harness.render (256);
         EXPECT_NEAR (harness.processor.clipPeak.load(), c.overshoot, 1.0e-5f);
 
-        Visualiser scope (harness.processor);
+        Visualiser scope (context);
         TestWindow window (scope, width, height);
         for (int frame = 0; frame < 3; ++frame)
         {
@@ -197,11 +201,12 @@ TEST_F (Visualisers, ANewOvershootIsKeptWhileTheFrameFades)
 TEST_F (Visualisers, SpectrumOfSilenceLiesOnItsBaseLine)
 {
     ProcessorHarness harness (48000.0, 256);
+    EditorContext context (harness.processor);
     renderBlocks (harness, 2048);
     ASSERT_TRUE (harness.processor.nextFFTBlockReady.load());
 
     constexpr int width = 330, height = 120, base = height - 20;
-    SpectrumView spectrum (harness.processor);
+    SpectrumView spectrum (context);
     TestWindow window (spectrum, width, height);
     spectrum.timerCallback();
     EXPECT_FALSE (harness.processor.nextFFTBlockReady.load()); // handed back for the next block
@@ -222,8 +227,9 @@ TEST_F (Visualisers, SpectrumOfSilenceLiesOnItsBaseLine)
 TEST_F (Visualisers, SpectrumPeakFallsOneHundredthPerProcessedBlock)
 {
     ProcessorHarness harness (48000.0, 256);
+    EditorContext context (harness.processor);
     auto& p = harness.processor;
-    SpectrumView spectrum (p);
+    SpectrumView spectrum (context);
     spectrum.stopTimer(); // the test hands the blocks over itself
 
     // A sine of amplitude 0.5 on bin 40: the Hann window keeps half of 1024 × 0.5, 256, which is
@@ -257,7 +263,8 @@ TEST_F (Visualisers, SpectrumPeakFallsOneHundredthPerProcessedBlock)
 TEST_F (Visualisers, SpectrumFrameAllocatesNothing)
 {
     ProcessorHarness harness (48000.0, 256);
-    SpectrumView spectrum (harness.processor);
+    EditorContext context (harness.processor);
+    SpectrumView spectrum (context);
     spectrum.stopTimer();
     handOverSpectrumBlock (harness.processor, [] (int i) { return std::sin (0.3f * (float) i); });
 
@@ -281,7 +288,8 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
     };
 
     ProcessorHarness harness (48000.0, 256);
-    SimpleVueMeter meter (harness.processor);
+    EditorContext context (harness.processor);
+    SimpleVueMeter meter (context);
     TestWindow window (meter, width, height);
     renderBlocks (harness, 1024);
     EXPECT_EQ (harness.processor.getRmsLevel (0), -100.0f); // silence
@@ -317,14 +325,15 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
 TEST_F (Visualisers, VisualisersPaintSafelyAtAnySize)
 {
     ProcessorHarness harness (48000.0, 256);
+    EditorContext context (harness.processor);
     harness.useConstantVoice (0.4f);
     harness.set ("volumegen", 2.0f);
     harness.renderWithNoteOn (256);
     renderBlocks (harness, 2048);
 
-    VisualiserRect scope (harness.processor);
-    SpectrumView spectrum (harness.processor);
-    SimpleVueMeter meter (harness.processor);
+    VisualiserRect scope (context);
+    SpectrumView spectrum (context);
+    SimpleVueMeter meter (context);
     spectrum.timerCallback();
 
     for (const auto size : { juce::Point<int> (0, 0), { 0, 50 }, { 50, 0 }, { 1, 1 }, { 3, 2 }, { 12, 9 } })

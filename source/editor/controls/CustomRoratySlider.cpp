@@ -1,5 +1,7 @@
 #include "editor/controls/CustomRoratySlider.h"
 
+#include "editor/EditorContext.h"
+
 namespace
 {
 constexpr float startAngle = 3.9269909858703613f; // 1.25 pi
@@ -17,6 +19,11 @@ CustomRoratySlider::CustomRoratySlider()
     setColour (juce::Slider::thumbColourId, juce::Colours::lightgreen);
     setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::orange.withAlpha ((juce::uint8) 0x4C));
+}
+
+CustomRoratySlider::CustomRoratySlider (EditorContext& context) : CustomRoratySlider()
+{
+    knobLookAndFeel.setWindowScale ([&context] { return context.getEffectWindowScale(); });
 }
 
 CustomRoratySlider::~CustomRoratySlider()

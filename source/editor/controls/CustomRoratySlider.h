@@ -4,11 +4,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class EditorContext;
+
 // The knob of the effect panels: a filmstrip knob with its value on top and a caption below.
 class CustomRoratySlider : public juce::Slider
 {
 public:
     CustomRoratySlider();
+    // Its value text follows the scale of the "Effect Network" window of this context.
+    explicit CustomRoratySlider (EditorContext& context);
     ~CustomRoratySlider() override;
 
     void paint (juce::Graphics& g) override;

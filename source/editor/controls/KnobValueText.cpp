@@ -1,8 +1,22 @@
 #include "editor/controls/KnobValueText.h"
 
-juce::String knobValueText (const ParametersData& row, juce::Slider& knob)
+#include <cmath>
+
+double shownValueOf (const juce::Slider& knob) noexcept
 {
     const auto value = knob.getValue();
+    return std::isfinite (value) ? value : knob.getMinimum();
+}
+
+int wholePartOf (double value, int fallback) noexcept
+{
+    constexpr auto limit = 1.0e9; // far beyond any table, well inside int
+    return value > -limit && value < limit ? (int) value : fallback;
+}
+
+juce::String knobValueText (const ParametersData& row, juce::Slider& knob)
+{
+    const auto value = shownValueOf (knob);
 
     if (row.kind == 2.0f)
         return knob.getTextFromValue (value);

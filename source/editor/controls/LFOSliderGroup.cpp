@@ -1,8 +1,7 @@
 #include "editor/controls/LFOSliderGroup.h"
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/WaveFormGUI.h"
 
@@ -13,9 +12,9 @@ constexpr int slotOfKnob[LFOSliderGroup::knobCount] { 0, 0, 1, 2 }; // the two r
 constexpr int maximumGap = 5;
 } // namespace
 
-LFOSliderGroup::LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndexToUse, int lfoIndex,
+LFOSliderGroup::LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndexToUse, int lfoIndex,
                                 WaveFormGUI* waveView)
-    : processor (processorToUse),
+    : context (contextToUse),
       table (&LFOParData[juce::jlimit (0, 1, oscillatorIndexToUse)][juce::jlimit (0, 3, lfoIndex)]),
       view (waveView),
       oscillatorIndex (juce::jlimit (0, 1, oscillatorIndexToUse))
@@ -24,7 +23,7 @@ LFOSliderGroup::LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int os
     {
         const auto& row = (*table)[(size_t) i];
 
-        auto* slider = sliders.add (std::make_unique<MySlider> (processor));
+        auto* slider = sliders.add (std::make_unique<MySlider> (context));
         slider->setName (row.id);
         slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 20);
@@ -48,14 +47,12 @@ LFOSliderGroup::LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int os
     }
 
     for (int i = 0; i < knobCount; ++i)
-        attachments.add (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.valueTreeState, (*table)[(size_t) i].id, *sliders[i]));
+        bindings.push_back (context.bindControl (*sliders[i], (*table)[(size_t) i].id));
 
     // The rate's name serves both rates.
     nameLabels[rateSyncKnob]->setVisible (false);
 
-    const auto* syncValue = processor.valueTreeState.getRawParameterValue ((*table)[(size_t) syncRow].id);
-    setSync (syncValue != nullptr && syncValue->load() != 0.0f);
+    setSync (context.getPlainValue ((*table)[(size_t) syncRow].id) != 0.0f);
 
     showWaveType();
     for (int i = 0; i < knobCount; ++i)
@@ -64,7 +61,7 @@ LFOSliderGroup::LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int os
 
 LFOSliderGroup::~LFOSliderGroup()
 {
-    attachments.clear();
+    bindings.clear();
     for (auto* slider : sliders)
         slider->setLookAndFeel (nullptr);
 }
@@ -87,7 +84,7 @@ void LFOSliderGroup::update_slider (int i)
 void LFOSliderGroup::showWaveType()
 {
     if (view != nullptr)
-        view->setWaveType ((int) sliders[waveKnob]->getValue(), oscillatorIndex);
+        view->setWaveType (wholePartOf (shownValueOf (*sliders[waveKnob])), oscillatorIndex);
 }
 
 void LFOSliderGroup::sliderValueChanged (juce::Slider* slider)
@@ -107,7 +104,7 @@ void LFOSliderGroup::resized()
     const auto middle = (n - 1) / 2.0;
     const auto gap = juce::jmin ((getWidth() - a * (n - 1)) / n, maximumGap);
     const auto y = (int) (0.4 * getHeight());
-    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 10.0f * globalResizeRatio);
+    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 10.0f * context.getEditorScale());
 
     for (int i = 0; i < n; ++i)
     {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/ParametersData.h"
+#include "editor/controls/ControlBinding.h"
 #include "editor/controls/MySlider.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
 
-class QuorlSynthAudioProcessor;
+class EditorContext;
 class WaveFormGUI;
 
 // The knobs of one voice LFO: rate, rate in note values, depth and wave type. Rate and note-value
@@ -21,7 +22,7 @@ public:
     static constexpr int knobCount = 4;
 
     // `waveView` may be null; not owned.
-    LFOSliderGroup (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndexToUse, int lfoIndex, WaveFormGUI* waveView);
+    LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndexToUse, int lfoIndex, WaveFormGUI* waveView);
     ~LFOSliderGroup() override;
 
     // The LFO section calls this when its sync switch changes.
@@ -44,9 +45,9 @@ private:
     juce::OwnedArray<MySlider> sliders;
     juce::OwnedArray<juce::Label> nameLabels;
     juce::OwnedArray<juce::Label> valueLabels;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    std::vector<std::unique_ptr<ControlBinding>> bindings;
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     const std::vector<ParametersData>* table = nullptr;
     bool sync = false;
     WaveFormGUI* view = nullptr;

@@ -1,10 +1,10 @@
 #include "editor/controls/MySlider.h"
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 
 #include <algorithm>
 
-MySlider::MySlider (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
+MySlider::MySlider (EditorContext& contextToUse) : context (contextToUse)
 {
     addComponentListener (this);
 }
@@ -17,15 +17,14 @@ MySlider::~MySlider()
 void MySlider::componentNameChanged (juce::Component&)
 {
     // A knob created while its parameter is already locked shows the lock; only the user clears it.
-    const auto& locked = processor.randomizeFilter;
-    if (std::find (locked.begin(), locked.end(), getName()) != locked.end())
+    if (context.isLockedAgainstRandomizer (getName()))
         marked = true;
 }
 
 void MySlider::toggleMark()
 {
     marked = ! marked;
-    processor.addRandomizeFilter (getName(), marked);
+    context.setLockedAgainstRandomizer (getName(), marked);
 }
 
 void MySlider::mouseDown (const juce::MouseEvent& e)
@@ -51,7 +50,7 @@ void MySlider::resetTheRandomizeSelection (const std::vector<juce::String>& ids)
         return;
 
     marked = false;
-    processor.addRandomizeFilter (getName(), false);
+    context.setLockedAgainstRandomizer (getName(), false);
     repaint();
 }
 

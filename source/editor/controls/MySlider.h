@@ -4,16 +4,16 @@
 
 #include <vector>
 
-class QuorlSynthAudioProcessor;
+class EditorContext;
 
 // A knob that can be locked against the parameter randomizer. Its component name is the ID of the
-// parameter it is attached to; Control-click toggles the lock, which the processor keeps in its
-// exclusion list, so a lock outlives the editor.
+// parameter it is attached to; Control-click toggles the lock, which the randomizer's exclusion
+// list keeps, so a lock outlives the editor.
 class MySlider : public juce::Slider,
                  private juce::ComponentListener
 {
 public:
-    explicit MySlider (QuorlSynthAudioProcessor& processorToUse);
+    explicit MySlider (EditorContext& contextToUse);
     ~MySlider() override;
 
     // Toggles the lock when Control is held (a Control-click on a group title lands here).
@@ -31,7 +31,7 @@ private:
     void componentNameChanged (juce::Component& component) override;
     void toggleMark();
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     bool marked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)

@@ -1,8 +1,7 @@
 #include "editor/controls/SliderGroup.h"
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/WaveFormGUI.h"
@@ -26,9 +25,9 @@ juce::Colour titleColourFor (int oscillatorIndex)
 }
 } // namespace
 
-SliderGroup::SliderGroup (QuorlSynthAudioProcessor& processorToUse, const std::vector<ParametersData>& tableToUse,
+SliderGroup::SliderGroup (EditorContext& contextToUse, const std::vector<ParametersData>& tableToUse,
                           const juce::String& titleToUse, juce::Component* displayView, int oscillatorIndexToUse)
-    : processor (processorToUse),
+    : context (contextToUse),
       table (&tableToUse),
       knobCount ((int) tableToUse.size()),
       title (titleToUse),
@@ -38,16 +37,17 @@ SliderGroup::SliderGroup (QuorlSynthAudioProcessor& processorToUse, const std::v
     createMainGUI (title);
 }
 
-SliderGroup::SliderGroup (QuorlSynthAudioProcessor& processorToUse, const std::vector<ParametersData>& tableToUse,
+SliderGroup::SliderGroup (EditorContext& contextToUse, const std::vector<ParametersData>& tableToUse,
                           const juce::String& titleToUse)
-    : SliderGroup (processorToUse, tableToUse, titleToUse, nullptr, -1)
+    : SliderGroup (contextToUse, tableToUse, titleToUse, nullptr, -1)
 {
 }
 
 SliderGroup::~SliderGroup()
 {
     titleLabel.removeMouseListener (&titleClickListener);
-    attachments.clear();
+    linkedGestures.clear();
+    bindings.clear();
     for (auto* slider : sliders)
         slider->setLookAndFeel (nullptr);
 }
@@ -56,7 +56,7 @@ void SliderGroup::createMainGUI (const juce::String& titleText)
 {
     for (const auto& row : *table)
     {
-        auto* slider = sliders.add (std::make_unique<MySlider> (processor));
+        auto* slider = sliders.add (std::make_unique<MySlider> (context));
         slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider->setName (row.id);
         slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 20);
@@ -88,8 +88,7 @@ void SliderGroup::createMainGUI (const juce::String& titleText)
 
     for (int i = 0; i < knobCount; ++i)
     {
-        attachments.add (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.valueTreeState, (*table)[(size_t) i].id, *sliders[i]));
+        bindings.push_back (context.bindControl (*sliders[i], (*table)[(size_t) i].id));
         update_slider (i);
     }
 
@@ -167,32 +166,36 @@ void SliderGroup::linkToSecondOscillator (const juce::Slider& moved)
         if (! linking || value == previous)
             continue;
 
-        auto* own = processor.valueTreeState.getParameter ((*table)[(size_t) a].id);
-        auto* partner = processor.valueTreeState.getParameter ((*partnerTable)[(size_t) a].id);
+        auto* own = context.getParameter ((*table)[(size_t) a].id);
+        auto* partner = context.getParameter ((*partnerTable)[(size_t) a].id);
         if (own == nullptr || partner == nullptr)
             continue;
 
         // The same share of each range, measured on the parameters themselves: the two rows of a
         // pair need not start at 0 or end at the same value.
         const auto share = own->convertTo0to1 (value) - own->convertTo0to1 (previous);
-        partner->beginChangeGesture();
-        partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner->getValue() + share));
-        partner->endChangeGesture();
+        linkedGestures[a].setNormalised (*partner, juce::jlimit (0.0f, 1.0f, partner->getValue() + share));
     }
+}
+
+void SliderGroup::sliderDragEnded (juce::Slider*)
+{
+    // The partner's gesture lasts exactly as long as the drag that moves it.
+    linkedGestures.clear();
 }
 
 void SliderGroup::updateDisplayView()
 {
     if (auto* waveView = dynamic_cast<WaveFormGUI*> (view); waveView != nullptr && knobCount > waveKnob)
     {
-        waveView->setWaveType ((int) sliders[waveKnob]->getValue(), oscillatorIndex);
+        waveView->setWaveType (wholePartOf (shownValueOf (*sliders[waveKnob])), oscillatorIndex);
     }
     else if (auto* envelopeView = dynamic_cast<ADSRGui*> (view); envelopeView != nullptr && knobCount >= envelopeKnobs)
     {
         const auto share = [this] (int i)
         {
             const auto maximum = sliders[i]->getMaximum();
-            return maximum != 0.0 ? sliders[i]->getValue() / maximum : 0.0;
+            return maximum != 0.0 ? shownValueOf (*sliders[i]) / maximum : 0.0;
         };
         envelopeView->setProportions (oscillatorIndex, share (0), share (1), share (2), share (3));
     }
@@ -200,7 +203,7 @@ void SliderGroup::updateDisplayView()
 
 void SliderGroup::resized()
 {
-    const auto ratio = globalResizeRatio;
+    const auto ratio = context.getEditorScale();
     const auto n = knobCount;
     if (n == 0)
         return;

@@ -1,6 +1,7 @@
 #include "editor/panels/ControlPanel2.h"
 
 #include "core/ParametersData.h"
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/MainWindow.h"
 
@@ -10,7 +11,7 @@ const juce::Colour myButtonColour { 0x40000000 };
 constexpr float cornerSize = 10.0f, outlineThickness = 2.0f;
 } // namespace
 
-ControlPanel2::ControlPanel2 (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
+ControlPanel2::ControlPanel2 (EditorContext& contextToUse) : context (contextToUse)
 {
     mixLabel.setText (mixText, juce::dontSendNotification);
     mixLabel.setColour (juce::Label::textColourId, juce::Colours::yellow);
@@ -25,8 +26,7 @@ ControlPanel2::ControlPanel2 (QuorlSynthAudioProcessor& processorToUse) : proces
     dryWetSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::orange);
     dryWetSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (dryWetSlider);
-    dryWetAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processor.valueTreeState, valueTreeNames[EffectParam::effectDryWet], dryWetSlider);
+    dryWetBinding = context.bindControl (dryWetSlider, valueTreeNames[EffectParam::effectDryWet]);
 
     routingButton.setClickingTogglesState (true);
     routingButton.setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
@@ -40,7 +40,7 @@ ControlPanel2::ControlPanel2 (QuorlSynthAudioProcessor& processorToUse) : proces
 ControlPanel2::~ControlPanel2()
 {
     effectWindow.reset();
-    dryWetAttachment.reset();
+    dryWetBinding.reset();
     dryWetSlider.setLookAndFeel (nullptr);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "editor/controls/ControlBinding.h"
 #include "editor/lookandfeel/MyLookAndFeel.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+class EditorContext;
 class MainWindow;
 
 // The effect-mix strip beside the keyboard: the dry/wet balance of the effect network and the
@@ -18,7 +18,7 @@ class ControlPanel2 : public juce::Component
 public:
     static constexpr const char* mixText = "DRY           EFFECT MIX           WET";
 
-    explicit ControlPanel2 (QuorlSynthAudioProcessor& processorToUse);
+    explicit ControlPanel2 (EditorContext& contextToUse);
     ~ControlPanel2() override;
 
     // Hands the strip the window its button shows and hides; the strip owns it from now on.
@@ -35,9 +35,9 @@ public:
 private:
     void toggleEffectWindow();
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     MyLookAndFeel sliderLookAndFeel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> dryWetAttachment;
+    std::unique_ptr<ControlBinding> dryWetBinding;
     std::unique_ptr<MainWindow> effectWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel2)

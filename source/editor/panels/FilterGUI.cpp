@@ -1,8 +1,8 @@
 #include "editor/panels/FilterGUI.h"
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "core/ValueFormat.h"
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/controls/KnobValueText.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
 
@@ -14,11 +14,11 @@ using ValueFormats::cutoffDisplayHz; // the value label shows the cutoff share o
 constexpr int titleWidth = 80, titleHeight = 20;
 const juce::Rectangle<int> titleBounds { 10, 5, titleWidth, titleHeight }; // level with the knob groups' titles
 
-int filterTypeOf (double knobValue) { return juce::jlimit (0, 2, (int) knobValue); }
+int filterTypeOf (double knobValue) { return juce::jlimit (0, 2, wholePartOf (knobValue)); }
 } // namespace
 
-FilterGUI::FilterGUI (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndex, FilterFreqGui* responseView)
-    : processor (processorToUse),
+FilterGUI::FilterGUI (EditorContext& contextToUse, int oscillatorIndex, FilterFreqGui* responseView)
+    : context (contextToUse),
       view (responseView),
       index (juce::jlimit (0, 1, oscillatorIndex)),
       table (fiterParData[index])
@@ -28,7 +28,7 @@ FilterGUI::FilterGUI (QuorlSynthAudioProcessor& processorToUse, int oscillatorIn
         const auto& row = table[(size_t) i];
 
         auto& knob = knobs[(size_t) i];
-        knob = std::make_unique<MySlider> (processor);
+        knob = std::make_unique<MySlider> (context);
         knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 30);
         knob->setLookAndFeel (&knobLookAndFeel);
@@ -63,8 +63,7 @@ FilterGUI::FilterGUI (QuorlSynthAudioProcessor& processorToUse, int oscillatorIn
 
     // The knobs listen before they are attached, so loading the parameters already draws the curve.
     for (int i = 0; i < knobCount; ++i)
-        attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            processor.valueTreeState, table[(size_t) i].id, *knobs[(size_t) i]);
+        bindings[(size_t) i] = context.bindControl (*knobs[(size_t) i], table[(size_t) i].id);
 
     previousCutoff = (float) knobs[cutoffKnob]->getValue();
     previousResonance = (float) knobs[resonanceKnob]->getValue();
@@ -86,8 +85,9 @@ FilterGUI::~FilterGUI()
     titleLabel.removeMouseListener (&titleClickListener);
     if (view != nullptr)
         view->setKnobs (index, nullptr, nullptr);
-    for (auto& attachment : attachments)
-        attachment.reset();
+    linkedGesture.release();
+    for (auto& binding : bindings)
+        binding.reset();
     for (auto& knob : knobs)
         knob->setLookAndFeel (nullptr);
 }
@@ -106,19 +106,19 @@ void FilterGUI::updateCurve()
     const auto& cutoff = *knobs[cutoffKnob];
     const auto& resonance = *knobs[resonanceKnob];
     view->getCurve (index).setResponse (
-        FilterFreqDrawGui::displayCutoff (cutoff.getValue(), cutoff.getMaximum()),
-        FilterFreqDrawGui::dampingOf (resonance.getValue(), resonance.getMinimum(), resonance.getMaximum()),
-        filterTypeOf (knobs[typeKnob]->getValue()));
+        FilterFreqDrawGui::displayCutoff (shownValueOf (cutoff), cutoff.getMaximum()),
+        FilterFreqDrawGui::dampingOf (shownValueOf (resonance), resonance.getMinimum(), resonance.getMaximum()),
+        filterTypeOf (shownValueOf (*knobs[typeKnob])));
     view->repaint();
 }
 
 void FilterGUI::updateValueLabel (int i)
 {
-    const auto value = knobs[(size_t) i]->getValue();
+    const auto value = shownValueOf (*knobs[(size_t) i]);
     juce::String text;
     switch (i)
     {
-        case cutoffKnob: text = juce::String ((int) (value * cutoffDisplayHz)) + "Hz"; break;
+        case cutoffKnob: text = juce::String (wholePartOf (value * cutoffDisplayHz)) + "Hz"; break;
         case resonanceKnob: text = juce::String (value, 2); break;
         default: text = filterType[filterTypeOf (value)]; break;
     }
@@ -146,24 +146,27 @@ void FilterGUI::linkToSecondFilter (const juce::Slider& moved, int row, float pr
         return;
 
     const auto& partnerRow = fiterParData[1][(size_t) row];
-    auto* partner = processor.valueTreeState.getParameter (partnerRow.id);
+    auto* partner = context.getParameter (partnerRow.id);
     if (partner == nullptr || partnerRow.maxValue == 0.0)
         return;
 
     const auto share = (float) ((moved.getValue() - previous) / partnerRow.maxValue);
-    partner->beginChangeGesture();
-    partner->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, partner->getValue() + share));
-    partner->endChangeGesture();
+    linkedGesture.setNormalised (*partner, juce::jlimit (0.0f, 1.0f, partner->getValue() + share));
+}
+
+void FilterGUI::sliderDragEnded (juce::Slider*)
+{
+    linkedGesture.release();
 }
 
 void FilterGUI::resized()
 {
     const auto& image = knobLookAndFeel.getKnobImage();
     const auto k = image.isValid() ? image.getWidth() : 0;
-    const auto d = (int) (globalResizeRatio * (float) k);
+    const auto d = (int) (context.getEditorScale() * (float) k);
     const auto y = (int) (0.45 * getHeight());
     const auto q = getWidth() / 4;
-    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 14.0f * globalResizeRatio);
+    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 14.0f * context.getEditorScale());
 
     const int knobX[knobCount] { q - d / 2 - 5, 2 * q - d / 2, 3 * q - d / 2 + 5 };
     for (int i = 0; i < knobCount; ++i)

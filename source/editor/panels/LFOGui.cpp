@@ -1,8 +1,8 @@
 #include "editor/panels/LFOGui.h"
 
 #include "core/ParametersData.h"
-#include "core/PluginProcessor.h"
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/EditorContext.h"
+#include "editor/controls/KnobValueText.h"
 #include "editor/views/WaveFormGUI.h"
 
 namespace
@@ -12,21 +12,20 @@ constexpr int titleWidth = 80, titleHeight = 20;
 constexpr float syncWidth = 60.0f, syncHeight = 20.0f;
 } // namespace
 
-LFOGui::LFOGui (QuorlSynthAudioProcessor& processorToUse, int oscillatorIndex, int lfoIndex, WaveFormGUI* waveView)
-    : processor (processorToUse),
+LFOGui::LFOGui (EditorContext& contextToUse, int oscillatorIndex, int lfoIndex, WaveFormGUI* waveView)
+    : context (contextToUse),
       view (waveView),
       oscillator (juce::jlimit (0, 1, oscillatorIndex)),
       lfo (juce::jlimit (0, 3, lfoIndex))
 {
-    knobGroup = std::make_unique<LFOSliderGroup> (processor, oscillator, lfo, view);
+    knobGroup = std::make_unique<LFOSliderGroup> (context, oscillator, lfo, view);
     addAndMakeVisible (*knobGroup);
 
     syncButton.setColour (juce::ToggleButton::tickColourId, juce::Colours::yellow.darker (0.4f));
     syncButton.setButtonText ("Sync");
     syncButton.addListener (this);
     addAndMakeVisible (syncButton);
-    syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.valueTreeState, LFOParData[oscillator][lfo][(size_t) syncRow].id, syncButton);
+    syncBinding = context.bindControl (syncButton, LFOParData[oscillator][lfo][(size_t) syncRow].id);
 
     titleLabel.setColour (juce::Label::textColourId, oscillator == 0 ? juce::Colours::orange : juce::Colours::orangered);
     titleLabel.setSize (titleWidth, titleHeight);
@@ -45,13 +44,13 @@ LFOGui::~LFOGui()
 {
     titleLabel.removeMouseListener (&titleClickListener);
     syncButton.removeListener (this);
-    syncAttachment.reset();
+    syncBinding.reset();
 }
 
 void LFOGui::showWaveType()
 {
     if (view != nullptr)
-        view->setWaveType ((int) knobGroup->getKnob (waveKnob).getValue(), oscillator);
+        view->setWaveType (wholePartOf (shownValueOf (knobGroup->getKnob (waveKnob))), oscillator);
 }
 
 void LFOGui::resetRandomize (const std::vector<juce::String>& ids)
@@ -62,7 +61,7 @@ void LFOGui::resetRandomize (const std::vector<juce::String>& ids)
 
 void LFOGui::resized()
 {
-    const auto r = globalResizeRatio;
+    const auto r = context.getEditorScale();
     knobGroup->setBounds (getLocalBounds());
     syncButton.setBounds (0, 0, (int) (syncWidth * r), (int) (syncHeight * r));
     titleLabel.setBounds (syncButton.getWidth(), 0, (int) ((float) getWidth() * r * 0.5f), (int) (syncHeight * r));

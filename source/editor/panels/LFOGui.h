@@ -1,15 +1,15 @@
 #pragma once
 
+#include "editor/controls/ControlBinding.h"
 #include "editor/controls/LFOSliderGroup.h"
 #include "editor/controls/MyMouseListener.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 #include <vector>
 
-class QuorlSynthAudioProcessor;
+class EditorContext;
 class WaveFormGUI;
 
 // One page of an oscillator's LFO tabs: the LFO's knobs and its "Sync" switch, which swaps the
@@ -20,7 +20,7 @@ class LFOGui : public juce::Component,
 {
 public:
     // `waveView` may be null; not owned.
-    LFOGui (QuorlSynthAudioProcessor& processor, int oscillatorIndex, int lfoIndex, WaveFormGUI* waveView);
+    LFOGui (EditorContext& context, int oscillatorIndex, int lfoIndex, WaveFormGUI* waveView);
     ~LFOGui() override;
 
     void showWaveType();
@@ -37,9 +37,9 @@ private:
 
     MyMouseListener titleClickListener;
     juce::Label titleLabel;
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     juce::ToggleButton syncButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
+    std::unique_ptr<ControlBinding> syncBinding;
     std::unique_ptr<LFOSliderGroup> knobGroup;
     WaveFormGUI* view = nullptr;
     int oscillator = 0;

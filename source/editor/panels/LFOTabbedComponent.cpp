@@ -10,7 +10,7 @@ constexpr int tabBarDepth = 30;
 const juce::Colour pageBackground { 0xFF141E28 };
 } // namespace
 
-LFOTabbedComponent::LFOTabbedComponent (QuorlSynthAudioProcessor& processor, int oscillatorIndex, WaveFormGUI* waveView)
+LFOTabbedComponent::LFOTabbedComponent (EditorContext& context, int oscillatorIndex, WaveFormGUI* waveView)
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop)
 {
     const auto oscillator = juce::jlimit (0, 1, oscillatorIndex);
@@ -27,7 +27,7 @@ LFOTabbedComponent::LFOTabbedComponent (QuorlSynthAudioProcessor& processor, int
     setTabBarDepth (tabBarDepth);
 
     for (int lfo = 0; lfo < numLfos; ++lfo)
-        addTab (LFO_type_String[lfo], mycolourdark, new LFOGui (processor, oscillator, lfo, waveView), true);
+        addTab (LFO_type_String[lfo], mycolourdark, new LFOGui (context, oscillator, lfo, waveView), true);
 
     // Every page showed its wave while it was built; the front one is what the view must show.
     if (auto* front = getPage (getCurrentTabIndex()))

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QuorlSynthAudioProcessor;
+class EditorContext;
 class LFOGui;
 class WaveFormGUI;
 
@@ -18,7 +18,7 @@ public:
     static constexpr int numLfos = 4;
 
     // `waveView` may be null; not owned.
-    LFOTabbedComponent (QuorlSynthAudioProcessor& processor, int oscillatorIndex, WaveFormGUI* waveView);
+    LFOTabbedComponent (EditorContext& context, int oscillatorIndex, WaveFormGUI* waveView);
     ~LFOTabbedComponent() override;
 
     void resetRandomize (const std::vector<juce::String>& ids);

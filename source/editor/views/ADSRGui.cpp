@@ -83,7 +83,7 @@ void ADSRDrawGui::paint (juce::Graphics& g)
 }
 
 //==================================================================================================
-ADSRGui::ADSRGui() : CurveEditView ("ADSR")
+ADSRGui::ADSRGui (EditorContext& contextToUse) : CurveEditView (contextToUse, "ADSR")
 {
     for (int i = 0; i < 2; ++i)
     {

@@ -46,7 +46,7 @@ public:
         std::array<double, 4> proportions {};  // value / range maximum, 0..1
     };
 
-    ADSRGui();
+    explicit ADSRGui (EditorContext& context);
 
     void setKnobs (int oscillatorIndex, juce::Slider* attack, juce::Slider* decay, juce::Slider* sustain, juce::Slider* release);
     void setProportions (int oscillatorIndex, double attack, double decay, double sustain, double release);

@@ -1,8 +1,16 @@
 #include "editor/views/CurveEditView.h"
 
+#include "editor/EditorContext.h"
 #include "editor/views/ViewBackground.h"
 
-CurveEditView::CurveEditView (juce::String nameWhileEditing) : editingName (std::move (nameWhileEditing)) {}
+#include <cmath>
+
+CurveEditView::CurveEditView (EditorContext& contextToUse, juce::String nameWhileEditing)
+    : context (contextToUse), editingName (std::move (nameWhileEditing))
+{
+}
+
+CurveEditView::~CurveEditView() = default;
 
 int CurveEditView::oscillatorFor (const juce::MouseEvent& e) noexcept
 {
@@ -48,14 +56,19 @@ void CurveEditView::mouseDrag (const juce::MouseEvent& e)
 
 void CurveEditView::mouseUp (const juce::MouseEvent&)
 {
+    heldGestures.clear();
     editingIndex = -1;
     repaint();
 }
 
 void CurveEditView::moveKnob (juce::Slider* knob, double newValue)
 {
-    if (knob != nullptr && std::isfinite (newValue))
-        knob->setValue (newValue, juce::sendNotificationAsync);
+    if (knob == nullptr || ! std::isfinite (newValue))
+        return;
+
+    if (auto* parameter = context.getParameterBoundTo (*knob))
+        heldGestures[knob].hold (*parameter);
+    knob->setValue (newValue, juce::sendNotificationSync);
 }
 
 void CurveEditView::paintBackgroundAndCursor (juce::Graphics& g) const

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "editor/controls/HeldGesture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+
+class EditorContext;
 
 // Mouse handling shared by the filter-response and envelope views: a drag with the left button
 // edits oscillator 1's knobs, a drag with only the right button oscillator 2's. The view shows
-// a cursor ring with a hint while the mouse is over it.
+// a cursor ring with a hint while the mouse is over it. Each parameter a drag moves is held in
+// one host gesture from its first move until the button comes up.
 class CurveEditView : public juce::Component
 {
 public:
     // editingName: "Filter" or "ADSR", shown next to the cursor while dragging.
-    explicit CurveEditView (juce::String editingName);
+    CurveEditView (EditorContext& context, juce::String editingName);
+    ~CurveEditView() override;
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
@@ -29,12 +37,14 @@ protected:
     // The common background plus the cursor ring and its hint.
     void paintBackgroundAndCursor (juce::Graphics& g) const;
 
-    // The knobs follow with an asynchronous notification, so their attachments write the
-    // parameters as a gesture of the user.
-    static void moveKnob (juce::Slider* knob, double newValue);
+    // Sets a knob during a drag; its binding writes the parameter inside the drag's gesture.
+    void moveKnob (juce::Slider* knob, double newValue);
 
 private:
     static int oscillatorFor (const juce::MouseEvent& e) noexcept;
+
+    EditorContext& context;
+    std::map<const juce::Slider*, HeldGesture> heldGestures;
 
     juce::String editingName;
     juce::Point<int> cursor;

@@ -1,7 +1,9 @@
 #include "editor/views/EffectGraphGeometry.h"
 
 #include <cmath>
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace EffectGraphGeometry
 {
@@ -69,9 +71,12 @@ juce::uint8 connectionAlpha (float level)
 
 juce::String levelText (float level)
 {
-    char text[32] {};
-    std::snprintf (text, sizeof (text), "%.2g", (double) level);
-    return text;
+    // Two significant digits in general notation, always with a point: a host that switched the
+    // process to a locale with a decimal comma must not turn "0.95" into "0,95".
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << std::setprecision (2) << (double) level;
+    return text.str();
 }
 
 int distance (juce::Point<int> a, juce::Point<int> b)

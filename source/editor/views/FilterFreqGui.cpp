@@ -100,7 +100,7 @@ void FilterFreqDrawGui::paint (juce::Graphics& g)
 }
 
 //==================================================================================================
-FilterFreqGui::FilterFreqGui() : CurveEditView ("Filter")
+FilterFreqGui::FilterFreqGui (EditorContext& contextToUse) : CurveEditView (contextToUse, "Filter")
 {
     for (int i = 0; i < 2; ++i)
     {

@@ -45,7 +45,7 @@ private:
 class FilterFreqGui : public CurveEditView
 {
 public:
-    FilterFreqGui();
+    explicit FilterFreqGui (EditorContext& context);
 
     // The knobs the filter sections hand over; not owned.
     void setKnobs (int oscillatorIndex, juce::Slider* cutoff, juce::Slider* resonance);

@@ -1,5 +1,6 @@
 #include "editor/views/SimpleVueMeter.h"
 
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ constexpr float rangeDb = 106.0f; // -100 dB .. +6 dB
 constexpr int barsLeft = 9;
 } // namespace
 
-SimpleVueMeter::SimpleVueMeter (QuorlSynthAudioProcessor& p) : processor (p)
+SimpleVueMeter::SimpleVueMeter (EditorContext& c) : context (c)
 {
     setInterceptsMouseClicks (false, false);
     startTimer (framePeriodMs);
@@ -54,7 +55,7 @@ void SimpleVueMeter::paint (juce::Graphics& g)
     g.setColour (juce::Colours::limegreen);
     for (int channel = 0; channel < 2; ++channel)
     {
-        const auto h = barHeight (processor.getRmsLevel (channel), height);
+        const auto h = barHeight (context.getRmsLevel (channel), height);
         if (h < 0 || h > height - 5)
             return;
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
+
+class EditorContext;
 
 // The stereo level meter: one bar per channel rising from a fixed base line, -100 dB to +6 dB.
 class SimpleVueMeter : public juce::Component,
                        private juce::Timer
 {
 public:
-    explicit SimpleVueMeter (QuorlSynthAudioProcessor& processor);
+    explicit SimpleVueMeter (EditorContext& context);
     ~SimpleVueMeter() override;
 
     // Height in pixels of a bar for `levelDb` in a meter `height` pixels high; below 0 or above
@@ -21,7 +21,7 @@ public:
 private:
     void timerCallback() override { repaint(); }
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleVueMeter)
 };

@@ -1,5 +1,6 @@
 #include "editor/views/SpectrumView.h"
 
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ViewBackground.h"
 
@@ -17,7 +18,7 @@ constexpr int captionHeight = 20;
 constexpr int captionTop = 4;
 } // namespace
 
-SpectrumView::SpectrumView (QuorlSynthAudioProcessor& p) : processor (p)
+SpectrumView::SpectrumView (EditorContext& c) : context (c)
 {
     setInterceptsMouseClicks (false, false);
 
@@ -44,19 +45,20 @@ SpectrumView::~SpectrumView()
 
 void SpectrumView::timerCallback()
 {
-    // The audio thread fills fftData only while the flag is clear, so the block is ours until we
-    // clear it again.
-    if (! processor.nextFFTBlockReady.load (std::memory_order_acquire))
+    if (context.getReadySpectrumBlock() == nullptr)
         return;
 
     drawNextFrameOfSpectrum();
-    processor.nextFFTBlockReady.store (false, std::memory_order_release);
+    context.releaseSpectrumBlock();
     repaint();
 }
 
 void SpectrumView::drawNextFrameOfSpectrum()
 {
-    auto* data = processor.fftData;
+    auto* data = context.getReadySpectrumBlock();
+    if (data == nullptr)
+        return;
+
     window.multiplyWithWindowingTable (data, (size_t) fftSize);
     forwardFFT.performFrequencyOnlyForwardTransform (data);
 

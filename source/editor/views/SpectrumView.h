@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
-
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+
+class EditorContext;
 
 // The spectrum of the output over a skewed frequency axis, with a slowly falling peak hold. It
 // transforms each block the processor hands over and then hands the block back.
@@ -17,7 +17,7 @@ public:
     static constexpr int fftSize = 1 << fftOrder;
     static constexpr int numPoints = 256;
 
-    explicit SpectrumView (QuorlSynthAudioProcessor& processor);
+    explicit SpectrumView (EditorContext& context);
     ~SpectrumView() override;
 
     void timerCallback() override;
@@ -33,7 +33,7 @@ public:
     void resized() override;
 
 private:
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     juce::dsp::FFT forwardFFT { fftOrder };
     juce::dsp::WindowingFunction<float> window { (size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, true };
     std::array<float, numPoints> scopeData {};

@@ -1,5 +1,6 @@
 #include "editor/views/Visualiser.h"
 
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ViewBackground.h"
 
@@ -14,7 +15,7 @@ constexpr int captionHeight = 20;
 constexpr int captionTop = 4;
 } // namespace
 
-Visualiser::Visualiser (QuorlSynthAudioProcessor& p) : processor (p)
+Visualiser::Visualiser (EditorContext& c) : context (c)
 {
     setInterceptsMouseClicks (false, false);
     trace.preallocateSpace (3 * 1024 + 8);
@@ -69,12 +70,12 @@ void Visualiser::paint (juce::Graphics& g)
     g.fillRect (0, m - markerSize / 2, markerSize, markerSize);
     g.fillRect (width - markerSize, m - markerSize / 2, markerSize, markerSize);
 
-    const auto& snapshot = processor.getScopeSnapshot();
+    const auto& snapshot = context.getScopeSnapshot();
     buildTrace (trace, snapshot.getReadPointer (0), snapshot.getNumSamples(), width, height);
     g.strokePath (trace, juce::PathStrokeType (1.0f));
 
     // The frame fades by one step per repaint from where the newest overshoot put it.
-    const auto peak = processor.lowerClipPeak (clipFrameFallPerFrame);
+    const auto peak = context.lowerClipPeak (clipFrameFallPerFrame);
     const auto alpha = peak != 0.0f ? juce::jmin (1.0f, peak + 0.3f) : 0.0f;
     const auto bounds = getLocalBounds().toFloat();
     g.setColour (juce::Colours::red.withAlpha (juce::jlimit (0.0f, 1.0f, alpha)));
@@ -85,7 +86,7 @@ void Visualiser::paint (juce::Graphics& g)
 }
 
 //==================================================================================================
-VisualiserRect::VisualiserRect (QuorlSynthAudioProcessor& p) : processor (p)
+VisualiserRect::VisualiserRect (EditorContext& c) : context (c)
 {
     addAndMakeVisible (visualiser);
 

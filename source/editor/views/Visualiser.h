@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
+
+class EditorContext;
 
 // The oscilloscope: the newest 1024-sample cycle of the output, tapered to the zero line at both
 // ends, and a red frame while the output has recently been clipped.
@@ -10,7 +10,7 @@ class Visualiser : public juce::Component,
                    private juce::Timer
 {
 public:
-    explicit Visualiser (QuorlSynthAudioProcessor& processor);
+    explicit Visualiser (EditorContext& context);
     ~Visualiser() override;
 
     // The trace of `samples` as painted in a width × height area; reuses `trace`'s storage.
@@ -21,7 +21,7 @@ public:
 private:
     void timerCallback() override { repaint(); }
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     juce::Path trace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualiser)
@@ -31,13 +31,13 @@ private:
 class VisualiserRect : public juce::Component
 {
 public:
-    explicit VisualiserRect (QuorlSynthAudioProcessor& processor);
+    explicit VisualiserRect (EditorContext& context);
 
     void resized() override;
 
 private:
-    QuorlSynthAudioProcessor& processor;
-    Visualiser visualiser { processor };
+    EditorContext& context;
+    Visualiser visualiser { context };
     juce::Label label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisualiserRect)

@@ -1,5 +1,7 @@
 #include "editor/windows/MainWindow.h"
 
+#include "editor/EditorContext.h"
+#include "editor/controls/KnobValueText.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "effects/EffectProcessData.h"
@@ -25,45 +27,38 @@ void arrow (juce::Graphics& g, float x1, float y1, float x2, float y2)
 {
     g.drawArrow ({ x1, y1, x2, y2 }, arrowThickness, arrowHeadWidth, arrowHeadLength);
 }
-
-juce::String edgeSuffix (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
 } // namespace
 
 //==================================================================================================
-void MainWindow::HeldParameter::setNormalised (juce::RangedAudioParameter& parameter, float value)
+juce::Point<int> MainWindow::nearestLegalSize (double storedWidth, double storedHeight)
 {
-    if (held != &parameter)
-    {
-        release();
-        held = &parameter;
-        held->beginChangeGesture();
-    }
-    parameter.setValueNotifyingHost (value);
+    if (! std::isfinite (storedWidth) || ! std::isfinite (storedHeight))
+        return { defaultWidth, defaultHeight };
+
+    const auto w = juce::roundToInt (juce::jlimit ((double) minimumWidth, (double) defaultWidth, storedWidth));
+    const auto h = juce::roundToInt (juce::jlimit ((double) minimumHeight, (double) defaultHeight, storedHeight));
+    if (std::abs (h - w / aspectRatio) <= 1.0)
+        return { w, h };
+
+    return { w, juce::jlimit (minimumHeight, defaultHeight, juce::roundToInt (w / aspectRatio)) };
 }
 
-void MainWindow::HeldParameter::release()
-{
-    if (held != nullptr)
-        held->endChangeGesture();
-    held = nullptr;
-}
-
-//==================================================================================================
-MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
-    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false), processor (processorToUse)
+MainWindow::MainWindow (EditorContext& contextToUse)
+    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false), context (contextToUse)
 {
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
     // can lay the window out, and stored only once it has been applied.
-    auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
-    const auto storedWidth = (int) node.getProperty (EditorSettings::width, defaultWidth);
-    const auto storedHeight = (int) node.getProperty (EditorSettings::height, defaultHeight);
+    auto node = EditorSettings::getOrCreateNode (context.getStateTree(), EditorSettings::effectWindowNode);
+    const auto storedWidth = (double) node.getProperty (EditorSettings::width, defaultWidth);
+    const auto storedHeight = (double) node.getProperty (EditorSettings::height, defaultHeight);
 
     setUsingNativeTitleBar (true);
     setAlwaysOnTop (true);
 
-    // A damaged project may hold any size; the window never opens outside its limits.
-    setSize (juce::jlimit (minimumWidth, defaultWidth, storedWidth), juce::jlimit (minimumHeight, defaultHeight, storedHeight));
+    // A damaged project may hold any size; the window never opens outside its limits or aspect.
+    const auto size = nearestLegalSize (storedWidth, storedHeight);
+    setSize (size.x, size.y);
     sizeApplied = true;
     resized();
 
@@ -73,10 +68,10 @@ MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
     setResizable (true, true);
 
     rebuildWindowMatrix();
-    processor.seyEffectmatrixProcessor (windowMatrix);
+    context.setConnections (windowMatrix);
 
     setContentNonOwned (&effectPanel, false);
-    processor.programChangeBroadcaster.addChangeListener (this);
+    context.getProgramChangeBroadcaster().addChangeListener (this);
 
     // Onto the desktop only now, hidden: switching the title bar or the always-on-top state of a
     // window already on the desktop recreates it and brings it to the front, which on Linux maps
@@ -89,7 +84,7 @@ MainWindow::MainWindow (QuorlSynthAudioProcessor& processorToUse)
 MainWindow::~MainWindow()
 {
     stopTimer();
-    processor.programChangeBroadcaster.removeChangeListener (this);
+    context.getProgramChangeBroadcaster().removeChangeListener (this);
     endGestures();
 
     // A menu still open (the host closed the editor under it) must not outlive the look and feel
@@ -124,14 +119,14 @@ void MainWindow::placeOnScreen()
 }
 
 //==================================================================================================
-bool MainWindow::isConnected (int from, int to) const { return processor.connectionParams[from][to]->load() == 1.0f; }
-float MainWindow::level (int from, int to) const { return processor.edgeVolumeParams[from][to]->load(); }
+bool MainWindow::isConnected (int from, int to) const { return context.isConnected (from, to); }
+float MainWindow::level (int from, int to) const { return context.getConnectionLevel (from, to); }
 
 void MainWindow::rebuildWindowMatrix()
 {
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-            windowMatrix[(size_t) s][(size_t) d] = (int) processor.connectionParams[s][d]->load();
+            windowMatrix[(size_t) s][(size_t) d] = wholePartOf (context.getConnectionSwitch (s, d));
 }
 
 bool MainWindow::checkmatrixLoops (int from, int target)
@@ -166,7 +161,7 @@ bool MainWindow::checkmatrixLoops (int from, int target)
 void MainWindow::computeGeometry()
 {
     for (int i = 0; i < numEffectNodes; ++i)
-        nodeBoxes[(size_t) i] = Geometry::boxFor (processor.nodeXParams[i]->load(), processor.nodeYParams[i]->load(), globalEffectResizeRatio);
+        nodeBoxes[(size_t) i] = Geometry::boxFor (context.getNodeX (i), context.getNodeY (i), context.getEffectWindowScale());
 }
 
 int MainWindow::boxAt (juce::Point<int> p) const
@@ -206,13 +201,16 @@ void MainWindow::resized()
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
     {
-        auto node = EditorSettings::getOrCreateNode (processor.valueTreeState.state, EditorSettings::effectWindowNode);
+        auto node = EditorSettings::getOrCreateNode (context.getStateTree(), EditorSettings::effectWindowNode);
         node.setProperty (EditorSettings::width, w, nullptr);
         node.setProperty (EditorSettings::height, h, nullptr);
     }
 
-    globalEffectResizeRatio = (float) (w / 1000.0);
-    const auto pageHeight = juce::jmin (h, (int) (globalEffectResizeRatio * pageHeightAtRatioOne));
+    // The process-wide ratio is still kept; this window and its panels go by their own.
+    const auto scale = (float) (w / 1000.0);
+    globalEffectResizeRatio = scale;
+    context.setEffectWindowScale (scale);
+    const auto pageHeight = juce::jmin (h, (int) (scale * pageHeightAtRatioOne));
     effectPanel.setBounds (0, h - pageHeight, w, pageHeight);
 }
 
@@ -250,7 +248,7 @@ void MainWindow::paint (juce::Graphics& g)
 
     // The names shrink with the boxes, so "Decimator" still fits a box of the smallest window.
     g.setColour (juce::Colours::black);
-    g.setFont (g.getCurrentFont().withHeight (boxNameHeight * juce::jmin (1.0f, globalEffectResizeRatio)));
+    g.setFont (g.getCurrentFont().withHeight (boxNameHeight * juce::jmin (1.0f, context.getEffectWindowScale())));
     for (int j = 0; j < numEffectNodes; ++j)
     {
         const auto& b = nodeBoxes[(size_t) j];
@@ -391,7 +389,7 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
     computeGeometry();
     if (volumeEdge.first != -1 && volumeEdge.second != -1)
     {
-        if (auto* parameter = processor.valueTreeState.getParameter (EffectConnVolStr + edgeSuffix (volumeEdge.first, volumeEdge.second)))
+        if (auto* parameter = context.getConnectionLevelParameter (volumeEdge.first, volumeEdge.second))
         {
             const auto n = juce::jlimit (0.0f, 1.0f, parameter->getValue() + (volumeDragPoint.y - e.position.y) / levelDragRange);
             heldLevel.setNormalised (*parameter, n);
@@ -417,19 +415,20 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
     if (selectedNode != -1)
     {
         auto& b = nodeBoxes[(size_t) selectedNode];
-        if (p.x <= getWidth() - b.width / 2 && p.y <= getHeight() - b.height / 2 && globalEffectResizeRatio > 0.0f)
+        const auto scale = context.getEffectWindowScale();
+        if (p.x <= getWidth() - b.width / 2 && p.y <= getHeight() - b.height / 2 && scale > 0.0f)
         {
             b.x = p.x - b.width / 2;
             b.y = p.y - b.height / 2;
 
             // Positions are kept in unscaled units, so they mean the same at every window size.
-            auto write = [this] (HeldParameter& held, const juce::String& id, int pixels)
+            auto write = [scale] (HeldGesture& held, juce::RangedAudioParameter* parameter, int pixels)
             {
-                if (auto* parameter = processor.valueTreeState.getParameter (id))
-                    held.setNormalised (*parameter, parameter->convertTo0to1 ((float) pixels / globalEffectResizeRatio));
+                if (parameter != nullptr)
+                    held.setNormalised (*parameter, parameter->convertTo0to1 ((float) pixels / scale));
             };
-            write (heldX, EffectCoordXStr + juce::String (selectedNode), b.x);
-            write (heldY, EffectCoordYStr + juce::String (selectedNode), b.y);
+            write (heldX, context.getNodeXParameter (selectedNode), b.x);
+            write (heldY, context.getNodeYParameter (selectedNode), b.y);
             repaint();
         }
     }
@@ -457,7 +456,7 @@ void MainWindow::mouseUp (const juce::MouseEvent& e)
             windowMatrix[(size_t) connectSource][(size_t) target] = 1;
             windowMatrix[(size_t) target][(size_t) connectSource] = 0;
             windowMatrix[(size_t) connectSource][(size_t) connectSource] = 0;
-            processor.seyEffectmatrixProcessor (windowMatrix);
+            context.setConnections (windowMatrix);
         }
     }
 
@@ -510,7 +509,7 @@ void MainWindow::conndeletePopup (int from, int to)
         safeThis->rebuildWindowMatrix();
         safeThis->windowMatrix[(size_t) from][(size_t) to] = 0;
         safeThis->windowMatrix[(size_t) to][(size_t) from] = 0;
-        safeThis->processor.seyEffectmatrixProcessor (safeThis->windowMatrix);
+        safeThis->context.setConnections (safeThis->windowMatrix);
         safeThis->repaint();
     });
 }
@@ -520,7 +519,7 @@ void MainWindow::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     repaint();
     rebuildWindowMatrix();
-    processor.seyEffectmatrixProcessor (windowMatrix);
+    context.setConnections (windowMatrix);
     repaint();
 }
 
@@ -550,13 +549,13 @@ void MainWindow::timerCallback()
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
         {
-            check (processor.connectionParams[s][d]->load());
-            check (processor.edgeVolumeParams[s][d]->load());
+            check (context.getConnectionSwitch (s, d));
+            check (context.getConnectionLevel (s, d));
         }
     for (int i = 0; i < numEffectNodes; ++i)
     {
-        check (processor.nodeXParams[i]->load());
-        check (processor.nodeYParams[i]->load());
+        check (context.getNodeX (i));
+        check (context.getNodeY (i));
     }
 
     if (changed)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "core/ParametersData.h"
+#include "editor/controls/HeldGesture.h"
 #include "editor/lookandfeel/MyLookAndFeelx.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/views/EffectGraphGeometry.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class EditorContext;
 
 // The "Effect Network" window: the routing graph above the strip of effect panels. The player
 // moves boxes, drags connections from a box's output side onto another box, deletes them with a
@@ -24,7 +27,11 @@ public:
     static constexpr int defaultWidth = 1000, defaultHeight = 600;
     static constexpr int minimumWidth = 750, minimumHeight = 450;
 
-    explicit MainWindow (QuorlSynthAudioProcessor& processorToUse);
+    // The legal window size closest to a stored one, width first: between the limits and at the
+    // 1000:600 aspect the window keeps while the player resizes it.
+    static juce::Point<int> nearestLegalSize (double storedWidth, double storedHeight);
+
+    explicit MainWindow (EditorContext& contextToUse);
     ~MainWindow() override;
 
     void mouseMove (const juce::MouseEvent& e) override;
@@ -50,18 +57,6 @@ private:
     using Edge = std::pair<int, int>;
     static constexpr Edge noEdge { -1, -1 };
 
-    // A parameter held in a host change gesture from the first write of a drag until its end.
-    class HeldParameter
-    {
-    public:
-        ~HeldParameter() { release(); }
-        void setNormalised (juce::RangedAudioParameter& parameter, float value);
-        void release();
-
-    private:
-        juce::RangedAudioParameter* held = nullptr;
-    };
-
     void timerCallback() override;
     void computeGeometry();
     void placeOnScreen();
@@ -75,7 +70,7 @@ private:
     juce::PopupMenu::Options menuOptions();
 
     MyLookAndFeelx windowLookAndFeel;
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     juce::Point<int> connectStart;
     juce::Point<int> mousePosition;
     int selectedNode = -1;
@@ -87,10 +82,10 @@ private:
     Edge hoverEdge = noEdge;
     juce::Point<float> volumeDragPoint;
     std::vector<std::vector<int>> windowMatrix = std::vector<std::vector<int>> ((size_t) numEffectNodes, std::vector<int> ((size_t) numEffectNodes, 0));
-    EffectPanel effectPanel { processor };
+    EffectPanel effectPanel { context };
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer = std::make_unique<juce::ComponentBoundsConstrainer>();
 
-    HeldParameter heldLevel, heldX, heldY;
+    HeldGesture heldLevel, heldX, heldY;
     bool sizeApplied = false; // the stored size is read before the first layout may overwrite it
     std::vector<float> shownParameters; // what the last paint showed, to follow host automation
 

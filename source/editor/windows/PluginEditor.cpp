@@ -50,9 +50,9 @@ int groupWidth (const SliderGroup& group, int knobWidth, int spacing)
 } // namespace
 
 //==================================================================================================
-QuorlSynthAudioProcessorEditor::ColourPanel::ColourPanel (QuorlSynthAudioProcessor& processorToUse,
+QuorlSynthAudioProcessorEditor::ColourPanel::ColourPanel (EditorContext& contextToUse,
                                                           QuorlSynthAudioProcessorEditor* editorToUse)
-    : processor (processorToUse), editor (editorToUse)
+    : context (contextToUse), editor (editorToUse)
 {
 }
 
@@ -77,26 +77,26 @@ void QuorlSynthAudioProcessorEditor::ColourPanel::setTintFrom (const juce::Mouse
 
     if (editor != nullptr)
         editor->repaintEverywhere();
-    processor.setAllEColorValue();
+    context.storeColours();
 }
 
 //==================================================================================================
 QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioProcessor& processorToUse)
-    : juce::AudioProcessorEditor (processorToUse), audioProcessor (processorToUse)
+    : juce::AudioProcessorEditor (EditorContext::audioProcessorOf (processorToUse)), context (processorToUse)
 {
     setOpaque (true);
-    auto& state = audioProcessor.valueTreeState.state;
+    auto& state = context.getStateTree();
 
     // The "Effect Network" window comes first: it reads its size and colours from the state, and
     // the effect-mix strip that shows it owns it.
-    effectMixStrip = std::make_unique<ControlPanel2> (audioProcessor);
-    effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (audioProcessor));
+    effectMixStrip = std::make_unique<ControlPanel2> (context);
+    effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (context));
 
     myFromDrawBackgroundColour = EditorSettings::readTint (state);
     mycolour = EditorSettings::readMainColour (state);
     mycolourdark = mycolour;
 
-    filterResponseView = std::make_unique<FilterFreqGui>();
+    filterResponseView = std::make_unique<FilterFreqGui> (context);
     createOscillatorRow (0);
     createOscillatorRow (1);
 
@@ -106,11 +106,11 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (filterEnvelopeView, "filterEnvelopeView");
     addPanel (lfoWaveView, "lfoWaveView");
 
-    oscilloscope = std::make_unique<VisualiserRect> (audioProcessor);
+    oscilloscope = std::make_unique<VisualiserRect> (context);
     addPanel (*oscilloscope, "oscilloscope");
     addPanel (keyboard, "keyboard");
     addPanel (*effectMixStrip, "effectMixStrip");
-    levelMeter = std::make_unique<SimpleVueMeter> (audioProcessor);
+    levelMeter = std::make_unique<SimpleVueMeter> (context);
     addPanel (*levelMeter, "levelMeter");
     addPanel (colourPanel, "colourPanel");
 
@@ -121,9 +121,9 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     selectColourButton.onClick = [this] { showColourSelector(); };
     addPanel (selectColourButton, "selectColourButton");
 
-    algorithms = std::make_unique<SliderGroup> (audioProcessor, AlgorithmParData, "Algorithms");
+    algorithms = std::make_unique<SliderGroup> (context, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
-    spectrumView = std::make_unique<SpectrumView> (audioProcessor);
+    spectrumView = std::make_unique<SpectrumView> (context);
     addPanel (*spectrumView, "spectrumView");
 
     startTimer (firstBlinkMs);
@@ -133,7 +133,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     addPanel (titleLabel, "titleLabel");
 
-    presetControlPanel = std::make_unique<ControlPanel> (audioProcessor);
+    presetControlPanel = std::make_unique<ControlPanel> (context.getProcessor());
     presetControlPanel->onResetRandomizeMarks = [this] (const std::vector<juce::String>& ids) { resetRandomizeMarks (ids); };
     addPanel (*presetControlPanel, "presetControlPanel");
     addPanel (donateLink, "donateLink");
@@ -162,11 +162,11 @@ void QuorlSynthAudioProcessorEditor::createOscillatorRow (int r)
     auto& row = rows[(size_t) r];
     const auto suffix = juce::String (r + 1);
 
-    row.ampEnvelope = std::make_unique<SliderGroup> (audioProcessor, envAmpParData[r], "ASDR Amp", &ampEnvelopeView, r);
-    row.filterEnvelope = std::make_unique<SliderGroup> (audioProcessor, envFilterParData[r], "ASDR Filter", &filterEnvelopeView, r);
-    row.filter = std::make_unique<FilterGUI> (audioProcessor, r, filterResponseView.get());
-    row.oscillator = std::make_unique<SliderGroup> (audioProcessor, oscGenParData[r], "Osc", &oscillatorWaveView, r);
-    row.lfoSet = std::make_unique<LFOTabbedComponent> (audioProcessor, r, &lfoWaveView);
+    row.ampEnvelope = std::make_unique<SliderGroup> (context, envAmpParData[r], "ASDR Amp", &ampEnvelopeView, r);
+    row.filterEnvelope = std::make_unique<SliderGroup> (context, envFilterParData[r], "ASDR Filter", &filterEnvelopeView, r);
+    row.filter = std::make_unique<FilterGUI> (context, r, filterResponseView.get());
+    row.oscillator = std::make_unique<SliderGroup> (context, oscGenParData[r], "Osc", &oscillatorWaveView, r);
+    row.lfoSet = std::make_unique<LFOTabbedComponent> (context, r, &lfoWaveView);
 
     addPanel (*row.ampEnvelope, "ampEnvelope" + suffix);
     addPanel (*row.filterEnvelope, "filterEnvelope" + suffix);
@@ -206,9 +206,11 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto W = getWidth();
     const auto H = getHeight();
     const auto r = (float) (W / (double) referenceWidth);
+    // The process-wide ratio is still kept; this editor's panels go by their own.
     globalResizeRatio = r;
+    context.setEditorScale (r);
 
-    auto& state = audioProcessor.valueTreeState.state;
+    auto& state = context.getStateTree();
     EditorSettings::writeMainWindowSize (state, W, H);
 
     const auto rowH = (H - bandReserve) / bands;
@@ -277,7 +279,7 @@ void QuorlSynthAudioProcessorEditor::resized()
 
 void QuorlSynthAudioProcessorEditor::resizeLine (int row, juce::Rectangle<int>& area)
 {
-    knobWidth = (int) (globalResizeRatio * baseKnobWidth);
+    knobWidth = (int) (context.getEditorScale() * baseKnobWidth);
     auto& panels = rows[(size_t) juce::jlimit (0, 1, row)];
 
     panels.oscillator->setBounds (takeLeft (area, groupWidth (*panels.oscillator, knobWidth, knobSpacing)));
@@ -333,7 +335,7 @@ void QuorlSynthAudioProcessorEditor::coloursChanged()
 {
     mycolourdark = mycolour;
     repaintEverywhere();
-    audioProcessor.setAllEColorValue();
+    context.storeColours();
 
     for (auto& row : rows)
         if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
@@ -20,6 +20,8 @@
 #include <array>
 #include <memory>
 
+class QuorlSynthAudioProcessor;
+
 // The synthesizer page: two oscillator rows of section panels with a row of display views between
 // them, a bottom strip (algorithms, spectrum, oscilloscope, meter, presets), the on-screen keyboard
 // and a top bar with the title, the colour choice, the tint strip and the "Donate" link. Its size
@@ -35,7 +37,7 @@ public:
     class ColourPanel : public juce::Component
     {
     public:
-        ColourPanel (QuorlSynthAudioProcessor& processorToUse, QuorlSynthAudioProcessorEditor* editorToUse);
+        ColourPanel (EditorContext& contextToUse, QuorlSynthAudioProcessorEditor* editorToUse);
 
         void paint (juce::Graphics& g) override;
         void mouseDown (const juce::MouseEvent& e) override;
@@ -44,7 +46,7 @@ public:
     private:
         void setTintFrom (const juce::MouseEvent& e);
 
-        QuorlSynthAudioProcessor& processor;
+        EditorContext& context;
         QuorlSynthAudioProcessorEditor* editor = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ColourPanel)
@@ -65,6 +67,7 @@ public:
     void buttonClicked (juce::Button*) override {}
 
     int getKnobWidth() const noexcept { return knobWidth; }
+    EditorContext& getContext() noexcept { return context; }
 
 private:
     struct OscillatorRow
@@ -84,23 +87,24 @@ private:
     void coloursChanged();
     void repaintEverywhere();
 
-    ADSRGui ampEnvelopeView;
-    ADSRGui filterEnvelopeView;
+    // First of the members, last to go: everything below binds through it.
+    EditorContext context;
+    ADSRGui ampEnvelopeView { context };
+    ADSRGui filterEnvelopeView { context };
     std::unique_ptr<FilterFreqGui> filterResponseView;
     WaveFormGUI oscillatorWaveView { 0 };
     WaveFormGUI lfoWaveView { 1 };
     int knobSpacing = 0;
     int knobWidth = 45;
-    QuorlSynthAudioProcessor& audioProcessor;
     std::array<OscillatorRow, 2> rows;
     std::unique_ptr<VisualiserRect> oscilloscope;
     std::unique_ptr<SliderGroup> algorithms;
     std::unique_ptr<ControlPanel2> effectMixStrip;
-    juce::MidiKeyboardComponent keyboard { audioProcessor.keyboardState, juce::KeyboardComponentBase::horizontalKeyboard };
+    juce::MidiKeyboardComponent keyboard { context.getKeyboardState(), juce::KeyboardComponentBase::horizontalKeyboard };
     std::unique_ptr<SimpleVueMeter> levelMeter;
     std::unique_ptr<SpectrumView> spectrumView;
     juce::Label titleLabel;
-    ColourPanel colourPanel { audioProcessor, this };
+    ColourPanel colourPanel { context, this };
     juce::TextButton selectColourButton { "Select Colour" };
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;

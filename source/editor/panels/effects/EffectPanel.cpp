@@ -1,16 +1,16 @@
 #include "editor/panels/effects/EffectPanel.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/EditorContext.h"
 
 namespace
 {
 constexpr float panelWidthAtRatioOne = 100.0f;
 }
 
-EffectPanel::EffectPanel (QuorlSynthAudioProcessor& processor)
-    : reverbPanel (processor), delayPanel (processor), chorusPanel (processor), decimatorPanel (processor),
-      pitchShifterPanel (processor), distortionPanel (processor), phaserPanel (processor), combFilterPanel (processor),
-      vibratoPanel (processor), tremoloPanel (processor)
+EffectPanel::EffectPanel (EditorContext& contextToUse)
+    : context (contextToUse), reverbPanel (context), delayPanel (context), chorusPanel (context), decimatorPanel (context),
+      pitchShifterPanel (context), distortionPanel (context), phaserPanel (context), combFilterPanel (context),
+      vibratoPanel (context), tremoloPanel (context)
 {
     for (auto* panel : inNodeOrder)
         addAndMakeVisible (panel);
@@ -23,7 +23,7 @@ void EffectPanel::paint (juce::Graphics& g)
 
 void EffectPanel::resized()
 {
-    const auto panelWidth = (int) (globalEffectResizeRatio * panelWidthAtRatioOne);
+    const auto panelWidth = (int) (context.getEffectWindowScale() * panelWidthAtRatioOne);
     auto x = 0;
     for (auto* panel : inNodeOrder)
     {

@@ -8,7 +8,7 @@
 class EffectPanel : public juce::Component
 {
 public:
-    explicit EffectPanel (QuorlSynthAudioProcessor& processor);
+    explicit EffectPanel (EditorContext& context);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -20,6 +20,8 @@ public:
     EffectPanelBase* getPanelForNode (int node) const;
 
 private:
+    EditorContext& context;
+
     // Built in this order; shown left to right in node order.
     ReverbePanel reverbPanel;
     DelayPanel delayPanel;

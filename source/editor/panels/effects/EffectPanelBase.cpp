@@ -1,5 +1,7 @@
 #include "editor/panels/effects/EffectPanelBase.h"
 
+#include "editor/EditorContext.h"
+#include "editor/controls/HeldGesture.h"
 #include "editor/controls/PropRandButton.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/effects/EffectPanel.h"
@@ -35,8 +37,8 @@ juce::Rectangle<int> EffectPanelBase::Grid::right (int row) const { return { hal
 juce::Rectangle<int> EffectPanelBase::Grid::centre (int row) const { return { a / 4 + 10, rowTop (row), juce::jmax (a - 2 * (a / 4), 0), q }; }
 
 //==================================================================================================
-EffectPanelBase::EffectPanelBase (QuorlSynthAudioProcessor& processorToUse, int nodeToUse)
-    : processor (processorToUse), node (nodeToUse)
+EffectPanelBase::EffectPanelBase (EditorContext& contextToUse, int nodeToUse)
+    : context (contextToUse), node (nodeToUse)
 {
     const auto& data = effectProcessData[(size_t) node];
     title.setText (data.name, juce::dontSendNotification);
@@ -57,22 +59,23 @@ EffectPanelBase::EffectPanelBase (QuorlSynthAudioProcessor& processorToUse, int 
 EffectPanelBase::~EffectPanelBase()
 {
     removeMouseListener (this);
+    bindings.clear();
     for (auto* box : choices)
         box->setLookAndFeel (nullptr);
 }
 
 CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const juce::String& parameterId, bool randomisedByRand)
 {
-    auto* knob = knobs.add (new CustomRoratySlider());
+    auto* knob = knobs.add (new CustomRoratySlider (context));
     knob->caption = caption;
     knob->setName (parameterId);
     addAndMakeVisible (knob);
-    sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (processor.valueTreeState, parameterId, *knob));
+    bindings.push_back (context.bindControl (*knob, parameterId));
 
     // Continuous parameters print six decimals, which the value line above a 40-pixel knob cuts
     // off; they show at most two here. Steps and choices keep their own text ("1/16", "3").
     // Whole-number knobs show the bare number: the host's text ("16 bit", "+1 oct") is too wide.
-    auto* parameter = processor.valueTreeState.getParameter (parameterId);
+    auto* parameter = context.getParameter (parameterId);
     if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
         knob->textFromValueFunction = [] (double value)
         {
@@ -93,7 +96,7 @@ juce::ComboBox& EffectPanelBase::addChoice (const juce::String& parameterId, con
     box->addItemList (items, 1);
     box->setLookAndFeel (&choiceLookAndFeel);
     addAndMakeVisible (box);
-    choiceAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (processor.valueTreeState, parameterId, *box));
+    bindings.push_back (context.bindControl (*box, parameterId));
     bound.push_back ({ parameterId, box });
     if (randomisedByRand)
         randomised.push_back (box);
@@ -110,7 +113,7 @@ juce::TextButton& EffectPanelBase::addToggle (const juce::String& text, const ju
     toggle->setColour (juce::TextButton::buttonColourId, myButtonColour);
     toggle->setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
     addAndMakeVisible (toggle);
-    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (processor.valueTreeState, parameterId, *toggle));
+    bindings.push_back (context.bindControl (*toggle, parameterId));
     bound.push_back ({ parameterId, toggle });
     return *toggle;
 }
@@ -141,17 +144,24 @@ EffectPanelBase::Grid EffectPanelBase::layOutCommon()
 
 void EffectPanelBase::randomise()
 {
+    // Each control writes through its binding at once, so a host records one edit per parameter
+    // for the click: a knob inside a gesture held here (its binding writes without one outside a
+    // drag), a choice box as the complete gesture its binding makes of every change.
     auto& random = juce::Random::getSystemRandom();
     for (auto* control : randomised)
     {
         if (auto* knob = dynamic_cast<juce::Slider*> (control))
         {
+            HeldGesture gesture;
+            if (auto* parameter = context.getParameterBoundTo (*knob))
+                gesture.hold (*parameter);
+
             const auto start = knob->getMinimum(), end = knob->getMaximum();
-            knob->setValue (start + (double) random.nextFloat() * (end - start), juce::sendNotificationAsync);
+            knob->setValue (start + (double) random.nextFloat() * (end - start), juce::sendNotificationSync);
         }
         else if (auto* box = dynamic_cast<juce::ComboBox*> (control))
         {
-            box->setSelectedId (random.nextInt (box->getNumItems()) + 1, juce::sendNotificationAsync);
+            box->setSelectedId (random.nextInt (box->getNumItems()) + 1, juce::sendNotificationSync);
         }
     }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "editor/controls/ControlBinding.h"
 #include "editor/controls/CustomRoratySlider.h"
 #include "editor/lookandfeel/MyLookAndFeelx.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class EditorContext;
 
 // What the ten effect panels share: the title, knobs, choice boxes and switches bound to their
 // parameters, the "Rand" button, the common grid and painting, and the highlight of the panel's
@@ -16,7 +18,7 @@
 class EffectPanelBase : public juce::Component
 {
 public:
-    EffectPanelBase (QuorlSynthAudioProcessor& processorToUse, int nodeToUse);
+    EffectPanelBase (EditorContext& contextToUse, int nodeToUse);
     ~EffectPanelBase() override;
 
     int getNode() const noexcept { return node; }
@@ -28,7 +30,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
-    // Sets the listed controls to random values within their ranges, as the "Rand" button does.
+    // Sets the listed controls to random values within their ranges, as the "Rand" button does:
+    // one host gesture per parameter.
     void randomise();
 
     // Lets tests and tools find a control by its parameter.
@@ -61,7 +64,7 @@ protected:
     // Places the title and the "Rand" button; panels call it first in their resized().
     Grid layOutCommon();
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
 
 private:
     struct Bound
@@ -77,9 +80,7 @@ private:
     juce::OwnedArray<CustomRoratySlider> knobs;
     juce::OwnedArray<juce::ComboBox> choices;
     juce::OwnedArray<juce::TextButton> toggles;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> choiceAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    std::vector<std::unique_ptr<ControlBinding>> bindings;
     std::vector<Bound> bound;
     std::vector<juce::Component*> randomised; // in the order "Rand" rolls them
 

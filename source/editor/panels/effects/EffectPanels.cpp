@@ -16,8 +16,8 @@ void showOneOf (juce::Component& whenOff, juce::Component& whenOn, bool on)
 } // namespace
 
 //==================================================================================================
-ReverbePanel::ReverbePanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::reverb),
+ReverbePanel::ReverbePanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::reverb),
       room (addKnob ("Room", "REVERBROOMSIZE", rolled)),
       damp (addKnob ("Damp", "REVERBDAMPING", rolled)),
       wet (addKnob ("Wet", "REVERBWETLEVEL", rolled)),
@@ -40,8 +40,8 @@ void ReverbePanel::resized()
 }
 
 //==================================================================================================
-DelayPanel::DelayPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::delay),
+DelayPanel::DelayPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::delay),
       dryWet (addKnob ("DryWet", "DELAYDREYWETDELAY", rolled)),
       delayTime (addKnob ("Delay", "DELAYTIMEDELAY", rolled)),
       syncTime (addKnob ("Sync", "DELAYTIMEDELAYSYNC", rolled)),
@@ -64,8 +64,8 @@ void DelayPanel::resized()
 }
 
 //==================================================================================================
-ChorusPanel::ChorusPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::chorus),
+ChorusPanel::ChorusPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::chorus),
       rate (addKnob ("Rate", "CHORUSRATE", rolled)),
       depth (addKnob ("Depth", "CHORUSDEPTH", rolled)),
       delay (addKnob ("CDelay", "CHORUSDELAY", rolled)),
@@ -85,8 +85,8 @@ void ChorusPanel::resized()
 }
 
 //==================================================================================================
-PhaserPanel::PhaserPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::phaser),
+PhaserPanel::PhaserPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::phaser),
       depth (addKnob ("Depth", "PHASERDEPTH", rolled)),
       feedback (addKnob ("FeedBack", "PHASERPEEDBAC", rolled)),
       mix (addKnob ("Dry/Wet", "PHASERMIX", rolled)),
@@ -106,8 +106,8 @@ void PhaserPanel::resized()
 }
 
 //==================================================================================================
-DistortionPanel::DistortionPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::distortion),
+DistortionPanel::DistortionPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::distortion),
       drive (addKnob ("Drive", "DISTDRIVE", rolled)),
       mix (addKnob ("Dry/Wet", "DISTMIX", rolled)),
       threshold (addKnob ("Trhs/Vol", "DISTTRESHOLD", rolled)),
@@ -127,8 +127,8 @@ void DistortionPanel::resized()
 }
 
 //==================================================================================================
-DecimatorPanel::DecimatorPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::decimator),
+DecimatorPanel::DecimatorPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::decimator),
       rate (addKnob ("Rate", "RATEDECIMATOR", rolled)),
       bits (addKnob ("Bit", "BITDECIMATOR", rolled)),
       cutoff (addKnob ("CutOff", "CUTOFFDECIMATOR", kept))
@@ -144,8 +144,8 @@ void DecimatorPanel::resized()
 }
 
 //==================================================================================================
-VibratoPanel::VibratoPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::vibrato),
+VibratoPanel::VibratoPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::vibrato),
       width (addKnob ("Width", "VIBRATOWIDTH", rolled)),
       frequency (addKnob ("Freq", "VIBRATOLFOFREQ", rolled)),
       wave (addChoice ("VIBRATOLFOWAVE", LFOWaveName, kept)),
@@ -168,8 +168,8 @@ void VibratoPanel::resized()
 }
 
 //==================================================================================================
-TremoloPanel::TremoloPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::tremolo),
+TremoloPanel::TremoloPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::tremolo),
       depth (addKnob ("Depth", "TREMOLODEPTH", rolled)),
       frequency (addKnob ("Freq", "TREMOLOFREQ", rolled)),
       syncFrequency (addKnob ("SyncFreq", "TREMOLOFREQSYNC", rolled)),
@@ -191,8 +191,8 @@ void TremoloPanel::resized()
 }
 
 //==================================================================================================
-PitchShifterPanel::PitchShifterPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::pitchShift),
+PitchShifterPanel::PitchShifterPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::pitchShift),
       pitch (addKnob ("Pitch", "PITCHVALUE", rolled)),
       slide (addKnob ("Down/Up", "PITCHSLIDEVALUE", rolled)),
       octave (addKnob ("Octave", "PITCHMUSICALOCTAVE", rolled)),
@@ -220,8 +220,8 @@ void PitchShifterPanel::resized()
 }
 
 //==================================================================================================
-CombFilterPanel::CombFilterPanel (QuorlSynthAudioProcessor& p)
-    : EffectPanelBase (p, EffectNode::combFilter),
+CombFilterPanel::CombFilterPanel (EditorContext& c)
+    : EffectPanelBase (c, EffectNode::combFilter),
       delay (addKnob ("", "COMBFILTERDELAY", rolled)),
       depth (addKnob ("Depth", "COMBFILTERDEPTH", kept)),
       frequency (addKnob ("Freq", "COMBFILTERLFOFREQ", kept)),

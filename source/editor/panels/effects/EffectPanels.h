@@ -8,7 +8,7 @@
 class ReverbePanel : public EffectPanelBase
 {
 public:
-    explicit ReverbePanel (QuorlSynthAudioProcessor& p);
+    explicit ReverbePanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -19,7 +19,7 @@ private:
 class DelayPanel : public EffectPanelBase
 {
 public:
-    explicit DelayPanel (QuorlSynthAudioProcessor& p);
+    explicit DelayPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -30,7 +30,7 @@ private:
 class ChorusPanel : public EffectPanelBase
 {
 public:
-    explicit ChorusPanel (QuorlSynthAudioProcessor& p);
+    explicit ChorusPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -40,7 +40,7 @@ private:
 class PhaserPanel : public EffectPanelBase
 {
 public:
-    explicit PhaserPanel (QuorlSynthAudioProcessor& p);
+    explicit PhaserPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -50,7 +50,7 @@ private:
 class DistortionPanel : public EffectPanelBase
 {
 public:
-    explicit DistortionPanel (QuorlSynthAudioProcessor& p);
+    explicit DistortionPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -62,7 +62,7 @@ private:
 class DecimatorPanel : public EffectPanelBase
 {
 public:
-    explicit DecimatorPanel (QuorlSynthAudioProcessor& p);
+    explicit DecimatorPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -72,7 +72,7 @@ private:
 class VibratoPanel : public EffectPanelBase
 {
 public:
-    explicit VibratoPanel (QuorlSynthAudioProcessor& p);
+    explicit VibratoPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -83,7 +83,7 @@ private:
 class TremoloPanel : public EffectPanelBase
 {
 public:
-    explicit TremoloPanel (QuorlSynthAudioProcessor& p);
+    explicit TremoloPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -95,7 +95,7 @@ private:
 class PitchShifterPanel : public EffectPanelBase
 {
 public:
-    explicit PitchShifterPanel (QuorlSynthAudioProcessor& p);
+    explicit PitchShifterPanel (EditorContext& context);
     void resized() override;
 
 private:
@@ -106,7 +106,7 @@ private:
 class CombFilterPanel : public EffectPanelBase
 {
 public:
-    explicit CombFilterPanel (QuorlSynthAudioProcessor& p);
+    explicit CombFilterPanel (EditorContext& context);
     void resized() override;
 
 private:

@@ -1,0 +1,114 @@
+#include "editor/EditorContext.h"
+
+#include "core/PluginProcessor.h"
+
+#include <algorithm>
+
+namespace
+{
+juce::String edgeSuffix (int from, int to) { return juce::String (from) + "-" + juce::String (to); }
+bool isNode (int node) { return juce::isPositiveAndBelow (node, numEffectNodes); }
+} // namespace
+
+EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse) {}
+
+EditorContext::~EditorContext()
+{
+    jassert (boundParameters.empty()); // every binding must go before the context
+}
+
+juce::AudioProcessor& EditorContext::audioProcessorOf (QuorlSynthAudioProcessor& p) noexcept { return p; }
+
+//==================================================================================================
+juce::AudioProcessorValueTreeState& EditorContext::getParameterState() const noexcept { return processor.valueTreeState; }
+
+juce::RangedAudioParameter* EditorContext::getParameter (const juce::String& id) const
+{
+    return processor.valueTreeState.getParameter (id);
+}
+
+float EditorContext::getPlainValue (const juce::String& id) const
+{
+    const auto* value = processor.valueTreeState.getRawParameterValue (id);
+    return value != nullptr ? value->load() : 0.0f;
+}
+
+template <typename Control>
+std::unique_ptr<ControlBinding> EditorContext::bind (Control& control, const juce::String& parameterId)
+{
+    auto* parameter = getParameter (parameterId);
+    jassert (parameter != nullptr);
+    if (parameter == nullptr)
+        return nullptr;
+
+    boundParameters[&control] = parameter;
+    return std::make_unique<ControlBinding> (processor.valueTreeState, *parameter, control,
+                                             [this] (const ControlBinding& binding) { boundParameters.erase (&binding.getControl()); });
+}
+
+std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::Slider& knob, const juce::String& id) { return bind (knob, id); }
+std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::ComboBox& box, const juce::String& id) { return bind (box, id); }
+std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::Button& button, const juce::String& id) { return bind (button, id); }
+
+juce::RangedAudioParameter* EditorContext::getParameterBoundTo (const juce::Component& control) const
+{
+    const auto found = boundParameters.find (&control);
+    return found != boundParameters.end() ? found->second : nullptr;
+}
+
+//==================================================================================================
+bool EditorContext::isLockedAgainstRandomizer (const juce::String& id) const
+{
+    const auto& locked = processor.randomizeFilter;
+    return std::find (locked.begin(), locked.end(), id) != locked.end();
+}
+
+void EditorContext::setLockedAgainstRandomizer (const juce::String& id, bool locked) { processor.addRandomizeFilter (id, locked); }
+
+std::vector<juce::String> EditorContext::getRandomizerLocks() const { return processor.randomizeFilter; }
+
+//==================================================================================================
+bool EditorContext::isConnected (int from, int to) const { return getConnectionSwitch (from, to) == 1.0f; }
+
+float EditorContext::getConnectionSwitch (int from, int to) const
+{
+    return isNode (from) && isNode (to) ? processor.connectionParams[from][to]->load() : 0.0f;
+}
+
+float EditorContext::getConnectionLevel (int from, int to) const
+{
+    return isNode (from) && isNode (to) ? processor.edgeVolumeParams[from][to]->load() : 0.0f;
+}
+
+float EditorContext::getNodeX (int node) const { return isNode (node) ? processor.nodeXParams[node]->load() : 0.0f; }
+float EditorContext::getNodeY (int node) const { return isNode (node) ? processor.nodeYParams[node]->load() : 0.0f; }
+
+juce::RangedAudioParameter* EditorContext::getConnectionLevelParameter (int from, int to) const
+{
+    return getParameter (EffectConnVolStr + edgeSuffix (from, to));
+}
+
+juce::RangedAudioParameter* EditorContext::getNodeXParameter (int node) const { return getParameter (EffectCoordXStr + juce::String (node)); }
+juce::RangedAudioParameter* EditorContext::getNodeYParameter (int node) const { return getParameter (EffectCoordYStr + juce::String (node)); }
+
+void EditorContext::setConnections (std::vector<std::vector<int>>& matrix) { processor.seyEffectmatrixProcessor (matrix); }
+
+//==================================================================================================
+const juce::AudioBuffer<float>& EditorContext::getScopeSnapshot() { return processor.getScopeSnapshot(); }
+float EditorContext::lowerClipPeak (float step) { return processor.lowerClipPeak (step); }
+float EditorContext::getRmsLevel (int channel) const { return processor.getRmsLevel (channel); }
+
+float* EditorContext::getReadySpectrumBlock()
+{
+    // The audio thread fills the block only while the flag is clear, so it is ours until we
+    // clear it again.
+    return processor.nextFFTBlockReady.load (std::memory_order_acquire) ? processor.fftData : nullptr;
+}
+
+void EditorContext::releaseSpectrumBlock() { processor.nextFFTBlockReady.store (false, std::memory_order_release); }
+
+//==================================================================================================
+juce::ChangeBroadcaster& EditorContext::getProgramChangeBroadcaster() { return processor.programChangeBroadcaster; }
+juce::MidiKeyboardState& EditorContext::getKeyboardState() { return processor.keyboardState; }
+juce::ValueTree& EditorContext::getStateTree() { return processor.valueTreeState.state; }
+void EditorContext::storeColours() { processor.setAllEColorValue(); }
