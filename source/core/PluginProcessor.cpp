@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -37,11 +38,13 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     effectMatrixDirty = true;
 
     setAndGetPresetJson (FactoryPresets::bankName);
+    programBank.addChangeListener (this);
 }
 
 QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
 {
     messageThreadHold.hold();
+    programBank.removeChangeListener (this);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
@@ -301,92 +304,31 @@ void QuorlSynthAudioProcessor::setAllEColorValue()
 
 // The host sees "Init" followed by every program of the bank.
 int QuorlSynthAudioProcessor::getNumPrograms() { return getNumProgramsInBank() + 1; }
-int QuorlSynthAudioProcessor::getCurrentProgram() { return currentProgram.load(); }
+int QuorlSynthAudioProcessor::getCurrentProgram() { return programBank.getCurrentProgram(); }
+void QuorlSynthAudioProcessor::setCurrentProgram (int index) { programBank.select (index); }
 
-void QuorlSynthAudioProcessor::setCurrentProgram (int index)
+const juce::String QuorlSynthAudioProcessor::getProgramName (int index)
 {
-    std::unique_ptr<QuorlSynthProgram> program;
-    {
-        const juce::ScopedLock lock (programListLock);
-        if (index < 1 || index > (int) programs.size())
-            return;
-        program = std::make_unique<QuorlSynthProgram> (programs[(size_t) index - 1]);
-    }
+    return index == 0 ? juce::String ("Init") : programBank.getProgramName (index);
+}
 
-    currentProgram.store (index);
-    ProgramParameters::apply (*program, valueTreeState, routingChanges);
+void QuorlSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 
+void QuorlSynthAudioProcessor::apply (const QuorlSynthProgram& program)
+{
+    ProgramParameters::apply (program, valueTreeState, routingChanges);
     markRoutingDirty();
 
     // Delivered on the message thread: editors redraw the routing and follow the selection there.
     programChangeBroadcaster.sendChangeMessage();
 }
 
-const juce::String QuorlSynthAudioProcessor::getProgramName (int index)
+void QuorlSynthAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    if (index == 0)
-        return "Init";
-
-    const juce::ScopedLock lock (programListLock);
-    return juce::isPositiveAndNotGreaterThan (index, (int) programs.size()) ? programs[(size_t) index - 1].name : juce::String();
+    updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
 }
-
-void QuorlSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==================================================================================================
-int QuorlSynthAudioProcessor::getNumProgramsInBank() const
-{
-    const juce::ScopedLock lock (programListLock);
-    return (int) programs.size();
-}
-
-juce::String QuorlSynthAudioProcessor::getPresetFilePathName (juce::String name) const
-{
-    return presetStore.getPresetFilePathName (name);
-}
-
-void QuorlSynthAudioProcessor::setAndGetPresetJson (juce::String bankName)
-{
-    const auto file = presetStore.getBankFile (bankName);
-    if (file == juce::File())
-        return; // no usable file name: the loaded bank stays
-
-    resourceJsonFile = file;
-    readPresetToFileJSON();
-}
-
-void QuorlSynthAudioProcessor::readPresetToFileJSON()
-{
-    auto loaded = PresetBankFile::read (resourceJsonFile);
-
-    const juce::ScopedLock lock (programListLock);
-    programs = std::move (loaded);
-}
-
-void QuorlSynthAudioProcessor::writePresetToFileJSON()
-{
-    PresetBankFile::write (resourceJsonFile, programs);
-}
-
-void QuorlSynthAudioProcessor::resetToFactoryBank()
-{
-    resourceJsonFile = presetStore.getBankFile (FactoryPresets::bankName);
-
-    auto factory = FactoryPresets::createFactoryPrograms();
-    {
-        const juce::ScopedLock lock (programListLock);
-        programs = std::move (factory);
-    }
-
-    writePresetToFileJSON();
-}
-
-void QuorlSynthAudioProcessor::exportProgramTable()
-{
-    if (ProgramTableExport::write (resourceFile, programs))
-        writePresetToFileJSON();
-}
-
 void QuorlSynthAudioProcessor::appendProgram (const QuorlSynthProgram& program)
 {
     const juce::ScopedLock lock (programListLock);
@@ -423,6 +365,13 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::ScopedLock lock (stateTreeLock);
         state = valueTreeState.copyState();
     }
+
+    // Only the copy carries it: the live tree never holds a program number that could go stale.
+    state.removeChild (state.getChildWithName (currentProgramTag), nullptr);
+    juce::ValueTree program (currentProgramTag);
+    program.setProperty ("number", getCurrentProgram(), nullptr);
+    state.appendChild (program, nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -433,28 +382,43 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
 
+    // A state saved before it carried the current program leaves the current program alone.
+    std::optional<int> program;
+    if (auto* stored = xml->getChildByName (currentProgramTag))
+    {
+        program = stored->getIntAttribute ("number");
+        xml->removeChildElement (stored, true);
+    }
+
     // Replacing the tree already moves parameters one by one; the audio thread takes the restored
     // routing only once all of it is written.
-    const RoutingChangeSequence::ScopedChange routingChange (routingChanges);
     {
-        const juce::ScopedLock lock (stateTreeLock);
-        valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+        const RoutingChangeSequence::ScopedChange routingChange (routingChanges);
+        {
+            const juce::ScopedLock lock (stateTreeLock);
+            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+        }
+        writeStoredValuesToParameters (*xml);
+        markRoutingDirty();
     }
-    writeStoredValuesToParameters();
-    markRoutingDirty();
+
+    if (program.has_value())
+        programBank.restoreCurrentProgram (*program);
 }
 
-void QuorlSynthAudioProcessor::writeStoredValuesToParameters()
+void QuorlSynthAudioProcessor::writeStoredValuesToParameters (const juce::XmlElement& restored)
 {
     // The value tree hands a restored value to a parameter only when it differs from the last one
     // the tree saw, so a value the host set since then (or one the parameter rounded) would stay.
     // Every parameter is therefore set to its stored value, or its default when none is stored.
+    // The values come from the restored document, not the live tree, which the editor may be
+    // writing to meanwhile.
     std::map<juce::String, float> stored;
-    for (const auto& child : valueTreeState.state)
+    for (const auto* child : restored.getChildIterator())
     {
-        const auto value = (float) child.getProperty ("value", std::numeric_limits<float>::quiet_NaN());
-        if (child.hasProperty ("id") && std::isfinite (value))
-            stored.emplace (child.getProperty ("id").toString(), value);
+        const auto value = (float) child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+        if (child->hasAttribute ("id") && std::isfinite (value))
+            stored.emplace (child->getStringAttribute ("id"), value);
     }
 
     for (auto* parameter : getParameters())

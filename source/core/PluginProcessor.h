@@ -13,6 +13,8 @@
 #include "effects/EffectProcessData.h"
 #include "effects/PhaserEffect.h"
 #include "effects/PitchShifterEffect.h"
+#include "presets/ProgramBank.h"
+#include "presets/QuorlSynthProgram.h"
 #include "effects/ReverbEffect.h"
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
@@ -46,7 +48,9 @@ public:
 };
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
-                                 public juce::AudioProcessorValueTreeState::Listener
+                                 public juce::AudioProcessorValueTreeState::Listener,
+                                 private ProgramBank::Synth,
+                                 private juce::ChangeListener
 {
 public:
     using MyLfo = EffectLfo;
@@ -145,48 +149,56 @@ public:
     juce::MidiKeyboardState keyboardState;
     juce::ChangeBroadcaster programChangeBroadcaster;
 
-    // Hosts switch and ask for programs from threads of their own.
-    std::atomic<int> currentProgram { 0 };
-
     //==============================================================================================
-    // Programs and banks, all on the message thread except the host's program calls above.
+    // Programs and banks: the programs of the loaded bank and every workflow on them. Hosts switch
+    // and ask for programs from threads of their own; everything else runs on the message thread.
     // Program number k (1-based) is programs[k - 1]; number 0 is "Init", which changes nothing.
-    int getNumProgramsInBank() const;
-    juce::String getPresetFilePathName (juce::String name) const;
-    void setAndGetPresetJson (juce::String bankName); // loads "<bankName>.json" from the store folder
-    void readPresetToFileJSON();
-    void writePresetToFileJSON();
-    void resetToFactoryBank(); // rebuilds and writes the factory bank; no program is applied
-    void exportProgramTable();
+    ProgramBank programBank { PresetStore::locateFolder(), *this };
+
+    int getNumProgramsInBank() const { return programBank.size(); }
+    juce::String getPresetFilePathName (juce::String name) const { return programBank.getStore().getPresetFilePathName (name); }
+    void setAndGetPresetJson (juce::String bankName) { programBank.load (bankName); }
+    void readPresetToFileJSON() { programBank.reload(); }
+    void writePresetToFileJSON() { programBank.write(); }
+    void resetToFactoryBank() { programBank.resetToFactory(); }
+    void exportProgramTable() { programBank.exportProgramTable(); }
+    // Edits of the list alone, for tools and tests; writePresetToFileJSON stores them.
     void appendProgram (const QuorlSynthProgram& program);
     void removeProgram (int programNumber);
     QuorlSynthProgram captureCurrentProgram (const juce::String& name);
+    const juce::File& getLoadedBankFile() const noexcept { return programBank.getLoadedBankFile(); }
+
+    std::vector<QuorlSynthProgram>& programs = programBank.programs;
+    juce::CriticalSection& programListLock = programBank.programListLock;
+    const juce::File& resourceJsonFile = programBank.resourceJsonFile;
+    const juce::File& resourceFile = programBank.resourceFile;
+    const PresetStore& presetStore = programBank.getStore();
+
+    // The state's child that names the current program, so that a host choosing the program again
+    // after restoring a project (as Ardour does) keeps the project's edits.
+    static constexpr const char* currentProgramTag = "CurrentProgram";
 
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
-    // The bank file the program list belongs to (it may have been deleted since).
-    const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
 
-    PresetStore presetStore { PresetStore::locateFolder() };
-    std::vector<QuorlSynthProgram> programs;
-    // Hosts may ask for program names or switch programs from their own threads while the message
-    // thread replaces the list; changes to `programs` happen under this lock.
-    juce::CriticalSection programListLock;
-    // The bank this instance loaded (or rebuilt); its writes go nowhere else.
-    juce::File resourceJsonFile;
-    juce::File resourceFile = presetStore.getFolder().getChildFile (ProgramTableExport::fileName);
     std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
 
 private:
     // Tests drive the audio path through it and look at the network's internals.
     friend struct ProcessorHarness;
 
+    // ProgramBank::Synth
+    QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }
+    void apply (const QuorlSynthProgram& program) override;
+    // The program list or the loaded bank changed: the host's program list follows.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    void writeStoredValuesToParameters();
+    void writeStoredValuesToParameters (const juce::XmlElement& restored);
     void prepareEffects (const juce::dsp::ProcessSpec& spec);
     void reloadRoutingIfChanged() noexcept;
     void startEdgeFades (const int (&previous)[numEffectNodes][numEffectNodes]) noexcept;

@@ -92,38 +92,73 @@ bool isLegacyBank (const juce::File& file)
     return file.getFileNameWithoutExtension() == PresetBankFormat::legacyBankName;
 }
 
+Contents load (const juce::File& file)
+{
+    Contents contents;
+    if (file == juce::File() || ! file.exists())
+        return contents;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+    {
+        contents.kind = Contents::Kind::unreadable;
+        return contents;
+    }
+
+    in.readIntoMemoryBlock (contents.bytes);
+    const auto length = lengthUpToZero (contents.bytes);
+    const auto legacy = isLegacyBank (file);
+
+    auto& cache = parsedBanks();
+    if (const auto parsed = cache.find (contents.bytes, length, legacy))
+    {
+        contents.kind = Contents::Kind::bank;
+        contents.programs = *parsed;
+        return contents;
+    }
+
+    const auto text = textOf (contents.bytes, length);
+    auto bank = PresetBankFormat::bankFromText (text, legacy);
+
+    // The legacy bank was listed and read whatever it held, so an empty one is no loss either.
+    if (! bank.has_value())
+    {
+        contents.kind = text.trim().isEmpty() ? Contents::Kind::empty : Contents::Kind::unreadable;
+        return contents;
+    }
+
+    contents.kind = Contents::Kind::bank;
+    auto parsed = std::make_shared<const std::vector<QuorlSynthProgram>> (std::move (*bank));
+    if (! parsed->empty())
+        cache.store (contents.bytes, length, legacy, parsed);
+    contents.programs = *parsed;
+    return contents;
+}
+
 std::vector<QuorlSynthProgram> read (const juce::File& file)
 {
     if (file == juce::File())
         return {};
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    if (! file.exists())
     {
         (void) file.create();
         return {};
     }
 
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes);
-    const auto length = lengthUpToZero (bytes);
-    const auto legacy = isLegacyBank (file);
+    return load (file).programs;
+}
 
-    auto& cache = parsedBanks();
-    if (const auto parsed = cache.find (bytes, length, legacy))
-        return *parsed;
-
-    auto parsed = std::make_shared<const std::vector<QuorlSynthProgram>> (
-        PresetBankFormat::programsFromText (textOf (bytes, length), legacy));
-    if (! parsed->empty()) // what is not a bank is quickly found to be none again
-        cache.store (bytes, length, legacy, parsed);
-    return *parsed;
+juce::MemoryBlock encode (const std::vector<QuorlSynthProgram>& programs)
+{
+    juce::MemoryOutputStream bytes;
+    bytes.writeString (PresetBankFormat::bankToText (programs)); // UTF-8 plus its zero byte
+    return bytes.getMemoryBlock();
 }
 
 bool write (const juce::File& file, const std::vector<QuorlSynthProgram>& programs)
 {
-    juce::MemoryOutputStream bytes;
-    bytes.writeString (PresetBankFormat::bankToText (programs)); // UTF-8 plus its zero byte
-    return AtomicFileWriter::replaceContent (file, bytes.getData(), bytes.getDataSize());
+    const auto bytes = encode (programs);
+    return AtomicFileWriter::replaceContent (file, bytes.getData(), bytes.getSize());
 }
 } // namespace PresetBankFile

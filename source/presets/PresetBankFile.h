@@ -10,6 +10,28 @@
 // zero byte, so whatever follows it never matters.
 namespace PresetBankFile
 {
+// What a bank file held when it was read.
+struct Contents
+{
+    enum class Kind
+    {
+        missing,    // no file there
+        empty,      // a file with nothing in it, or only white space: it holds nothing to lose
+        bank,       // a bank this plug-in reads
+        unreadable  // a file that could not be opened or parsed: its presets are listed as none
+    };
+
+    Kind kind = Kind::missing;
+    std::vector<QuorlSynthProgram> programs;
+    juce::MemoryBlock bytes; // exactly what was read, to tell later whether the file changed
+};
+
+// Reads a bank without creating anything.
+Contents load (const juce::File& file);
+
+// The bytes a bank file holds for `programs`.
+juce::MemoryBlock encode (const std::vector<QuorlSynthProgram>& programs);
+
 // A file that cannot be opened is created empty (with its folders) and reads as an empty bank, as
 // does anything that is not a bank.
 std::vector<QuorlSynthProgram> read (const juce::File& file);

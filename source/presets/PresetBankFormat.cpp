@@ -95,7 +95,7 @@ bool unsafeForParser (const juce::String& text)
 
 juce::var number (float value) { return (double) value; }
 
-std::vector<QuorlSynthProgram> programsFromParsedText (const juce::String& text, bool isLegacyBank)
+std::optional<std::vector<QuorlSynthProgram>> bankFromParsedText (const juce::String& text, bool isLegacyBank)
 {
     const auto document = juce::JSON::parse (text);
 
@@ -103,13 +103,14 @@ std::vector<QuorlSynthProgram> programsFromParsedText (const juce::String& text,
     if (isLegacyBank && ! presets.isArray())
         presets = document[juce::Identifier (pluginPresetFileCheckName)];
 
+    const auto* elements = presets.getArray();
+    if (elements == nullptr)
+        return {};
+
     std::vector<QuorlSynthProgram> programs;
-    if (const auto* elements = presets.getArray())
-    {
-        programs.reserve ((size_t) elements->size());
-        for (const auto& element : *elements)
-            programs.push_back (programFromJson (element));
-    }
+    programs.reserve ((size_t) elements->size());
+    for (const auto& element : *elements)
+        programs.push_back (programFromJson (element));
 
     return programs;
 }
@@ -182,19 +183,27 @@ QuorlSynthProgram programFromJson (const juce::var& element)
     return programFromValues (element[k.name].toString(), values);
 }
 
-std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
+std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& text, bool isLegacyBank)
 {
     if (unsafeForParser (text))
         return {};
 
-    if (auto programs = PresetBankReader::read (text, isLegacyBank))
-        return std::move (*programs);
+    // The direct reader also answers for an object without the bank key (no programs); whether
+    // that is an empty bank or no bank at all, the document tells.
+    if (auto programs = PresetBankReader::read (text, isLegacyBank); programs.has_value() && ! programs->empty())
+        return programs;
 
-    return programsFromParsedText (text, isLegacyBank);
+    return bankFromParsedText (text, isLegacyBank);
+}
+
+std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
+{
+    return bankFromText (text, isLegacyBank).value_or (std::vector<QuorlSynthProgram>());
 }
 
 std::vector<QuorlSynthProgram> programsFromDocument (const juce::String& text, bool isLegacyBank)
 {
-    return unsafeForParser (text) ? std::vector<QuorlSynthProgram>() : programsFromParsedText (text, isLegacyBank);
+    return unsafeForParser (text) ? std::vector<QuorlSynthProgram>()
+                                  : bankFromParsedText (text, isLegacyBank).value_or (std::vector<QuorlSynthProgram>());
 }
 } // namespace PresetBankFormat

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 // The JSON form of a bank: an object whose only key holds the array of preset objects. Each preset
@@ -29,6 +30,10 @@ QuorlSynthProgram programFromJson (const juce::var& element);
 // Banks in the plain shape this plug-in writes are read directly (PresetBankReader); anything
 // else is parsed into a JSON document first.
 std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank);
+
+// The same, but nothing at all for text that is not a bank, so that an empty bank and a file this
+// plug-in cannot read are told apart.
+std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& text, bool isLegacyBank);
 
 // The same, always through the JSON document: the reference the direct reader must agree with.
 std::vector<QuorlSynthProgram> programsFromDocument (const juce::String& text, bool isLegacyBank);

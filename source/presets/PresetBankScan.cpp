@@ -36,6 +36,21 @@ std::string readNextLineBytes (juce::InputStream& in)
 }
 } // namespace
 
+bool isListableBankName (const juce::String& name)
+{
+    if (name.isEmpty() || name == ".json")
+        return false;
+
+    if (name.endsWithIgnoreCase (".json"))
+    {
+        const auto stem = name.dropLastCharacters (5);
+        if (stem.isEmpty() || stem == "." || stem == "..")
+            return false;
+    }
+
+    return true;
+}
+
 juce::StringArray findPresetBanks (const juce::File& folder)
 {
     juce::StringArray banks;

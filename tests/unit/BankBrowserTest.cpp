@@ -552,3 +552,103 @@ TEST_F (BankBrowser, BankFilesAreListedAndLoadedUnderTheirOwnNames)
     EXPECT_NE (bytesOf (juce::File (oddFile)), bytes);
     EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false, "*.json").size(), 6) << "no other file made";
 }
+
+TEST_F (BankBrowser, NamesTheScanCannotListAgainAreRefusedAndNamelessPresetsAreListed)
+{
+    ASSERT_TRUE (PresetBankFile::write (store.bank ("Names"), makePrograms ({ "A", "", "C" })));
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+
+    for (const auto* typed : { ".json", "..json" })
+    {
+        SCOPED_TRACE (typed);
+        const auto rows = rowsOf (banks);
+        const auto files = store.folder.findChildFiles (juce::File::findFiles, false);
+
+        clickPanelButton (panelWindow, "New Bank");
+        ASSERT_TRUE (answerAlert ("OK", "Bank", typed));
+        ASSERT_TRUE (answerAlert ("OK")) << "the refusal is explained";
+
+        EXPECT_EQ (rowsOf (banks), rows);
+        EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false).size(), files.size());
+    }
+
+    clickRow (banks, rowOf (rowsOf (banks), "Names"));
+    auto& presets = list (panelWindow, "Presets");
+    EXPECT_EQ (rowsOf (presets), juce::StringArray ({ "A", "(no name)", "C" }));
+    clickRow (presets, 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
+}
+
+// A row whose file is gone is dropped without the highlight moving to a neighbour, so "Delete
+// Bank" still means the bank the user clicked last.
+TEST_F (BankBrowser, ClickingABankThatVanishedKeepsTheHighlightWhereItWas)
+{
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+    clickRow (banks, rowOf (rowsOf (banks), "Lead"));
+    ASSERT_TRUE (store.bank ("Pad").deleteFile());
+
+    clickRow (banks, rowOf (rowsOf (banks), "Pad"));
+    auto* notice = waitForAlert();
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->getName(), "The bank is gone.");
+    EXPECT_TRUE (notice->getDescription().contains ("Pad"));
+    ASSERT_TRUE (answerAlert ("OK"));
+
+    EXPECT_FALSE (rowsOf (banks).contains ("Pad"));
+    EXPECT_EQ (highlightedRows (banks), std::vector<int> { rowOf (rowsOf (banks), "Lead") });
+    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+
+    clickPanelButton (panelWindow, "Delete Bank");
+    auto* question = waitForAlert();
+    ASSERT_NE (question, nullptr);
+    EXPECT_TRUE (question->getDescription().contains ("\"Lead\"")) << "the question names the bank";
+    ASSERT_TRUE (answerAlert ("Cancel"));
+}
+
+TEST_F (BankBrowser, ClickingTheHighlightedBankAgainLoadsItAgain)
+{
+    auto& first = openPanel();
+    auto& second = openPanel();
+    second.setTopLeftPosition (first.getRight() + 10, first.getY());
+
+    auto& firstBanks = list (first, "Banks");
+    const auto lead = rowOf (rowsOf (firstBanks), "Lead");
+    clickRow (firstBanks, lead);
+    clickRow (list (second, "Banks"), rowOf (rowsOf (list (second, "Banks")), "Pad"));
+    ASSERT_EQ (processor->getLoadedBankFile(), store.bank ("Pad"));
+
+    clickRow (firstBanks, lead);
+    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+    EXPECT_EQ (itemsOf (selector()), numberedNames ("Lead ", 3));
+
+    // So a save goes where the user last clicked.
+    first.closeButtonPressed();
+    second.closeButtonPressed();
+    pump (50);
+    click (button ("Save Preset"));
+    ASSERT_TRUE (answerAlert ("OK", "Preset", "Lead 4"));
+    EXPECT_EQ (namesOnDisk (store.bank ("Lead")), numberedNames ("Lead ", 4));
+    EXPECT_EQ (namesOnDisk (store.bank ("Pad")), numberedNames ("Pad ", 2));
+}
+
+TEST_F (BankBrowser, AfterABankIsDeletedNoRowIsHighlighted)
+{
+    auto& panelWindow = openPanel();
+    auto& banks = list (panelWindow, "Banks");
+    clickRow (banks, rowOf (rowsOf (banks), "Lead"));
+
+    clickPanelButton (panelWindow, "Delete Bank");
+    ASSERT_TRUE (answerAlert ("Yes"));
+    EXPECT_FALSE (store.bank ("Lead").exists());
+    EXPECT_TRUE (highlightedRows (banks).empty());
+
+    // A second "Delete Bank" (or a second Return) has nothing to delete.
+    const auto files = store.folder.findChildFiles (juce::File::findFiles, false);
+    clickPanelButton (panelWindow, "Delete Bank");
+    pump (100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false), files);
+}

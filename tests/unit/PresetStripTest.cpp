@@ -310,3 +310,63 @@ TEST_F (PresetStrip, SelectorFollowsProgramChangesFromTheHost)
     EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
     EXPECT_EQ (selector().getNumItems(), 5);
 }
+
+// A save the bank refuses or cannot write is reported, naming the file, and the strip shows the
+// bank as it is: no new item, the file untouched.
+TEST_F (PresetStrip, ARefusedOrFailedSaveIsReportedAndNothingShowsAsSaved)
+{
+    struct Case
+    {
+        const char* description;
+        std::function<void (const juce::File&)> spoil;
+        int items;
+    };
+
+    const Case cases[] {
+        { "a read-only bank", [] (const juce::File& file) { file.setReadOnly (true); }, 5 },
+        { "a bank that could not be read", [] (const juce::File& file) { file.replaceWithText ("{ \"QuorlSynthPresets\": [ , ] }"); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        writeBank (store, "Five", makePrograms (numberedNames ("P", 5)));
+        c.spoil (store.bank ("Five"));
+        const auto bytes = bytesOf (store.bank ("Five"));
+        open ("Five");
+        const auto items = itemsOf (selector());
+        ASSERT_EQ (items.size(), c.items);
+
+        click (button ("Save Preset"));
+        ASSERT_TRUE (answerAlert ("OK", "Preset", "Pad"));
+        auto* notice = waitForAlert();
+        ASSERT_NE (notice, nullptr) << "the user is told";
+        EXPECT_TRUE (notice->getDescription().contains (store.bank ("Five").getFullPathName())) << notice->getDescription();
+        ASSERT_TRUE (answerAlert ("OK"));
+
+        EXPECT_EQ (itemsOf (selector()), items);
+        EXPECT_EQ (bytesOf (store.bank ("Five")).toBase64Encoding(), bytes.toBase64Encoding());
+
+        store.bank ("Five").setReadOnly (false);
+        TearDown();
+    }
+}
+
+// JUCE's selector leaves out items without text; a preset without a name gets a placeholder, so
+// that it can be chosen and deleted like any other.
+TEST_F (PresetStrip, APresetWithoutANameCanBeChosenAndDeleted)
+{
+    writeBank (store, "Names", makePrograms ({ "A", "", "C" }));
+    open ("Names");
+
+    EXPECT_EQ (itemsOf (selector()), juce::StringArray ({ "A", "(no name)", "C" }));
+
+    choose (2);
+    EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
+
+    click (button ("Delete Preset"));
+    ASSERT_TRUE (answerAlert ("Yes"));
+    pump (50);
+    EXPECT_EQ (namesOnDisk (store.bank ("Names")), juce::StringArray ({ "A", "C" }));
+    EXPECT_EQ (itemsOf (selector()), juce::StringArray ({ "A", "C" }));
+}

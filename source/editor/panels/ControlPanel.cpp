@@ -23,14 +23,11 @@ void styleButton (juce::TextButton& button)
     button.setColour (juce::TextButton::buttonColourId, myButtonColour);
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
 }
-
-const juce::String noBankTitle ("The loaded bank was deleted.");
-const juce::String noBankMessage ("Its presets are still loaded, but there is no bank to store changes in.\n"
-                                  "Choose or create a bank under \"Banks\" first.");
 } // namespace
 
 ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
-    : processor (processorToUse)
+    : processor (processorToUse), bank (processorToUse.programBank),
+      bankLoadsAtOpening (bank.getBankLoadCount()), bankLoadsShown (bankLoadsAtOpening)
 {
     myLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, myPopupColour);
     myLookAndFeel.setColour (juce::ComboBox::textColourId, myComboBoxColour);
@@ -70,12 +67,14 @@ ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
     randomizeButton.setTooltip ("To Reset All Selection \n Press Shift+Randomize ");
 
     processor.programChangeBroadcaster.addChangeListener (this);
+    bank.addChangeListener (this);
 
     refillPresetSelector();
 }
 
 ControlPanel::~ControlPanel()
 {
+    bank.removeChangeListener (this);
     processor.programChangeBroadcaster.removeChangeListener (this);
 
     // The panels and dialogs point at this strip and the processor; they go with the editor.
@@ -90,56 +89,60 @@ void ControlPanel::refillPresetSelector()
 {
     presetSelector.clear (juce::dontSendNotification);
 
-    const auto numPrograms = processor.getNumProgramsInBank();
+    // A preset without a name gets a text all the same: the selector drops items without one.
+    const auto numPrograms = bank.size();
     for (int number = 1; number <= numPrograms; ++number)
-        presetSelector.addItem (processor.getProgramName (number), number);
+        presetSelector.addItem (bank.getDisplayName (number), number);
 }
 
-void ControlPanel::showLoadedBank (const juce::String& bankName)
+void ControlPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    banksButton.setButtonText ("Bank (" + bankName + ")");
+    if (source == &bank)
+        followBank();
+    else
+        followProgramChange();
 }
 
-void ControlPanel::showNoBankLoaded()
+void ControlPanel::followBank()
 {
-    banksButton.setButtonText ("Banks");
-}
+    if (! bank.getLoadedBankFile().existsAsFile())
+        banksButton.setButtonText ("Banks");
+    else if (bank.getBankLoadCount() != bankLoadsAtOpening)
+        banksButton.setButtonText ("Bank (" + bank.getLoadedBankFile().getFileNameWithoutExtension() + ")");
 
-void ControlPanel::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    followProgramChange();
+    // A bank just loaded or rebuilt shows nothing chosen: the current program number still counts
+    // in the list before it. A list changed by a save or a delete shows the current program.
+    if (bank.getBankLoadCount() != bankLoadsShown)
+    {
+        bankLoadsShown = bank.getBankLoadCount();
+        refillPresetSelector();
+    }
+    else
+    {
+        followProgramChange();
+    }
 }
 
 void ControlPanel::followProgramChange()
 {
     // The selector shows the program without applying it a second time.
-    const auto numPrograms = processor.getNumProgramsInBank();
+    const auto numPrograms = bank.size();
     auto listChanged = presetSelector.getNumItems() != numPrograms;
     for (int number = 1; number <= numPrograms && ! listChanged; ++number)
-        listChanged = presetSelector.getItemText (number - 1) != processor.getProgramName (number);
+        listChanged = presetSelector.getItemText (number - 1) != bank.getDisplayName (number);
 
     if (listChanged)
         refillPresetSelector();
 
-    const auto current = processor.getCurrentProgram();
+    const auto current = bank.getCurrentProgram();
     presetSelector.setSelectedId (juce::isPositiveAndNotGreaterThan (current, numPrograms) ? current : 0,
                                   juce::dontSendNotification);
 }
 
-bool ControlPanel::loadedBankIsOnDisk()
+void ControlPanel::tellIfRefused (const ProgramBank::Outcome& outcome)
 {
-    if (processor.getLoadedBankFile().existsAsFile())
-        return true;
-
-    PresetDialogs::keep (openDialogs, PresetDialogs::tell (noBankTitle, noBankMessage));
-    return false;
-}
-
-void ControlPanel::tellPresetPanels()
-{
-    for (auto* window : presetPanelWindows)
-        if (auto* panel = window->getPanel())
-            panel->programListChanged();
+    if (! outcome && outcome.title.isNotEmpty())
+        PresetDialogs::keep (openDialogs, PresetDialogs::tell (outcome.title, outcome.message));
 }
 
 //==================================================================================================
@@ -158,19 +161,7 @@ void ControlPanel::savePresetMenu()
 
 void ControlPanel::savePreset (const juce::String& name)
 {
-    // Saving into a bank deleted since it was loaded would bring the deleted file back.
-    if (! loadedBankIsOnDisk())
-        return;
-
-    processor.appendProgram (processor.captureCurrentProgram (name));
-
-    const auto numPrograms = processor.getNumProgramsInBank();
-    refillPresetSelector();
-    processor.setCurrentProgram (numPrograms);
-    presetSelector.setSelectedId (numPrograms, juce::dontSendNotification);
-    processor.writePresetToFileJSON();
-
-    tellPresetPanels();
+    tellIfRefused (bank.saveCurrentAs (name));
 }
 
 void ControlPanel::deletePresetMenu()
@@ -187,29 +178,14 @@ void ControlPanel::deletePresetMenu()
 
 void ControlPanel::deleteCurrentPreset()
 {
-    const auto numPrograms = processor.getNumProgramsInBank();
-    const auto current = processor.getCurrentProgram();
-
-    // The last program of a bank stays. The preset deleted is the one the selector shows: after a
-    // bank is loaded the current number still counts in the previous bank (or past the end of
-    // this one), and deleting by it would remove a preset the player never chose.
-    if (numPrograms <= 1 || current < 1 || current > numPrograms || presetSelector.getSelectedId() != current)
+    // The preset deleted is the one the selector shows: after a bank is loaded the current number
+    // still counts in the previous bank (or past the end of this one), and deleting by it would
+    // remove a preset the player never chose.
+    const auto current = bank.getCurrentProgram();
+    if (current < 1 || presetSelector.getSelectedId() != current)
         return;
 
-    if (! loadedBankIsOnDisk())
-        return;
-
-    processor.removeProgram (current);
-
-    const auto remaining = processor.getNumProgramsInBank();
-    refillPresetSelector();
-
-    const auto next = current == remaining + 1 ? current - 1 : current;
-    presetSelector.setSelectedId (next, juce::dontSendNotification);
-    processor.setCurrentProgram (next);
-    processor.writePresetToFileJSON();
-
-    tellPresetPanels();
+    tellIfRefused (bank.deleteProgram (current));
 }
 
 void ControlPanel::factoryPresetsMenu()
@@ -227,10 +203,7 @@ void ControlPanel::factoryPresetsMenu()
 
 void ControlPanel::factoryConfirmed()
 {
-    processor.resetToFactoryBank();
-    refillPresetSelector();
-    showLoadedBank (processor.getLoadedBankFile().getFileNameWithoutExtension());
-    tellPresetPanels();
+    tellIfRefused (bank.resetToFactory());
 }
 
 //==================================================================================================

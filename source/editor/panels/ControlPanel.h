@@ -10,8 +10,9 @@
 #include <vector>
 
 // The preset strip of the editor: "Monophonic", the preset selector and the buttons that save,
-// delete, reset and randomize programs and open the bank browser. The selector follows every
-// program change, whoever makes it.
+// delete, reset and randomize programs and open the bank browser. The buttons ask the processor's
+// program bank to act and show what it refused; the selector follows every program change and
+// every change of the list, whoever makes it.
 class ControlPanel : public juce::Component,
                      private juce::ChangeListener
 {
@@ -27,10 +28,8 @@ public:
     void deletePresetMenu();
     void factoryConfirmed();
 
-    // Called by the bank browser.
+    // Lists the loaded bank's programs again, nothing selected.
     void refillPresetSelector();
-    void showLoadedBank (const juce::String& bankName);
-    void showNoBankLoaded();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -38,6 +37,8 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void followProgramChange();
+    void followBank();
+    void tellIfRefused (const ProgramBank::Outcome& outcome);
 
     void savePresetMenu();
     void savePreset (const juce::String& name);
@@ -47,10 +48,11 @@ private:
     void resetRandomizeMarks();
     void openPresetPanel();
     void closePresetPanel (PresetPanelWindow& window);
-    void tellPresetPanels();
-    bool loadedBankIsOnDisk();
 
     QuorlSynthAudioProcessor& processor;
+    ProgramBank& bank;
+    int bankLoadsAtOpening = 0; // "Banks" until a bank is chosen or rebuilt
+    int bankLoadsShown = 0;     // the load whose list the selector shows
 
     MyLookAndFeel myLookAndFeel; // the preset selector's look
     juce::ComboBox presetSelector;

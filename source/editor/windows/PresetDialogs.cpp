@@ -13,6 +13,7 @@ std::unique_ptr<juce::AlertWindow> makeWindow (const juce::String& title, const 
     auto window = std::make_unique<juce::AlertWindow> (title, message, icon);
     window->setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
     window->setColour (juce::AlertWindow::textColourId, juce::Colours::orange);
+    window->setDescription (message); // what a screen reader reads out, and what tests look for
     return window;
 }
 

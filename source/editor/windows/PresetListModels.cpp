@@ -1,5 +1,7 @@
 #include "editor/windows/PresetListModels.h"
 
+#include <utility>
+
 namespace
 {
 void paintRow (juce::Graphics& g, const juce::String& text, bool highlighted, int width, int height)
@@ -25,11 +27,25 @@ void BankListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
 
 void BankListBoxModel::selectedRowsChanged (int lastRowSelected)
 {
-    // Clicking the highlighted row again deselects it in the list box; the bank stays loaded.
+    // Row -1: the list box dropped its selection; the bank stays loaded.
     if (lastRowSelected < 0)
         return;
 
-    selectedRow = lastRowSelected;
+    chosenBySelection = true;
+    choose (lastRowSelected);
+}
+
+void BankListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent&)
+{
+    // The list box reports a click after any change of selection it made; a click that changed
+    // none (the row was selected already) chooses the row all the same, so it loads again.
+    if (! std::exchange (chosenBySelection, false) && juce::isPositiveAndBelow (row, (int) banks.size()))
+        choose (row);
+}
+
+void BankListBoxModel::choose (int row)
+{
+    selectedRow = row;
     if (listener != nullptr)
         listener->selectedFilesChanged (this);
 }

@@ -12,7 +12,8 @@ struct MyBankList
 };
 
 // The banks of the store folder. The highlighted row is `selectedRow`, not the list box's own
-// selection: after a bank is deleted the highlight moves to a neighbour without loading it.
+// selection. Every click on a row tells the listener, also a click on the row already selected,
+// which the list box itself passes over.
 class BankListBoxModel : public juce::ListBoxModel
 {
 public:
@@ -27,12 +28,20 @@ public:
     int getNumRows() override { return (int) banks.size(); }
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
     void selectedRowsChanged (int lastRowSelected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+    // After a selection made by the program rather than a click: no click is pending.
+    void selectionMadeWithoutClick() noexcept { chosenBySelection = false; }
 
     std::vector<MyBankList> banks;
     int selectedRow = -1;
     Listener* listener = nullptr;
 
 private:
+    void choose (int row);
+
+    bool chosenBySelection = false; // the click being handled already changed the selection
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankListBoxModel)
 };
 

@@ -1,9 +1,6 @@
 #include "editor/windows/PresetPanelManager.h"
 
-#include "editor/panels/ControlPanel.h"
 #include "editor/windows/PresetDialogs.h"
-#include "presets/PresetBankFile.h"
-#include "presets/PresetBankScan.h"
 
 namespace
 {
@@ -33,8 +30,8 @@ void styleList (juce::ListBox& list)
 }
 } // namespace
 
-PresetPanelManager::PresetPanelManager (QuorlSynthAudioProcessor& processorToUse, ControlPanel* controlPanelToUse)
-    : processor (processorToUse), controlPanel (controlPanelToUse)
+PresetPanelManager::PresetPanelManager (QuorlSynthAudioProcessor& processorToUse, ControlPanel*)
+    : bank (processorToUse.programBank)
 {
     bankModel.listener = this;
     presetsModel.listener = this;
@@ -60,26 +57,28 @@ PresetPanelManager::PresetPanelManager (QuorlSynthAudioProcessor& processorToUse
     deleteBankButton.onClick = [this] { deleteBankMenu(); };
     newBankButton.onClick = [this] { newBankCreate(); };
 
-    for (const auto& name : findPresetBanks (processor.presetStore.getFolder()))
+    for (const auto& name : bank.findBanks())
         bankModel.banks.push_back ({ name, name });
     bankList.updateContent();
 
-    presetsModel.selectedRow = processor.getCurrentProgram() - 1;
+    presetsModel.selectedRow = bank.getCurrentProgram() - 1;
+    bank.addChangeListener (this);
 
     setSize (defaultWidth, defaultHeight);
 }
 
 PresetPanelManager::~PresetPanelManager()
 {
+    bank.removeChangeListener (this);
     PresetDialogs::closeAll (openDialogs);
     bankModel.listener = nullptr;
     presetsModel.listener = nullptr;
 }
 
 //==================================================================================================
-juce::File PresetPanelManager::bankFileOf (const MyBankList& bank) const
+juce::File PresetPanelManager::bankFileOf (const MyBankList& row) const
 {
-    return processor.presetStore.getBankFile (bank.bankName);
+    return bank.getStore().getBankFile (row.bankName);
 }
 
 int PresetPanelManager::rowOf (const juce::File& bankFile) const
@@ -98,6 +97,7 @@ void PresetPanelManager::selectBankRow (int row)
     bankList.updateContent();
     bankList.deselectAllRows();
     bankList.selectRow (row);
+    bankModel.selectionMadeWithoutClick();
 }
 
 void PresetPanelManager::selectedFilesChanged (BankListBoxModel* model)
@@ -106,35 +106,33 @@ void PresetPanelManager::selectedFilesChanged (BankListBoxModel* model)
     if (! juce::isPositiveAndBelow (row, (int) bankModel.banks.size()))
         return;
 
-    const auto bank = bankModel.banks[(size_t) row];
+    const auto chosen = bankModel.banks[(size_t) row];
 
     // A bank deleted since the scan (by another panel, or outside the plug-in) is not brought back
-    // as an empty file.
-    if (! bankFileOf (bank).existsAsFile())
+    // as an empty file. Its row goes; the highlight stays on the bank it was on, so that "Delete
+    // Bank" never acts on a neighbour the user did not click.
+    if (! bankFileOf (chosen).existsAsFile())
     {
         removeBankRow (row);
+        bankModel.selectedRow = rowOf (highlightedBankFile);
+        bankList.repaint();
+        tell ("The bank is gone.", "The bank \"" + chosen.bankName + "\" was deleted elsewhere.");
         return;
     }
 
-    loadBank (bank);
+    loadBank (chosen);
 }
 
-void PresetPanelManager::loadBank (const MyBankList& bank)
+void PresetPanelManager::loadBank (const MyBankList& chosen)
 {
     const juce::ScopedValueSetter<bool> refreshing (refreshingLists, true);
 
-    listedBankFile = bankFileOf (bank);
-    processor.setAndGetPresetJson (bank.bankName);
+    listedBankFile = highlightedBankFile = bankFileOf (chosen);
+    bank.load (chosen.bankName);
     listLoadedPrograms();
 
     presetsModel.selectedRow = -1;
     presetList.deselectAllRows();
-
-    if (controlPanel != nullptr)
-    {
-        controlPanel->refillPresetSelector();
-        controlPanel->showLoadedBank (bank.bankName);
-    }
 }
 
 void PresetPanelManager::listLoadedPrograms()
@@ -142,9 +140,9 @@ void PresetPanelManager::listLoadedPrograms()
     const juce::ScopedValueSetter<bool> refreshing (refreshingLists, true);
 
     presetsModel.names.clear();
-    const auto numPrograms = processor.getNumProgramsInBank();
+    const auto numPrograms = bank.size();
     for (int number = 1; number <= numPrograms; ++number)
-        presetsModel.names.add (processor.getProgramName (number));
+        presetsModel.names.add (bank.getDisplayName (number));
 
     presetList.updateContent();
     presetList.repaint();
@@ -167,7 +165,7 @@ void PresetPanelManager::selectedFilesChanged (PresetsListBoxModel* model)
     // The list may be older than the program list: another panel may have loaded a different bank,
     // or the preset strip saved or deleted a preset. The click then means this bank's preset, so the
     // bank is loaded again, and a preset is applied only where the list still names it.
-    if (processor.getLoadedBankFile() != listedBankFile)
+    if (bank.getLoadedBankFile() != listedBankFile)
     {
         const auto listedRow = rowOf (listedBankFile);
         if (listedRow < 0 || ! listedBankFile.existsAsFile())
@@ -180,10 +178,10 @@ void PresetPanelManager::selectedFilesChanged (PresetsListBoxModel* model)
         listLoadedPrograms();
     }
 
-    if (row < processor.getNumProgramsInBank() && processor.getProgramName (row + 1) == chosenName)
+    if (row < bank.size() && bank.getDisplayName (row + 1) == chosenName)
     {
         presetsModel.selectedRow = row;
-        processor.setCurrentProgram (row + 1);
+        bank.apply (row + 1);
     }
     else
     {
@@ -193,9 +191,11 @@ void PresetPanelManager::selectedFilesChanged (PresetsListBoxModel* model)
     presetList.repaint();
 }
 
-void PresetPanelManager::programListChanged()
+void PresetPanelManager::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    if (listedBankFile != juce::File() && listedBankFile == processor.getLoadedBankFile())
+    // A save, a delete or a factory reset here or in another panel, or a bank file found changed
+    // by another instance: the list shows the bank as it is now.
+    if (listedBankFile != juce::File() && listedBankFile == bank.getLoadedBankFile())
         listLoadedPrograms();
 }
 
@@ -214,39 +214,22 @@ void PresetPanelManager::newBankCreate()
 
 void PresetPanelManager::createBank (const juce::String& typedName)
 {
-    // Spaces around a typed name are a slip of the keyboard, not part of the name.
-    const auto name = typedName.trim();
-    const auto file = processor.presetStore.getBankFile (name);
-
-    if (name.isEmpty() || file == juce::File())
+    juce::String name;
+    const auto outcome = bank.createBank (typedName, name);
+    if (! outcome)
     {
-        tell ("The bank was not created.", "\"" + typedName + "\" cannot be the name of a file.");
+        tellIfRefused (outcome);
         return;
     }
 
-    // A name that is taken selects the bank that has it; its file is never written here.
-    if (const auto row = rowOf (file); row >= 0)
+    // A name that is taken selects the bank that has it: one row per file.
+    auto row = rowOf (bank.getStore().getBankFile (name));
+    if (row < 0)
     {
-        selectBankRow (row);
-        return;
+        bankModel.banks.push_back ({ name, name });
+        row = (int) bankModel.banks.size() - 1;
     }
-
-    if (file.exists())
-    {
-        if (! findPresetBanks (processor.presetStore.getFolder()).contains (file.getFileNameWithoutExtension()))
-        {
-            tell ("The bank was not created.", "The file \"" + file.getFileName() + "\" exists and is not a bank.");
-            return;
-        }
-    }
-    else if (! PresetBankFile::write (file, {}))
-    {
-        tell ("The bank was not created.", "The file \"" + file.getFileName() + "\" could not be written.");
-        return;
-    }
-
-    bankModel.banks.push_back ({ name, name });
-    selectBankRow ((int) bankModel.banks.size() - 1);
+    selectBankRow (row);
 }
 
 void PresetPanelManager::deleteBankMenu()
@@ -255,33 +238,38 @@ void PresetPanelManager::deleteBankMenu()
     if (! juce::isPositiveAndBelow (bankModel.selectedRow, (int) bankModel.banks.size()))
         return;
 
-    const auto file = bankFileOf (bankModel.banks[(size_t) bankModel.selectedRow]);
+    const auto chosen = bankModel.banks[(size_t) bankModel.selectedRow];
+    const auto file = bankFileOf (chosen);
     juce::Component::SafePointer<PresetPanelManager> safeThis (this);
 
-    const auto onYes = [safeThis, file]
+    const auto onYes = [safeThis, file, name = chosen.bankName]
     {
         if (safeThis != nullptr)
-            safeThis->deleteBank (file);
+            safeThis->deleteBank (file, name);
     };
-    PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("The bank will be deleted.", "Are you sure to delete it?", onYes));
+    PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("The bank will be deleted.",
+                                                              "Are you sure to delete the bank \"" + chosen.bankName + "\"?", onYes));
 }
 
-void PresetPanelManager::deleteBank (const juce::File& bankFile)
+void PresetPanelManager::deleteBank (const juce::File& bankFile, const juce::String& bankName)
 {
     const auto row = rowOf (bankFile);
     if (row < 0)
         return;
 
-    bankFile.deleteFile();
-    if (bankFile.exists())
+    const auto outcome = bank.deleteBank (bankName);
+    if (! outcome)
+    {
+        tellIfRefused (outcome);
         return; // the bank is still there, and so is its row
+    }
 
     removeBankRow (row);
 
-    // The loaded programs stay in memory, but they no longer belong to a bank: the preset strip
-    // refuses to save into the deleted file rather than bring it back.
-    if (bankFile == processor.getLoadedBankFile() && controlPanel != nullptr)
-        controlPanel->showNoBankLoaded();
+    // Nothing is highlighted afterwards: a second Return must not delete another bank.
+    bankModel.selectedRow = -1;
+    highlightedBankFile = juce::File();
+    bankList.repaint();
 
     if (bankFile == listedBankFile)
     {
@@ -311,6 +299,12 @@ void PresetPanelManager::removeBankRow (int row)
 void PresetPanelManager::tell (const juce::String& title, const juce::String& message)
 {
     PresetDialogs::keep (openDialogs, PresetDialogs::tell (title, message));
+}
+
+void PresetPanelManager::tellIfRefused (const ProgramBank::Outcome& outcome)
+{
+    if (! outcome && outcome.title.isNotEmpty())
+        tell (outcome.title, outcome.message);
 }
 
 //==================================================================================================
