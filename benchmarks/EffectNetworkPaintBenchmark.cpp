@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/BareXServer.h"
@@ -27,7 +28,8 @@ static void BM_EffectNetworkFullPaint (benchmark::State& state)
         matrix[(size_t) e[0]][(size_t) e[1]] = 1;
     processor.seyEffectmatrixProcessor (matrix);
 
-    MainWindow window (processor);
+    EditorContext context (processor);
+    MainWindow window (context);
     window.setSize (1000, 600);
 
     juce::Image image (juce::Image::ARGB, 1000, 600, true, juce::SoftwareImageType());

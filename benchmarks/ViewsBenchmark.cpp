@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
@@ -104,7 +105,9 @@ static void BM_LevelMeterFrame (benchmark::State& state)
 
 static void BM_FilterViewRepaint (benchmark::State& state)
 {
-    FilterFreqGui view;
+    QuorlSynthAudioProcessor processor;
+    EditorContext context (processor);
+    FilterFreqGui view (context);
     view.setSize (173, displayHeight);
     view.getCurve (0).setResponse (0.5, 0.8, FilterFreqDrawGui::lowPass);
     view.getCurve (1).setResponse (0.3, 0.4, FilterFreqDrawGui::bandPass);
@@ -113,7 +116,9 @@ static void BM_FilterViewRepaint (benchmark::State& state)
 
 static void BM_EnvelopeViewRepaint (benchmark::State& state)
 {
-    ADSRGui view;
+    QuorlSynthAudioProcessor processor;
+    EditorContext context (processor);
+    ADSRGui view (context);
     view.setSize (268, displayHeight);
     view.setProportions (0, 0.1, 0.3, 0.7, 0.4);
     view.setProportions (1, 0.4, 0.2, 0.3, 0.8);
