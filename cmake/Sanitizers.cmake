@@ -6,7 +6,12 @@ set(QUORLSYNTH_FUZZING OFF)
 if(QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # The bundles are shared objects that JUCE links with --no-undefined, and the host that loads
+    # them has a runtime of its own: everything shares clang's one shared sanitizer runtime, as
+    # g++ does by default.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+                    OUTPUT_VARIABLE QUORLSYNTH_CLANG_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-fsanitize=address,undefined -shared-libasan "-Wl,-rpath,${QUORLSYNTH_CLANG_RUNTIME_DIR}")
     set(QUORLSYNTH_FUZZING ON)
 elseif(QUORLSYNTH_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -105,7 +105,7 @@ TEST (HostedParameterWrites, ProgramChosenByTheHostIsSavedAndRestoredWhole)
     ASSERT_EQ (saved.size(), expected.size());
     for (const auto& [id, value] : edited)
     {
-        const auto& row = *std::find_if (expected.begin(), expected.end(), [&] (const auto& r) { return r.id == id; });
+        const auto& row = *std::find_if (expected.begin(), expected.end(), [&key = id] (const auto& r) { return r.id == key; });
         EXPECT_NEAR (normalised (row, saved.at (id)), value, 1.0e-5) << id << ": a host edit after the program is lost";
     }
 
