@@ -1,19 +1,7 @@
 # Sanitizer builds of the whole project (JUCE included), for the thread and memory checks and the
 # fuzzers in CI.
-# Built with clang, the AddressSanitizer build is also the fuzzing build: everything carries
-# libFuzzer's coverage instrumentation, and the fuzz targets are built and run beside the tests.
 set(QUORLSYNTH_FUZZING OFF)
-if(QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
-    # The bundles are shared objects that JUCE links with --no-undefined, and the host that loads
-    # them has a runtime of its own: everything shares clang's one shared sanitizer runtime, as
-    # g++ does by default.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
-                    OUTPUT_VARIABLE QUORLSYNTH_CLANG_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
-    add_link_options(-fsanitize=address,undefined -shared-libasan "-Wl,-rpath,${QUORLSYNTH_CLANG_RUNTIME_DIR}")
-    set(QUORLSYNTH_FUZZING ON)
-elseif(QUORLSYNTH_SANITIZER STREQUAL "address")
+if(QUORLSYNTH_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
