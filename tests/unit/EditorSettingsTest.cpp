@@ -254,9 +254,8 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
         }
     });
 
-    int writes = 0;
-    for (const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
-         (saves.load() < 300 || writes < 3000) && juce::Time::getMillisecondCounter() < giveUp; ++writes)
+    // As many rounds of both as it takes, however slow the build: a hang is ctest's to catch.
+    for (int writes = 0; saves.load() < 300 || writes < 3000; ++writes)
     {
         if (writes % 20 == 0)
         {
@@ -273,7 +272,6 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
     stop = true;
     host.join();
     EXPECT_EQ (torn.load(), 0) << "of " << saves.load() << " saves";
-    EXPECT_GE (saves.load(), 300);
 
     // The editor's writes land in the tree the last restore left.
     window->setSize (1150, 600);
