@@ -59,25 +59,28 @@ juce::ValueTree getOrCreateNode (juce::ValueTree& state, const juce::Identifier&
     return state.getOrCreateChildWithName (type, nullptr);
 }
 
-juce::Point<int> nearestLegalSize (double wantedWidth, double wantedHeight)
+juce::Point<int> nearestLegalSize (double wantedWidth, double wantedHeight, const SizeLimits& limits)
 {
     if (! std::isfinite (wantedWidth) || ! std::isfinite (wantedHeight))
-        return { defaultWidth, defaultHeight };
+        return { limits.defaultWidth, limits.defaultHeight };
 
-    const auto w = juce::roundToInt (juce::jlimit ((double) minimumWidth, (double) defaultWidth, wantedWidth));
-    const auto h = juce::roundToInt (juce::jlimit ((double) minimumHeight, (double) defaultHeight, wantedHeight));
+    const auto aspect = limits.defaultWidth / (double) limits.defaultHeight;
+    const auto w = juce::roundToInt (juce::jlimit ((double) limits.minimumWidth, (double) limits.defaultWidth, wantedWidth));
+    const auto h = juce::roundToInt (juce::jlimit ((double) limits.minimumHeight, (double) limits.defaultHeight, wantedHeight));
 
-    if (std::abs (h - w / aspectRatio) <= 1.0)
+    if (std::abs (h - w / aspect) <= 1.0)
         return { w, h };
 
-    return { w, juce::jlimit (minimumHeight, defaultHeight, juce::roundToInt (w / aspectRatio)) };
+    return { w, juce::jlimit (limits.minimumHeight, limits.defaultHeight, juce::roundToInt (w / aspect)) };
 }
 
-juce::Point<int> readMainWindowSize (juce::ValueTree& state)
+juce::Point<int> readWindowSize (juce::ValueTree& state, const juce::Identifier& nodeType, const SizeLimits& limits)
 {
-    const auto node = getOrCreateNode (state, mainWindowNode);
-    return nearestLegalSize (readNumber (node, width, defaultWidth), readNumber (node, height, defaultHeight));
+    const auto node = getOrCreateNode (state, nodeType);
+    return nearestLegalSize (readNumber (node, width, limits.defaultWidth), readNumber (node, height, limits.defaultHeight), limits);
 }
+
+juce::Point<int> readMainWindowSize (juce::ValueTree& state) { return readWindowSize (state, mainWindowNode, mainWindowLimits); }
 
 void writeMainWindowSize (juce::ValueTree& state, int newWidth, int newHeight)
 {

@@ -26,10 +26,20 @@ constexpr double defaultTintLevel = 1.0;
 // The child of `state` with this type, appended (without undo) if it is missing.
 juce::ValueTree getOrCreateNode (juce::ValueTree& state, const juce::Identifier& type);
 
-// The legal editor size closest to a wanted one, width first: limits 920 x 480 to 1150 x 600
-// with the 1150:600 aspect ratio (one pixel of rounding allowed).
-juce::Point<int> nearestLegalSize (double wantedWidth, double wantedHeight);
+// A window's size limits; it keeps the aspect of its largest (default) size.
+struct SizeLimits
+{
+    int minimumWidth, minimumHeight, defaultWidth, defaultHeight;
+};
 
+inline constexpr SizeLimits mainWindowLimits { minimumWidth, minimumHeight, defaultWidth, defaultHeight };
+
+// The legal size closest to a wanted one, width first: within the limits and at their aspect
+// (one pixel of rounding allowed); the default size for a size that is not finite.
+juce::Point<int> nearestLegalSize (double wantedWidth, double wantedHeight, const SizeLimits& limits = mainWindowLimits);
+
+// The size stored in the child `node` of `state`, made legal; the default size when none is stored.
+juce::Point<int> readWindowSize (juce::ValueTree& state, const juce::Identifier& node, const SizeLimits& limits);
 juce::Point<int> readMainWindowSize (juce::ValueTree& state);
 void writeMainWindowSize (juce::ValueTree& state, int newWidth, int newHeight);
 

@@ -30,39 +30,22 @@ void arrow (juce::Graphics& g, float x1, float y1, float x2, float y2)
 } // namespace
 
 //==================================================================================================
-juce::Point<int> MainWindow::nearestLegalSize (double storedWidth, double storedHeight)
-{
-    if (! std::isfinite (storedWidth) || ! std::isfinite (storedHeight))
-        return { defaultWidth, defaultHeight };
-
-    const auto w = juce::roundToInt (juce::jlimit ((double) minimumWidth, (double) defaultWidth, storedWidth));
-    const auto h = juce::roundToInt (juce::jlimit ((double) minimumHeight, (double) defaultHeight, storedHeight));
-    if (std::abs (h - w / aspectRatio) <= 1.0)
-        return { w, h };
-
-    return { w, juce::jlimit (minimumHeight, defaultHeight, juce::roundToInt (w / aspectRatio)) };
-}
-
 MainWindow::MainWindow (EditorContext& contextToUse)
     : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false), context (contextToUse)
 {
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
-    // can lay the window out, and stored only once it has been applied.
-    const auto stored = context.accessStateTree ([] (juce::ValueTree& state)
+    // can lay the window out, and stored only once it has been applied. A damaged project may hold
+    // any size; the window never opens outside its limits or aspect.
+    const auto size = context.accessStateTree ([] (juce::ValueTree& state)
     {
-        const auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
-        return juce::Point<int> ((int) node.getProperty (EditorSettings::width, defaultWidth),
-                                 (int) node.getProperty (EditorSettings::height, defaultHeight));
+        return EditorSettings::readWindowSize (state, EditorSettings::effectWindowNode,
+                                               { minimumWidth, minimumHeight, defaultWidth, defaultHeight });
     });
-    const auto storedWidth = stored.x;
-    const auto storedHeight = stored.y;
 
     setUsingNativeTitleBar (true);
     setAlwaysOnTop (true);
 
-    // A damaged project may hold any size; the window never opens outside its limits or aspect.
-    const auto size = nearestLegalSize (storedWidth, storedHeight);
     setSize (size.x, size.y);
     sizeApplied = true;
     resized();

@@ -27,9 +27,6 @@ public:
     static constexpr int defaultWidth = 1000, defaultHeight = 600;
     static constexpr int minimumWidth = 750, minimumHeight = 450;
 
-    // The legal window size closest to a stored one, width first: between the limits and at the
-    // 1000:600 aspect the window keeps while the player resizes it.
-    static juce::Point<int> nearestLegalSize (double storedWidth, double storedHeight);
 
     explicit MainWindow (EditorContext& contextToUse);
     ~MainWindow() override;
