@@ -145,7 +145,6 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
             runEffectNetwork (buffer, start, juce::jmin (maxBlockSize, n - start), midi);
     else
         buffer.clear();
-    finishEdgeFades();
 
     currentBlockSize = n;
     const auto overshoot = applyMasterVolumeAndClip (buffer, n);
