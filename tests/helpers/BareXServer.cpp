@@ -3,10 +3,34 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+// An Xvfb started without -noreset resets whenever its last client leaves and refuses
+// connections meanwhile; a test starting at that moment retries instead of reporting that there
+// is no display. Without DISPLAY there is nothing to wait for.
+Display* openDisplayRetrying()
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return nullptr;
+
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+            return display;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+    return nullptr;
+}
+} // namespace
+
 bool prepareBareXServer()
 {
     // Deliberately never closed: it keeps the server from resetting while the tests run.
-    static Display* const display = XOpenDisplay (nullptr);
+    static Display* const display = openDisplayRetrying();
     if (display == nullptr)
         return false;
 
