@@ -63,6 +63,11 @@ bool EditorContext::isLockedAgainstRandomizer (const juce::String& id) const
     return std::find (locked.begin(), locked.end(), id) != locked.end();
 }
 
+ProgramBank& EditorContext::getProgramBank() noexcept { return processor.programBank; }
+void EditorContext::selectProgram (int index) { processor.setCurrentProgram (index); }
+void EditorContext::rebuildVoices (bool mono) { processor.rebuildVoices (mono); }
+void EditorContext::randomize() { processor.randomizeParam(); }
+
 void EditorContext::setLockedAgainstRandomizer (const juce::String& id, bool locked) { processor.addRandomizeFilter (id, locked); }
 
 std::vector<juce::String> EditorContext::getRandomizerLocks() const { return processor.randomizeFilter; }

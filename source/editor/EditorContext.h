@@ -2,6 +2,7 @@
 
 #include "core/DisplayFeeds.h"
 #include "editor/controls/ControlBinding.h"
+#include "presets/ProgramBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,6 +47,18 @@ public:
     juce::RangedAudioParameter* getParameterBoundTo (const juce::Component& control) const;
 
     //==============================================================================================
+    // Programs and banks: the program bank carries out every program and bank workflow.
+    ProgramBank& getProgramBank() noexcept;
+    // Makes a program of the loaded bank current (1-based, as the strip's selector counts), as
+    // choosing it in the host's program list would.
+    void selectProgram (int index);
+
+    // Rebuilds the voices for monophonic or polyphonic play, as the "Monophonic" switch asks.
+    void rebuildVoices (bool mono);
+
+    //==============================================================================================
+    // The randomizer: rolls every parameter not on its exclusion list.
+    void randomize();
     // The randomizer's exclusion list: parameters it leaves alone.
     bool isLockedAgainstRandomizer (const juce::String& id) const;
     void setLockedAgainstRandomizer (const juce::String& id, bool locked);
@@ -99,9 +112,6 @@ public:
     void setEditorScale (float scale) noexcept { editorScale = scale; }
     float getEffectWindowScale() const noexcept { return effectWindowScale; }
     void setEffectWindowScale (float scale) noexcept { effectWindowScale = scale; }
-
-    // The preset strip and the bank browser still work on the processor itself.
-    QuorlSynthAudioProcessor& getProcessor() noexcept { return processor; }
 
 private:
     void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);

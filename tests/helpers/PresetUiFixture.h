@@ -126,7 +126,8 @@ struct PresetUiTest : ::testing::Test
 
         // Where the editor puts the strip at its full size: the bottom right, with the dialogs
         // centred over the editor and clear of it.
-        panel = std::make_unique<ControlPanel> (*processor);
+        context = std::make_unique<EditorContext> (*processor);
+        panel = std::make_unique<ControlPanel> (*context);
         editorStandIn.setSize (1150, 600);
         editorStandIn.addAndMakeVisible (*panel);
         panel->setBounds (915, 361, 235, 152);
@@ -144,6 +145,7 @@ struct PresetUiTest : ::testing::Test
         panel.reset();
         window.reset();
         editorStandIn.removeAllChildren();
+        context.reset();
         processor.reset();
         GuiDriver::pump (20);
     }
@@ -171,6 +173,7 @@ struct PresetUiTest : ::testing::Test
     juce::ScopedJuceInitialiser_GUI gui;
     ScopedStoreFolder store;
     std::unique_ptr<QuorlSynthAudioProcessor> processor;
+    std::unique_ptr<EditorContext> context;
     juce::Component editorStandIn;
     std::unique_ptr<ControlPanel> panel;
     std::unique_ptr<juce::DocumentWindow> window;

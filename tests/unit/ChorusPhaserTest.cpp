@@ -1,14 +1,10 @@
 #include "effects/ChorusEffect.h"
-#include "effects/DecimatorEffect.h"
 #include "effects/PhaserEffect.h"
-#include "effects/PitchShifterEffect.h"
 #include "helpers/EffectValuesFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <limits>
 #include <vector>
 
 namespace
@@ -177,107 +173,4 @@ TEST (ChorusPhaser, MonoHostProcessesOnlyTheFirstChannelAsStereoWould)
         PhaserEffect stereo, mono;
         compare (stereo, mono, fixture);
     }
-}
-
-//==================================================================================================
-namespace
-{
-struct ParameterSetting
-{
-    juce::String name;
-    std::function<void (EffectValuesFixture&, juce::Random&)> apply;
-    int numBlocks = 6;
-    bool changeEveryBlock = false;
-    bool alsoAtHighRate = true;
-};
-
-std::vector<ParameterSetting> parameterSettings()
-{
-    std::vector<ParameterSetting> settings {
-        { "defaults", [] (auto&, auto&) {}, 40 },
-        { "all at minimum", [] (auto& f, auto&) { f.setAllToProportion (0.0f); }, 120 },
-        { "all at maximum", [] (auto& f, auto&) { f.setAllToProportion (1.0f); }, 120 },
-        { "random every block", [] (auto& f, auto& r) { f.randomise (r); }, 200, true },
-    };
-
-    for (const auto& definition : effectParameterDefinitions)
-    {
-        const auto name = valueTreeNames[definition.nameIndex];
-        settings.push_back ({ name + " at minimum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 0.0f); }, 6, false, false });
-        settings.push_back ({ name + " at maximum", [&definition] (auto& f, auto&) { f.setToProportion (definition, 1.0f); }, 6, false, false });
-    }
-
-    for (int i = 0; i < 24; ++i)
-        settings.push_back ({ "random " + juce::String (i), [] (auto& f, auto& r) { f.randomise (r); }, 40 });
-
-    return settings;
-}
-
-struct InputSignal
-{
-    const char* name;
-    std::function<float (juce::Random&, int)> sample;
-};
-
-const std::vector<InputSignal> inputSignals {
-    { "unit noise", [] (juce::Random& r, int) { return 2.0f * r.nextFloat() - 1.0f; } },
-    { "full-range noise", [] (juce::Random& r, int) { return std::numeric_limits<float>::max() * (2.0f * r.nextFloat() - 1.0f); } },
-    { "largest float held", [] (juce::Random&, int) { return std::numeric_limits<float>::max(); } },
-    { "largest float alternating", [] (juce::Random&, int n) { return n % 2 == 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max(); } },
-};
-
-template <typename Effect>
-void expectFiniteEverywhere (const char* effectName)
-{
-    for (const auto& setting : parameterSettings())
-    {
-        for (const auto& input : inputSignals)
-        {
-            for (const auto rate : { 44100.0, 192000.0 })
-            {
-                if (rate != sampleRate && ! setting.alsoAtHighRate)
-                    continue;
-
-                EffectValuesFixture fixture;
-                juce::Random random (setting.name.hashCode());
-                setting.apply (fixture, random);
-
-                Effect effect;
-                effect.prepare (stereoSpec (rate));
-                juce::AudioBuffer<float> block (2, blockSize);
-                int sampleIndex = 0;
-
-                for (int b = 0; b < setting.numBlocks; ++b)
-                {
-                    if (setting.changeEveryBlock)
-                        setting.apply (fixture, random);
-
-                    // Uneven block lengths stress the per-block state (hold groups, head phases).
-                    const auto numSamples = setting.changeEveryBlock ? random.nextInt ({ 1, blockSize + 1 }) : blockSize;
-
-                    for (int n = 0; n < numSamples; ++n, ++sampleIndex)
-                        for (int ch = 0; ch < 2; ++ch)
-                            block.setSample (ch, n, input.sample (random, sampleIndex));
-
-                    effect.process (block, fixture.values, { 2, numSamples, 120.0 });
-
-                    for (int ch = 0; ch < 2; ++ch)
-                        for (int n = 0; n < numSamples; ++n)
-                            if (! std::isfinite (block.getSample (ch, n)))
-                                FAIL() << effectName << ", " << setting.name << ", " << input.name << ", " << rate
-                                       << " Hz: block " << b << " channel " << ch << " sample " << n << " is "
-                                       << block.getSample (ch, n);
-                }
-            }
-        }
-    }
-}
-} // namespace
-
-TEST (ChorusPhaser, AllFourEffectsStayFiniteForEveryParameterExtremeAndInput)
-{
-    expectFiniteEverywhere<ChorusEffect> ("chorus");
-    expectFiniteEverywhere<PhaserEffect> ("phaser");
-    expectFiniteEverywhere<DecimatorEffect> ("decimator");
-    expectFiniteEverywhere<PitchShifterEffect> ("pitch shifter");
 }

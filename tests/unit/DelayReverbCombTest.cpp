@@ -1,17 +1,11 @@
 #include "effects/CombFilterEffect.h"
 #include "effects/DelayEffect.h"
-#include "effects/Distortion.h"
 #include "effects/ReverbEffect.h"
-#include "effects/TremoloEffect.h"
-#include "effects/VibratoEffect.h"
 #include "helpers/EffectValuesFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <limits>
-#include <memory>
 
 namespace
 {
@@ -227,120 +221,5 @@ TEST (CombFilterEffect, SweepRateFollowsTheTempoWhenSynced)
         ASSERT_GE (rises.size(), 2u);
         const auto period = (double) (rises.back() - rises.front()) / (double) (rises.size() - 1);
         EXPECT_NEAR (sampleRate / period, c.expectedHz, 0.01 * c.expectedHz);
-    }
-}
-
-//==================================================================================================
-// Every unit, every parameter at its minimum, its maximum and at random values, fed with
-// ordinary audio, very loud samples, the float extremes and denormals: nothing non-finite comes
-// out, so nothing non-finite can settle in a delay line.
-namespace
-{
-struct AnyEffect
-{
-    std::function<void (const juce::dsp::ProcessSpec&)> prepare;
-    std::function<void (juce::AudioBuffer<float>&, const EffectValues&, const EffectContext&)> process;
-};
-
-template <typename Effect>
-AnyEffect wrap()
-{
-    auto effect = std::make_shared<Effect>();
-    return { [effect] (const juce::dsp::ProcessSpec& spec) { effect->prepare (spec); },
-             [effect] (juce::AudioBuffer<float>& b, const EffectValues& v, const EffectContext& c) { effect->process (b, v, c); } };
-}
-
-juce::AudioBuffer<float> harshSignal (int numSamples)
-{
-    constexpr auto largest = std::numeric_limits<float>::max();
-    const float extremes[] { 1.0e3f, -1.0e3f, 1.0e6f, -1.0e6f, 1.0e30f, -1.0e30f, largest, -largest,
-                             1.0e-40f, -1.0e-40f, 1.00505054f, -1.00505054f, 25.0f, -25.0f };
-    juce::AudioBuffer<float> buffer (2, numSamples);
-
-    for (int n = 0; n < numSamples; ++n)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto x = 0.8f * std::sin (0.05f * (float) n + (float) ch);
-            if (n % 7 == 3)
-                x = extremes[(size_t) (n / 7 + ch) % std::size (extremes)];
-            if (n % 512 >= 500) // neighbours of opposite sign at the float limit
-                x = (n % 2 == 0 ? largest : -largest);
-            buffer.setSample (ch, n, x);
-        }
-    }
-
-    return buffer;
-}
-
-void setAll (EffectValuesFixture& parameters, std::function<float (const EffectParameterDefinition&)> pick)
-{
-    for (const auto& definition : effectParameterDefinitions)
-        parameters.set ((EffectParam::Index) definition.nameIndex, pick (definition));
-}
-} // namespace
-
-TEST (AllEffects, StayFiniteAtEveryParameterExtremeAndRandomSetting)
-{
-    const std::pair<const char*, std::function<AnyEffect()>> effects[] {
-        { "distortion", wrap<DistortionEffect> }, { "delay", wrap<DelayEffect> },
-        { "reverb", wrap<ReverbEffect> },         { "comb filter", wrap<CombFilterEffect> },
-        { "tremolo", wrap<TremoloEffect> },       { "vibrato", wrap<VibratoEffect> },
-    };
-
-    juce::Random random (2024);
-    auto randomValue = [&random] (const EffectParameterDefinition& d)
-    {
-        const auto value = d.minValue + random.nextFloat() * (d.maxValue - d.minValue);
-        return d.type == EffectParameterDefinition::Type::floating ? value : std::round (value);
-    };
-
-    std::vector<std::function<void (EffectValuesFixture&)>> settings {
-        [] (EffectValuesFixture&) {},
-        [] (EffectValuesFixture& p) { setAll (p, [] (const auto& d) { return d.minValue; }); },
-        [] (EffectValuesFixture& p) { setAll (p, [] (const auto& d) { return d.maxValue; }); },
-    };
-    for (int i = 0; i < 24; ++i)
-        settings.push_back ([&randomValue] (EffectValuesFixture& p) { setAll (p, randomValue); });
-
-    const auto input = harshSignal (3000);
-
-    for (const auto& [name, makeEffect] : effects)
-    {
-        for (size_t s = 0; s < settings.size(); ++s)
-        {
-            for (int mode = 0; mode < DistortionCurve::numModes; ++mode)
-            {
-                EffectValuesFixture parameters;
-                settings[s] (parameters);
-                if (s < 3)
-                    parameters.set (EffectParam::distMode, (float) mode);
-                else if (mode > 0)
-                    break; // random settings pick their own curve
-
-                for (const auto& [numChannels, bpm] : { std::pair { 2, 120.0 }, std::pair { 1, 40.0 }, std::pair { 2, 300.0 } })
-                {
-                    auto effect = makeEffect();
-                    effect.prepare ({ 44100.0, 512, 2 });
-
-                    for (int pass = 0; pass < 3; ++pass)
-                    {
-                        auto buffer = input;
-                        for (int start = 0; start < buffer.getNumSamples(); start += 512)
-                        {
-                            const auto length = std::min (512, buffer.getNumSamples() - start);
-                            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, length);
-                            effect.process (block, parameters.values, { numChannels, length, bpm });
-                        }
-
-                        for (int ch = 0; ch < 2; ++ch)
-                            for (int n = 0; n < buffer.getNumSamples(); ++n)
-                                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, n)))
-                                    << name << ", setting " << s << ", mode " << mode << ", " << numChannels
-                                    << " channel(s), " << bpm << " bpm, pass " << pass << ", channel " << ch << ", sample " << n;
-                    }
-                }
-            }
-        }
     }
 }

@@ -25,8 +25,8 @@ void styleButton (juce::TextButton& button)
 }
 } // namespace
 
-ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
-    : processor (processorToUse), bank (processorToUse.programBank),
+ControlPanel::ControlPanel (EditorContext& contextToUse)
+    : context (contextToUse), bank (contextToUse.getProgramBank()),
       bankLoadsAtOpening (bank.getBankLoadCount()), bankLoadsShown (bankLoadsAtOpening)
 {
     myLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, myPopupColour);
@@ -39,15 +39,14 @@ ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
     presetSelector.onChange = [this]
     {
         if (presetSelector.getNumItems() > 0 && presetSelector.getSelectedId() != 0)
-            processor.setCurrentProgram (presetSelector.getSelectedId());
+            context.selectProgram (presetSelector.getSelectedId());
     };
     addAndMakeVisible (presetSelector);
 
     monoButton.setColour (juce::ToggleButton::textColourId, dimYellow);
-    monoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.valueTreeState,
-                                                                                             monoSynth_str, monoButton);
-    // Also runs when the attachment follows the parameter (a program, the randomizer, the host).
-    monoButton.onClick = [this] { processor.rebuildVoices (monoButton.getToggleState()); };
+    monoBinding = context.bindControl (monoButton, monoSynth_str);
+    // Also runs when the binding follows the parameter (a program, the randomizer, the host).
+    monoButton.onClick = [this] { context.rebuildVoices (monoButton.getToggleState()); };
     addAndMakeVisible (monoButton);
 
     presetsLabel.setColour (juce::Label::textColourId, dimYellow);
@@ -66,7 +65,7 @@ ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
     banksButton.onClick = [this] { openPresetPanel(); };
     randomizeButton.setTooltip ("To Reset All Selection \n Press Shift+Randomize ");
 
-    processor.programChangeBroadcaster.addChangeListener (this);
+    context.getProgramChangeBroadcaster().addChangeListener (this);
     bank.addChangeListener (this);
 
     refillPresetSelector();
@@ -75,9 +74,9 @@ ControlPanel::ControlPanel (QuorlSynthAudioProcessor& processorToUse)
 ControlPanel::~ControlPanel()
 {
     bank.removeChangeListener (this);
-    processor.programChangeBroadcaster.removeChangeListener (this);
+    context.getProgramChangeBroadcaster().removeChangeListener (this);
 
-    // The panels and dialogs point at this strip and the processor; they go with the editor.
+    // The panels and dialogs point at this strip and the editor context; they go with the editor.
     PresetDialogs::closeAll (openDialogs);
     presetPanelWindows.clear();
 
@@ -212,25 +211,25 @@ void ControlPanel::randomizeClicked()
     if (juce::ModifierKeys::currentModifiers.isShiftDown())
         resetRandomizeMarks();
     else
-        processor.randomizeParam();
+        context.randomize();
 }
 
 void ControlPanel::resetRandomizeMarks()
 {
-    const auto marked = processor.randomizeFilter;
+    const auto marked = context.getRandomizerLocks();
 
     if (onResetRandomizeMarks != nullptr)
         onResetRandomizeMarks (marked);
 
     // A mark whose knob is not on this page (or no editor page at all) is cleared all the same.
-    for (const auto& id : std::vector<juce::String> (processor.randomizeFilter))
-        processor.addRandomizeFilter (id, false);
+    for (const auto& id : context.getRandomizerLocks())
+        context.setLockedAgainstRandomizer (id, false);
 }
 
 //==================================================================================================
 void ControlPanel::openPresetPanel()
 {
-    auto panel = std::make_unique<PresetPanelManager> (processor, this);
+    auto panel = std::make_unique<PresetPanelManager> (context, this);
     auto* centreAround = getParentComponent() != nullptr ? getParentComponent() : this;
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/lookandfeel/MyLookAndFeel.h"
 #include "editor/windows/PresetPanelWindow.h"
 
@@ -10,17 +10,17 @@
 #include <vector>
 
 // The preset strip of the editor: "Monophonic", the preset selector and the buttons that save,
-// delete, reset and randomize programs and open the bank browser. The buttons ask the processor's
-// program bank to act and show what it refused; the selector follows every program change and
+// delete, reset and randomize programs and open the bank browser. The buttons ask the program
+// bank to act and show what it refused; the selector follows every program change and
 // every change of the list, whoever makes it.
 class ControlPanel : public juce::Component,
                      private juce::ChangeListener
 {
 public:
-    explicit ControlPanel (QuorlSynthAudioProcessor& processor);
+    explicit ControlPanel (EditorContext& context);
     ~ControlPanel() override;
 
-    // Shift+"Randomize" hands every knob group a copy of the processor's exclusion list through
+    // Shift+"Randomize" hands every knob group a copy of the randomizer's exclusion list through
     // this, so that each knob clears its own mark (the editor sets it to call the groups'
     // resetRandomize).
     std::function<void (const std::vector<juce::String>&)> onResetRandomizeMarks;
@@ -49,7 +49,7 @@ private:
     void openPresetPanel();
     void closePresetPanel (PresetPanelWindow& window);
 
-    QuorlSynthAudioProcessor& processor;
+    EditorContext& context;
     ProgramBank& bank;
     int bankLoadsAtOpening = 0; // "Banks" until a bank is chosen or rebuilt
     int bankLoadsShown = 0;     // the load whose list the selector shows
@@ -57,7 +57,7 @@ private:
     MyLookAndFeel myLookAndFeel; // the preset selector's look
     juce::ComboBox presetSelector;
     juce::ToggleButton monoButton { "Monophonic" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> monoAttachment;
+    std::unique_ptr<ControlBinding> monoBinding;
     juce::Label presetsLabel { {}, "PRESETS:" };
     juce::TextButton saveButton { "Save Preset" };
     juce::TextButton deleteButton { "Delete Preset" };

@@ -135,7 +135,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     addPanel (titleLabel, "titleLabel");
 
-    presetControlPanel = std::make_unique<ControlPanel> (context.getProcessor());
+    presetControlPanel = std::make_unique<ControlPanel> (context);
     presetControlPanel->onResetRandomizeMarks = [this] (const std::vector<juce::String>& ids) { resetRandomizeMarks (ids); };
     addPanel (*presetControlPanel, "presetControlPanel");
     addPanel (donateLink, "donateLink");

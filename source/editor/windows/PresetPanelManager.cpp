@@ -30,8 +30,8 @@ void styleList (juce::ListBox& list)
 }
 } // namespace
 
-PresetPanelManager::PresetPanelManager (QuorlSynthAudioProcessor& processorToUse, ControlPanel*)
-    : bank (processorToUse.programBank)
+PresetPanelManager::PresetPanelManager (EditorContext& context, ControlPanel*)
+    : bank (context.getProgramBank())
 {
     bankModel.listener = this;
     presetsModel.listener = this;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PluginProcessor.h"
+#include "editor/EditorContext.h"
 #include "editor/windows/PresetListModels.h"
 
 class ControlPanel;
@@ -20,7 +20,7 @@ public:
 
     // `controlPanel` is the strip that opened the panel (may be null); it follows the program bank
     // itself.
-    PresetPanelManager (QuorlSynthAudioProcessor& processor, ControlPanel* controlPanel);
+    PresetPanelManager (EditorContext& context, ControlPanel* controlPanel);
     ~PresetPanelManager() override;
 
     void newBankCreate();

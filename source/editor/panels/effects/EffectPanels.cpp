@@ -1,6 +1,7 @@
 #include "editor/panels/effects/EffectPanels.h"
 
 #include "effects/EffectProcessData.h"
+#include "parameters/EffectParameters.h"
 #include "parameters/ParametersData.h"
 
 namespace
@@ -18,12 +19,12 @@ void showOneOf (juce::Component& whenOff, juce::Component& whenOn, bool on)
 //==================================================================================================
 ReverbePanel::ReverbePanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::reverb),
-      room (addKnob ("Room", "REVERBROOMSIZE", rolled)),
-      damp (addKnob ("Damp", "REVERBDAMPING", rolled)),
-      wet (addKnob ("Wet", "REVERBWETLEVEL", rolled)),
-      dry (addKnob ("Dry", "REVERBDRYLEVEL", rolled)),
-      width (addKnob ("Width", "REVERBWIDTH", rolled)),
-      noTail (addToggle ("No Tail", "REVERBINST"))
+      room (addKnob ("Room", EffectParameters::id (EffectParam::reverbRoomSize), rolled)),
+      damp (addKnob ("Damp", EffectParameters::id (EffectParam::reverbDamping), rolled)),
+      wet (addKnob ("Wet", EffectParameters::id (EffectParam::reverbWetLevel), rolled)),
+      dry (addKnob ("Dry", EffectParameters::id (EffectParam::reverbDryLevel), rolled)),
+      width (addKnob ("Width", EffectParameters::id (EffectParam::reverbWidth), rolled)),
+      noTail (addToggle ("No Tail", EffectParameters::id (EffectParam::reverbInst)))
 {
     followToggles();
 }
@@ -42,11 +43,11 @@ void ReverbePanel::resized()
 //==================================================================================================
 DelayPanel::DelayPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::delay),
-      dryWet (addKnob ("DryWet", "DELAYDREYWETDELAY", rolled)),
-      delayTime (addKnob ("Delay", "DELAYTIMEDELAY", rolled)),
-      syncTime (addKnob ("Sync", "DELAYTIMEDELAYSYNC", rolled)),
-      feedback (addKnob ("FeedB", "DELAYFEEDBACKDELAY", rolled)),
-      sync (addToggle ("Sync", "DELAYSYNC"))
+      dryWet (addKnob ("DryWet", EffectParameters::id (EffectParam::delayDryWet), rolled)),
+      delayTime (addKnob ("Delay", EffectParameters::id (EffectParam::delayTime), rolled)),
+      syncTime (addKnob ("Sync", EffectParameters::id (EffectParam::delayTimeSync), rolled)),
+      feedback (addKnob ("FeedB", EffectParameters::id (EffectParam::delayFeedback), rolled)),
+      sync (addToggle ("Sync", EffectParameters::id (EffectParam::delaySync)))
 {
     followToggles();
 }
@@ -66,11 +67,11 @@ void DelayPanel::resized()
 //==================================================================================================
 ChorusPanel::ChorusPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::chorus),
-      rate (addKnob ("Rate", "CHORUSRATE", rolled)),
-      depth (addKnob ("Depth", "CHORUSDEPTH", rolled)),
-      delay (addKnob ("CDelay", "CHORUSDELAY", rolled)),
-      feedback (addKnob ("FeedBack", "CHORUSFEEDBACK", rolled)),
-      mix (addKnob ("Dry/Wet", "CHORUSMIX", rolled))
+      rate (addKnob ("Rate", EffectParameters::id (EffectParam::chorusRate), rolled)),
+      depth (addKnob ("Depth", EffectParameters::id (EffectParam::chorusDepth), rolled)),
+      delay (addKnob ("CDelay", EffectParameters::id (EffectParam::chorusDelay), rolled)),
+      feedback (addKnob ("FeedBack", EffectParameters::id (EffectParam::chorusFeedback), rolled)),
+      mix (addKnob ("Dry/Wet", EffectParameters::id (EffectParam::chorusMix), rolled))
 {
 }
 
@@ -87,11 +88,11 @@ void ChorusPanel::resized()
 //==================================================================================================
 PhaserPanel::PhaserPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::phaser),
-      depth (addKnob ("Depth", "PHASERDEPTH", rolled)),
-      feedback (addKnob ("FeedBack", "PHASERPEEDBAC", rolled)),
-      mix (addKnob ("Dry/Wet", "PHASERMIX", rolled)),
-      centre (addKnob ("Center", "PHASERDECAY", rolled)),
-      rate (addKnob ("Rate", "PHASERRATE", rolled))
+      depth (addKnob ("Depth", EffectParameters::id (EffectParam::phaserDepth), rolled)),
+      feedback (addKnob ("FeedBack", EffectParameters::id (EffectParam::phaserFeedback), rolled)),
+      mix (addKnob ("Dry/Wet", EffectParameters::id (EffectParam::phaserMix), rolled)),
+      centre (addKnob ("Center", EffectParameters::id (EffectParam::phaserDecay), rolled)),
+      rate (addKnob ("Rate", EffectParameters::id (EffectParam::phaserRate), rolled))
 {
 }
 
@@ -108,11 +109,11 @@ void PhaserPanel::resized()
 //==================================================================================================
 DistortionPanel::DistortionPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::distortion),
-      drive (addKnob ("Drive", "DISTDRIVE", rolled)),
-      mix (addKnob ("Dry/Wet", "DISTMIX", rolled)),
-      threshold (addKnob ("Trhs/Vol", "DISTTRESHOLD", rolled)),
-      mode (addChoice ("DISTMODE", distChoicesStr, rolled)),
-      cutoff (addKnob ("CutOff", "DISTCUTOFF", kept))
+      drive (addKnob ("Drive", EffectParameters::id (EffectParam::distDrive), rolled)),
+      mix (addKnob ("Dry/Wet", EffectParameters::id (EffectParam::distMix), rolled)),
+      threshold (addKnob ("Trhs/Vol", EffectParameters::id (EffectParam::distThreshold), rolled)),
+      mode (addChoice (EffectParameters::id (EffectParam::distMode), distChoicesStr, rolled)),
+      cutoff (addKnob ("CutOff", EffectParameters::id (EffectParam::distCutoff), kept))
 {
 }
 
@@ -129,9 +130,9 @@ void DistortionPanel::resized()
 //==================================================================================================
 DecimatorPanel::DecimatorPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::decimator),
-      rate (addKnob ("Rate", "RATEDECIMATOR", rolled)),
-      bits (addKnob ("Bit", "BITDECIMATOR", rolled)),
-      cutoff (addKnob ("CutOff", "CUTOFFDECIMATOR", kept))
+      rate (addKnob ("Rate", EffectParameters::id (EffectParam::rateDecimator), rolled)),
+      bits (addKnob ("Bit", EffectParameters::id (EffectParam::bitDecimator), rolled)),
+      cutoff (addKnob ("CutOff", EffectParameters::id (EffectParam::cutoffDecimator), kept))
 {
 }
 
@@ -146,10 +147,10 @@ void DecimatorPanel::resized()
 //==================================================================================================
 VibratoPanel::VibratoPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::vibrato),
-      width (addKnob ("Width", "VIBRATOWIDTH", rolled)),
-      frequency (addKnob ("Freq", "VIBRATOLFOFREQ", rolled)),
-      wave (addChoice ("VIBRATOLFOWAVE", LFOWaveName, kept)),
-      interpolation (addChoice ("VIBRATOINTERPOLATION", interpolationItemsUI, kept))
+      width (addKnob ("Width", EffectParameters::id (EffectParam::vibratoWidth), rolled)),
+      frequency (addKnob ("Freq", EffectParameters::id (EffectParam::vibratoLfoFreq), rolled)),
+      wave (addChoice (EffectParameters::id (EffectParam::vibratoLfoWave), LFOWaveName, kept)),
+      interpolation (addChoice (EffectParameters::id (EffectParam::vibratoInterpolation), interpolationItemsUI, kept))
 {
 }
 
@@ -170,11 +171,11 @@ void VibratoPanel::resized()
 //==================================================================================================
 TremoloPanel::TremoloPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::tremolo),
-      depth (addKnob ("Depth", "TREMOLODEPTH", rolled)),
-      frequency (addKnob ("Freq", "TREMOLOFREQ", rolled)),
-      syncFrequency (addKnob ("SyncFreq", "TREMOLOFREQSYNC", rolled)),
-      wave (addChoice ("TREMOLOFWAVE", LFOWaveName, rolled)),
-      sync (addToggle ("Sync", "TREMOLOSYNC"))
+      depth (addKnob ("Depth", EffectParameters::id (EffectParam::tremoloDepth), rolled)),
+      frequency (addKnob ("Freq", EffectParameters::id (EffectParam::tremoloFreq), rolled)),
+      syncFrequency (addKnob ("SyncFreq", EffectParameters::id (EffectParam::tremoloFreqSync), rolled)),
+      wave (addChoice (EffectParameters::id (EffectParam::tremoloWave), LFOWaveName, rolled)),
+      sync (addToggle ("Sync", EffectParameters::id (EffectParam::tremoloSync)))
 {
     followToggles();
 }
@@ -193,11 +194,11 @@ void TremoloPanel::resized()
 //==================================================================================================
 PitchShifterPanel::PitchShifterPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::pitchShift),
-      pitch (addKnob ("Pitch", "PITCHVALUE", rolled)),
-      slide (addKnob ("Down/Up", "PITCHSLIDEVALUE", rolled)),
-      octave (addKnob ("Octave", "PITCHMUSICALOCTAVE", rolled)),
-      semitones (addKnob ("Semi", "PITCHMUSICALFINE", rolled)),
-      musical (addToggle ("Musical", "PITCHMUSICALSET"))
+      pitch (addKnob ("Pitch", EffectParameters::id (EffectParam::pitchValue), rolled)),
+      slide (addKnob ("Down/Up", EffectParameters::id (EffectParam::pitchSlideValue), rolled)),
+      octave (addKnob ("Octave", EffectParameters::id (EffectParam::pitchMusicalOctave), rolled)),
+      semitones (addKnob ("Semi", EffectParameters::id (EffectParam::pitchMusicalFine), rolled)),
+      musical (addToggle ("Musical", EffectParameters::id (EffectParam::pitchMusicalSet)))
 {
     followToggles();
 }
@@ -222,12 +223,12 @@ void PitchShifterPanel::resized()
 //==================================================================================================
 CombFilterPanel::CombFilterPanel (EditorContext& c)
     : EffectPanelBase (c, EffectNode::combFilter),
-      delay (addKnob ("", "COMBFILTERDELAY", rolled)),
-      depth (addKnob ("Depth", "COMBFILTERDEPTH", kept)),
-      frequency (addKnob ("Freq", "COMBFILTERLFOFREQ", kept)),
-      syncFrequency (addKnob ("SyncFreq", "COMBFILTERLFOFREQSYNC", kept)),
-      wave (addChoice ("COMBFILTERLFOWAVE", LFOWaveName, kept)),
-      sync (addToggle ("Sync", "COMBFILTERSYNC"))
+      delay (addKnob ("", EffectParameters::id (EffectParam::combFilterDelay), rolled)),
+      depth (addKnob ("Depth", EffectParameters::id (EffectParam::combFilterDepth), kept)),
+      frequency (addKnob ("Freq", EffectParameters::id (EffectParam::combFilterLfoFreq), kept)),
+      syncFrequency (addKnob ("SyncFreq", EffectParameters::id (EffectParam::combFilterLfoFreqSync), kept)),
+      wave (addChoice (EffectParameters::id (EffectParam::combFilterLfoWave), LFOWaveName, kept)),
+      sync (addToggle ("Sync", EffectParameters::id (EffectParam::combFilterSync)))
 {
     followToggles();
 }
