@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace juce
 {
@@ -36,6 +37,8 @@ namespace
 {
 // The time stamp of the next event: later than the last one, and past JUCE's double-click interval
 // (400 ms) when a button goes down again.
+bool nextPressIsQuick = false; // the second press of a double click
+
 juce::int64 eventTime (juce::ModifierKeys keys)
 {
     static juce::int64 last = juce::Time::currentTimeMillis();
@@ -43,7 +46,8 @@ juce::int64 eventTime (juce::ModifierKeys keys)
 
     const auto pressing = keys.isAnyMouseButtonDown() && ! buttonsWereDown;
     buttonsWereDown = keys.isAnyMouseButtonDown();
-    last = std::max (last + (pressing ? 1000 : 20), juce::Time::currentTimeMillis());
+    const auto gap = pressing ? (std::exchange (nextPressIsQuick, false) ? 100 : 1000) : 20;
+    last = std::max (last + gap, juce::Time::currentTimeMillis());
     return last;
 }
 } // namespace
@@ -81,6 +85,47 @@ void click (const juce::Component& target, juce::ModifierKeys modifiers, std::op
     if (pressed != nullptr)
         release (target, at, modifiers);
     juce::ModifierKeys::currentModifiers = {};
+}
+
+void hover (const juce::Component& target, juce::Point<int> at)
+{
+    // JUCE also polls the X pointer and sends its own moves when that differs, so it goes first.
+    juce::Desktop::setMousePosition (target.localPointToGlobal (at));
+    pump (20); // the X server's own motion event comes first
+    mouse (target, at, {});
+}
+
+void movePointerAway()
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    juce::Desktop::setMousePosition (area.getBottomRight() - juce::Point<int> { 1, 1 });
+    pump (20);
+}
+
+void doubleClick (const juce::Component& target, std::optional<juce::Point<int>> position)
+{
+    juce::Component::SafePointer<juce::Component> clicked (const_cast<juce::Component*> (&target));
+    click (target, {}, position);
+    if (clicked == nullptr)
+        return;
+    nextPressIsQuick = true;
+    click (target, {}, position);
+}
+
+void wheel (const juce::Component& target, float deltaY)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+    {
+        ADD_FAILURE() << "no window shows the component the wheel was sent to";
+        return;
+    }
+
+    juce::MouseWheelDetails details {};
+    details.deltaY = deltaY;
+    const auto inPeer = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    mouse (target, target.getLocalBounds().getCentre(), {}); // the pointer comes over the target first
+    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, inPeer, eventTime ({}), details);
 }
 
 void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers)
@@ -152,5 +197,28 @@ bool answerAlert (const juce::String& buttonText, const juce::String& editorName
     const auto closed = pumpUntil ([&] { return answered == nullptr; });
     pump (10);
     return closed;
+}
+
+bool pressKey (const juce::KeyPress& key)
+{
+    // The X event handler hands a key to the peer of the window that has the keyboard; the peer
+    // finds the focused component (or the modal one in front) and offers it the key.
+    juce::Component* window = juce::Component::getCurrentlyModalComponent();
+    if (window == nullptr)
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+            window = focused->getTopLevelComponent();
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return false;
+
+    const auto used = peer->handleKeyPress (key);
+    pump (10);
+    return used;
+}
+
+void type (const juce::String& text)
+{
+    for (auto character : text)
+        pressKey (juce::KeyPress ((int) character, {}, character));
 }
 } // namespace GuiDriver

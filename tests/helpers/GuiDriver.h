@@ -32,6 +32,21 @@ void release (const juce::Component& target, juce::Point<int> at, juce::Modifier
 // held.
 void click (const juce::Component& target, juce::ModifierKeys modifiers = {}, std::optional<juce::Point<int>> position = {});
 
+// The pointer comes over `at` of `target` with no button down. Moves the X pointer as well, since
+// JUCE compares its hover state with the X pointer's position.
+void hover (const juce::Component& target, juce::Point<int> at);
+
+// Moves the X pointer to the far corner of the screen, where no window of a test lies, so that
+// pop-up menus (which follow the X pointer) take their keys undisturbed.
+void movePointerAway();
+
+// Two left clicks at `position` (the centre by default) close enough in time to be a double click.
+void doubleClick (const juce::Component& target, std::optional<juce::Point<int>> position = {});
+
+// One turn of the mouse wheel over the middle of `target`, by `deltaY` (JUCE's units: one notch of
+// an X11 wheel is 50 / 256).
+void wheel (const juce::Component& target, float deltaY);
+
 // A left-button drag from the middle of `target` straight up by `pixels` in four moves, as a player
 // turns a knob.
 void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers = {});
@@ -55,6 +70,13 @@ juce::AlertWindow* waitForAlert();
 // Answers the alert in front: optionally types `text` into its text editor, then clicks the button
 // labelled `buttonText`. Returns false when there is no such alert or button.
 bool answerAlert (const juce::String& buttonText, const juce::String& editorName = {}, const juce::String& text = {});
+
+// A key press through the peer of the window in front (the modal one, or the one holding the
+// focused component), as the X server delivers it; true when a component used it.
+bool pressKey (const juce::KeyPress& key);
+
+// Types `text` one key at a time, as `pressKey` does.
+void type (const juce::String& text);
 
 // Desktop windows of the given type, e.g. the open "Preset Panel" windows.
 template <typename WindowType>

@@ -652,3 +652,56 @@ TEST_F (BankBrowser, AfterABankIsDeletedNoRowIsHighlighted)
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_EQ (store.folder.findChildFiles (juce::File::findFiles, false), files);
 }
+
+// The name dialogs take the keyboard at once: a player types over the suggested name and presses
+// Return, or presses Escape and nothing is written.
+TEST_F (BankBrowser, NameDialogsTakeTypedKeysAndReturnOrEscape)
+{
+    struct Case
+    {
+        const char* dialog;
+        juce::KeyPress key;
+        bool written;
+    };
+    const Case cases[] {
+        { "Save Preset", juce::KeyPress (juce::KeyPress::returnKey), true },
+        { "Save Preset", juce::KeyPress (juce::KeyPress::escapeKey), false },
+        { "New Bank", juce::KeyPress (juce::KeyPress::returnKey), true },
+        { "New Bank", juce::KeyPress (juce::KeyPress::escapeKey), false },
+    };
+
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.dialog) + (c.written ? ", Return" : ", Escape"));
+        const auto name = "Typed " + juce::String (++round);
+
+        if (juce::String (c.dialog) == "Save Preset")
+        {
+            click (button ("Save Preset"));
+        }
+        else
+        {
+            auto& panelWindow = openPanel();
+            clickPanelButton (panelWindow, "New Bank");
+        }
+
+        auto* alert = waitForAlert();
+        ASSERT_NE (alert, nullptr);
+        juce::Component::SafePointer<juce::AlertWindow> dialog (alert);
+        pump (100); // a player's reaction time: the window has settled on the screen
+        type (name);
+        pressKey (c.key);
+        ASSERT_TRUE (pumpUntil ([&] { return dialog == nullptr; })) << "the key closes the dialog";
+        pump (50);
+
+        const auto written = juce::String (c.dialog) == "Save Preset" ? namesOnDisk (store.bank ("Factory")).contains (name)
+                                                                       : store.bank (name).existsAsFile();
+        EXPECT_EQ (written, c.written);
+
+        for (auto* panelWindow : desktopWindows<PresetPanelWindow>())
+            panelWindow->closeButtonPressed();
+        pump (50);
+    }
+}
+

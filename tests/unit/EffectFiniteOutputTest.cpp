@@ -181,7 +181,7 @@ const Host hosts[] { { 2, 120.0 }, { 1, 40.0 }, { 2, 300.0 } };
 
 TEST (EffectFiniteOutput, EveryEffectSettingInputAndRateGivesOnlyFiniteSamples)
 {
-    int run = 0;
+    size_t run = 0;
 
     for (const auto& effect : effects)
     {

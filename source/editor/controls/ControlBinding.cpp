@@ -1,10 +1,27 @@
 #include "editor/controls/ControlBinding.h"
 
+#include "editor/controls/KnobSlider.h"
+#include "editor/windows/PresetDialogs.h"
+#include "parameters/ParameterWrites.h"
+#include "parameters/TypedValue.h"
+
+namespace
+{
+const juce::String valueEditorName { "value" };
+} // namespace
+
 ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::Slider& knob, Forget forgetToUse)
     : control (knob), parameter (parameterToUse),
       sliderAttachment (std::make_unique<State::SliderAttachment> (state, parameterToUse.paramID, knob)),
-      forget (std::move (forgetToUse))
+      forget (std::move (forgetToUse)), isKnob (true)
 {
+    if (auto* menuKnob = dynamic_cast<KnobSlider*> (&knob))
+        menuKnob->onMenuRequested = [this] { showMenu(); };
+    control.addMouseListener (this, false);
+
+    // The attachment also makes an Alt-click reset the knob; double-click does that here, and Alt
+    // is the fine drag's.
+    knob.setDoubleClickReturnValue (true, knob.getDoubleClickReturnValue(), {});
 }
 
 ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::ComboBox& box, Forget forgetToUse)
@@ -12,6 +29,8 @@ ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parame
       comboBoxAttachment (std::make_unique<State::ComboBoxAttachment> (state, parameterToUse.paramID, box)),
       forget (std::move (forgetToUse))
 {
+    // The box's own label takes the clicks on its text, so its children are listened to as well.
+    control.addMouseListener (this, true);
 }
 
 ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::Button& button, Forget forgetToUse)
@@ -23,6 +42,12 @@ ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parame
 
 ControlBinding::~ControlBinding()
 {
+    control.removeMouseListener (this);
+    if (auto* menuKnob = dynamic_cast<KnobSlider*> (&control))
+        menuKnob->onMenuRequested = nullptr;
+    popup.hide();
+    delete valueDialog.getComponent(); // closing it cancels it: it never writes after this
+
     // The control stops writing before it leaves the registry.
     sliderAttachment.reset();
     comboBoxAttachment.reset();
@@ -30,3 +55,91 @@ ControlBinding::~ControlBinding()
     if (forget != nullptr)
         forget (*this);
 }
+
+//==================================================================================================
+juce::String ControlBinding::describeValue() const
+{
+    return parameter.getName (1024) + " " + parameter.getCurrentValueAsText();
+}
+
+void ControlBinding::showMenu()
+{
+    popup.hide();
+
+    // The menu outlives a click; its items act only while this binding does.
+    const std::weak_ptr<bool> bound = alive;
+    const auto whileBound = [this, bound] (void (ControlBinding::*action)())
+    {
+        return [this, bound, action]
+        {
+            if (! bound.expired())
+                (this->*action)();
+        };
+    };
+
+    juce::PopupMenu menu;
+    menu.addSectionHeader (parameter.getName (1024));
+    menu.addItem (juce::String::fromUTF8 ("Enter value\xe2\x80\xa6"), whileBound (&ControlBinding::askForValue));
+    menu.addItem ("Reset to default", whileBound (&ControlBinding::resetToDefault));
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+}
+
+void ControlBinding::askForValue()
+{
+    delete valueDialog.getComponent();
+    valueDialog = PresetDialogs::askForName (parameter.getName (1024), "Enter a value:", valueEditorName,
+                                             parameter.getCurrentValueAsText(),
+                                             [this] (const juce::String& text) { applyTypedValue (text); });
+}
+
+bool ControlBinding::applyTypedValue (const juce::String& text)
+{
+    const auto normalised = TypedValue::read (parameter, text);
+    if (! normalised.has_value())
+        return false;
+
+    return ParameterWrites::setPlainValue (parameter, parameter.convertFrom0to1 (*normalised));
+}
+
+void ControlBinding::resetToDefault()
+{
+    ParameterWrites::setPlainValue (parameter, parameter.convertFrom0to1 (parameter.getDefaultValue()));
+}
+
+//==================================================================================================
+void ControlBinding::showPopup()
+{
+    if (isKnob && control.isShowing())
+        popup.showFor (control, describeValue());
+}
+
+void ControlBinding::hidePopupUnlessHeld()
+{
+    if (! control.isMouseButtonDown() && ! control.isMouseOver())
+        popup.hide();
+}
+
+void ControlBinding::mouseEnter (const juce::MouseEvent&) { showPopup(); }
+void ControlBinding::mouseExit (const juce::MouseEvent&) { hidePopupUnlessHeld(); }
+
+void ControlBinding::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        showPopup();
+    else if (dynamic_cast<KnobSlider*> (&control) == nullptr) // a knob slider asks for its menu itself
+        showMenu();
+}
+
+void ControlBinding::mouseDrag (const juce::MouseEvent&) { showPopup(); }
+
+void ControlBinding::mouseUp (const juce::MouseEvent& e)
+{
+    if (! isKnob || e.mods.isPopupMenu())
+        return;
+
+    showPopup();
+    if (! control.getLocalBounds().contains (e.getPosition()))
+        popup.hide();
+}
+
+void ControlBinding::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) { showPopup(); }

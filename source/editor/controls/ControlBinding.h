@@ -3,13 +3,20 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/controls/ValuePopup.h"
+
 #include <functional>
 #include <memory>
 
 // One knob, choice box or switch of the editor tied to its parameter both ways. Made only by
 // EditorContext::bindControl, which keeps every binding of an editor in one registry, so what
 // acts on "the parameter under this control" finds it there.
-class ControlBinding
+//
+// Knobs and choice boxes also get the player's shortcuts here: the right button opens a menu named
+// after the parameter with "Enter value…" and "Reset to default", and a knob shows its name and
+// value in a small popup while the mouse is over it or turns it. Every write goes through the
+// parameter object as one host gesture.
+class ControlBinding : private juce::MouseListener
 {
 public:
     using State = juce::AudioProcessorValueTreeState;
@@ -23,13 +30,36 @@ public:
     juce::Component& getControl() const noexcept { return control; }
     juce::RangedAudioParameter& getParameter() const noexcept { return parameter; }
 
+    // What the knob's popup says: the parameter's full name and its value with the unit.
+    juce::String describeValue() const;
+
+    // The menu's actions, as its items carry them out.
+    void showMenu();
+    void askForValue();
+    void resetToDefault();
+    // Applies a typed text; false (and nothing changed) when it names no value.
+    bool applyTypedValue (const juce::String& text);
+
 private:
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void showPopup();
+    void hidePopupUnlessHeld();
+
     juce::Component& control;
     juce::RangedAudioParameter& parameter;
     std::unique_ptr<State::SliderAttachment> sliderAttachment;
     std::unique_ptr<State::ComboBoxAttachment> comboBoxAttachment;
     std::unique_ptr<State::ButtonAttachment> buttonAttachment;
     Forget forget;
+    bool isKnob = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    ValuePopup popup;
+    juce::Component::SafePointer<juce::AlertWindow> valueDialog;
 
     JUCE_DECLARE_NON_COPYABLE (ControlBinding)
 };

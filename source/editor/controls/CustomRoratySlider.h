@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/controls/KnobSlider.h"
 #include "editor/lookandfeel/KnobLookAndFeelSpecialForEffect.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,7 +8,7 @@
 class EditorContext;
 
 // The knob of the effect panels: a filmstrip knob with its value on top and a caption below.
-class CustomRoratySlider : public juce::Slider
+class CustomRoratySlider : public KnobSlider
 {
 public:
     CustomRoratySlider();

@@ -33,7 +33,7 @@ void MySlider::mouseDown (const juce::MouseEvent& e)
         toggleMark();
 
     repaint();
-    juce::Slider::mouseDown (e); // a Control-click still starts a drag
+    KnobSlider::mouseDown (e); // a Control-click still starts a drag
 }
 
 void MySlider::set_for_randomisation()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/controls/KnobSlider.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -9,7 +11,7 @@ class EditorContext;
 // A knob that can be locked against the parameter randomizer. Its component name is the ID of the
 // parameter it is attached to; Control-click toggles the lock, which the randomizer's exclusion
 // list keeps, so a lock outlives the editor.
-class MySlider : public juce::Slider,
+class MySlider : public KnobSlider,
                  private juce::ComponentListener
 {
 public:

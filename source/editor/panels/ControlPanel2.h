@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/ControlBinding.h"
+#include "editor/controls/KnobSlider.h"
 #include "editor/lookandfeel/MyLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,7 +30,7 @@ public:
     void resized() override;
 
     juce::Label mixLabel;
-    juce::Slider dryWetSlider;
+    KnobSlider dryWetSlider;
     juce::TextButton routingButton { "EffectsRouting" };
 
 private:

@@ -37,13 +37,21 @@ juce::AlertWindow* askForName (const juce::String& title, const juce::String& me
     // The modal manager runs the callback before it deletes the window, so the text is still there.
     juce::Component::SafePointer<juce::AlertWindow> safeWindow (window.get());
 
-    return launch (std::move (window), [safeWindow, editorName, onOk = std::move (onOk)] (int result)
+    auto* launched = launch (std::move (window), [safeWindow, editorName, onOk = std::move (onOk)] (int result)
     {
         if (result == cancelResult || onOk == nullptr || safeWindow == nullptr)
             return;
 
         onOk (safeWindow->getTextEditorContents (editorName));
     });
+
+    // The player types the name straight away, over the suggested text, and presses Return.
+    if (auto* field = launched->getTextEditor (editorName))
+    {
+        field->grabKeyboardFocus();
+        field->selectAll();
+    }
+    return launched;
 }
 
 juce::AlertWindow* confirm (const juce::String& title, const juce::String& message, std::function<void()> onYes)

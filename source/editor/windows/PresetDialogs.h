@@ -12,8 +12,8 @@
 // away; a dialog closed that way ends as if "Cancel" had been pressed.
 namespace PresetDialogs
 {
-// Asks for a name: a text editor called `editorName` holding `initialText`, "OK" (Return) and
-// "Cancel" (Escape). `onOk` receives the text.
+// Asks for a name: a text editor called `editorName` holding `initialText`, all selected and with
+// the keyboard, "OK" (Return) and "Cancel" (Escape). `onOk` receives the text.
 juce::AlertWindow* askForName (const juce::String& title, const juce::String& message,
                                const juce::String& editorName, const juce::String& initialText,
                                std::function<void (const juce::String&)> onOk);

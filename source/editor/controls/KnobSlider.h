@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// The slider every knob of the editor is made of. The right button opens the knob's menu instead
+// of turning it; Alt held when a drag starts turns the knob ten times finer for that drag (Control
+// and Shift already mean "lock against the randomizer" and "move the linked knobs").
+class KnobSlider : public juce::Slider
+{
+public:
+    KnobSlider();
+
+    // Opens the knob's menu; set by the binding that ties the knob to its parameter.
+    std::function<void()> onMenuRequested;
+
+    static constexpr double fineDragFactor = 10.0;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    bool menuClick = false;
+    int normalDragSensitivity = 250;
+    bool fineDrag = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobSlider)
+};
