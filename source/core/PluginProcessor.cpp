@@ -39,6 +39,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
 
     setAndGetPresetJson (FactoryPresets::bankName);
     programBank.addChangeListener (this);
+    controllerMap.loadDefaults();
 }
 
 QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
@@ -130,6 +131,7 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     reloadRoutingIfChanged();
 
+    controllerMap.handleMidi (midi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     buffer.clear();
     synth.renderNextBlock (buffer, midi, 0, n);
@@ -371,6 +373,9 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     program.setProperty ("number", getCurrentProgram(), nullptr);
     state.appendChild (program, nullptr);
 
+    state.removeChild (state.getChildWithName (ControllerMap::stateTag), nullptr);
+    state.appendChild (controllerMap.toState(), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -386,6 +391,13 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     if (auto* stored = xml->getChildByName (currentProgramTag))
     {
         program = stored->getIntAttribute ("number");
+        xml->removeChildElement (stored, true);
+    }
+
+    // A state saved before it carried the controller mappings keeps the instance's own.
+    if (auto* stored = xml->getChildByName (ControllerMap::stateTag))
+    {
+        controllerMap.fromState (juce::ValueTree::fromXml (*stored));
         xml->removeChildElement (stored, true);
     }
 

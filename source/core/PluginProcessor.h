@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ControllerMap.h"
 #include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
 #include "core/RoutingChangeSequence.h"
@@ -178,6 +179,9 @@ public:
     // after restoring a project (as Ardour does) keeps the project's edits.
     static constexpr const char* currentProgramTag = "CurrentProgram";
 
+    // Hardware controllers mapped to parameters, and MIDI program changes.
+    ControllerMap& getControllerMap() noexcept { return controllerMap; }
+
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
 
@@ -189,6 +193,10 @@ public:
 private:
     // Tests drive the audio path through it and look at the network's internals.
     friend struct ProcessorHarness;
+
+    // A MIDI program change names a program as the host's program list numbers them; it always
+    // applies, as the player's own choice does.
+    ControllerMap controllerMap { *this, valueTreeState, [this] (int number) { programBank.apply (number); } };
 
     // ProgramBank::Synth
     QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }

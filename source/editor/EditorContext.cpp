@@ -42,7 +42,7 @@ std::unique_ptr<ControlBinding> EditorContext::bind (Control& control, const juc
         return nullptr;
 
     boundParameters[&control] = parameter;
-    return std::make_unique<ControlBinding> (processor.valueTreeState, *parameter, control,
+    return std::make_unique<ControlBinding> (*this, processor.valueTreeState, *parameter, control,
                                              [this] (const ControlBinding& binding) { boundParameters.erase (&binding.getControl()); });
 }
 
@@ -67,6 +67,31 @@ ProgramBank& EditorContext::getProgramBank() noexcept { return processor.program
 void EditorContext::selectProgram (int index) { processor.setCurrentProgram (index); }
 void EditorContext::rebuildVoices (bool mono) { processor.rebuildVoices (mono); }
 void EditorContext::randomize() { processor.randomizeParam(); }
+
+void EditorContext::startMidiLearn (const juce::RangedAudioParameter& parameter)
+{
+    processor.getControllerMap().startLearning (parameter.getParameterIndex());
+}
+
+void EditorContext::cancelMidiLearn() { processor.getControllerMap().cancelLearning(); }
+
+bool EditorContext::isLearning (const juce::RangedAudioParameter& parameter) const
+{
+    return processor.getControllerMap().getLearningParameter() == parameter.getParameterIndex();
+}
+
+int EditorContext::getMidiSource (const juce::RangedAudioParameter& parameter) const
+{
+    return processor.getControllerMap().getSource (parameter.getParameterIndex());
+}
+
+void EditorContext::forgetMidiMapping (const juce::RangedAudioParameter& parameter)
+{
+    processor.getControllerMap().forget (parameter.getParameterIndex());
+}
+
+bool EditorContext::saveMidiMappingsAsDefault() { return processor.getControllerMap().saveAsDefaults(); }
+juce::ChangeBroadcaster& EditorContext::getMidiMappingChanges() { return processor.getControllerMap().changes; }
 
 void EditorContext::setLockedAgainstRandomizer (const juce::String& id, bool locked) { processor.addRandomizeFilter (id, locked); }
 

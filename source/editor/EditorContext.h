@@ -57,6 +57,18 @@ public:
     void rebuildVoices (bool mono);
 
     //==============================================================================================
+    // MIDI learn: the next controller that moves is mapped to `parameter`.
+    void startMidiLearn (const juce::RangedAudioParameter& parameter);
+    void cancelMidiLearn();
+    bool isLearning (const juce::RangedAudioParameter& parameter) const;
+    // The controller mapped to `parameter` (0–119, or 120 for channel pressure), or -1.
+    int getMidiSource (const juce::RangedAudioParameter& parameter) const;
+    void forgetMidiMapping (const juce::RangedAudioParameter& parameter);
+    bool saveMidiMappingsAsDefault();
+    // Tells of learnt, forgotten and restored mappings and of learning started or cancelled.
+    juce::ChangeBroadcaster& getMidiMappingChanges();
+
+    //==============================================================================================
     // The randomizer: rolls every parameter not on its exclusion list.
     void randomize();
     // The randomizer's exclusion list: parameters it leaves alone.

@@ -199,11 +199,13 @@ bool answerAlert (const juce::String& buttonText, const juce::String& editorName
     return closed;
 }
 
-bool pressKey (const juce::KeyPress& key)
+bool pressKey (const juce::KeyPress& key, const juce::Component* inWindow)
 {
     // The X event handler hands a key to the peer of the window that has the keyboard; the peer
     // finds the focused component (or the modal one in front) and offers it the key.
-    juce::Component* window = juce::Component::getCurrentlyModalComponent();
+    auto* window = const_cast<juce::Component*> (inWindow);
+    if (window == nullptr)
+        window = juce::Component::getCurrentlyModalComponent();
     if (window == nullptr)
         if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
             window = focused->getTopLevelComponent();

@@ -71,9 +71,9 @@ juce::AlertWindow* waitForAlert();
 // labelled `buttonText`. Returns false when there is no such alert or button.
 bool answerAlert (const juce::String& buttonText, const juce::String& editorName = {}, const juce::String& text = {});
 
-// A key press through the peer of the window in front (the modal one, or the one holding the
-// focused component), as the X server delivers it; true when a component used it.
-bool pressKey (const juce::KeyPress& key);
+// A key press through the peer of `window`, or of the window in front (the modal one, or the one
+// holding the focused component), as the X server delivers it; true when a component used it.
+bool pressKey (const juce::KeyPress& key, const juce::Component* window = nullptr);
 
 // Types `text` one key at a time, as `pressKey` does.
 void type (const juce::String& text);

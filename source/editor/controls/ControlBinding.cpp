@@ -1,5 +1,6 @@
 #include "editor/controls/ControlBinding.h"
 
+#include "editor/EditorContext.h"
 #include "editor/controls/KnobSlider.h"
 #include "editor/windows/PresetDialogs.h"
 #include "parameters/ParameterWrites.h"
@@ -10,8 +11,9 @@ namespace
 const juce::String valueEditorName { "value" };
 } // namespace
 
-ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::Slider& knob, Forget forgetToUse)
-    : control (knob), parameter (parameterToUse),
+ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
+                                juce::Slider& knob, Forget forgetToUse)
+    : context (contextToUse), control (knob), parameter (parameterToUse),
       sliderAttachment (std::make_unique<State::SliderAttachment> (state, parameterToUse.paramID, knob)),
       forget (std::move (forgetToUse)), isKnob (true)
 {
@@ -22,19 +24,23 @@ ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parame
     // The attachment also makes an Alt-click reset the knob; double-click does that here, and Alt
     // is the fine drag's.
     knob.setDoubleClickReturnValue (true, knob.getDoubleClickReturnValue(), {});
+    context.getMidiMappingChanges().addChangeListener (this);
 }
 
-ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::ComboBox& box, Forget forgetToUse)
-    : control (box), parameter (parameterToUse),
+ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
+                                juce::ComboBox& box, Forget forgetToUse)
+    : context (contextToUse), control (box), parameter (parameterToUse),
       comboBoxAttachment (std::make_unique<State::ComboBoxAttachment> (state, parameterToUse.paramID, box)),
       forget (std::move (forgetToUse))
 {
     // The box's own label takes the clicks on its text, so its children are listened to as well.
     control.addMouseListener (this, true);
+    context.getMidiMappingChanges().addChangeListener (this);
 }
 
-ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parameterToUse, juce::Button& button, Forget forgetToUse)
-    : control (button), parameter (parameterToUse),
+ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
+                                juce::Button& button, Forget forgetToUse)
+    : context (contextToUse), control (button), parameter (parameterToUse),
       buttonAttachment (std::make_unique<State::ButtonAttachment> (state, parameterToUse.paramID, button)),
       forget (std::move (forgetToUse))
 {
@@ -42,6 +48,11 @@ ControlBinding::ControlBinding (State& state, juce::RangedAudioParameter& parame
 
 ControlBinding::~ControlBinding()
 {
+    context.getMidiMappingChanges().removeChangeListener (this);
+    if (context.isLearning (parameter))
+        context.cancelMidiLearn();
+    if (listenedForKeys != nullptr)
+        listenedForKeys->removeKeyListener (this);
     control.removeMouseListener (this);
     if (auto* menuKnob = dynamic_cast<KnobSlider*> (&control))
         menuKnob->onMenuRequested = nullptr;
@@ -81,6 +92,17 @@ void ControlBinding::showMenu()
     menu.addSectionHeader (parameter.getName (1024));
     menu.addItem (juce::String::fromUTF8 ("Enter value\xe2\x80\xa6"), whileBound (&ControlBinding::askForValue));
     menu.addItem ("Reset to default", whileBound (&ControlBinding::resetToDefault));
+
+    menu.addSeparator();
+    if (context.isLearning (parameter))
+        menu.addItem ("Cancel MIDI Learn", [this, bound] { if (! bound.expired()) context.cancelMidiLearn(); });
+    else
+        menu.addItem ("MIDI Learn", whileBound (&ControlBinding::startMidiLearn));
+
+    const auto source = context.getMidiSource (parameter);
+    if (source >= 0)
+        menu.addItem ("Forget " + nameOfSource (source), [this, bound] { if (! bound.expired()) context.forgetMidiMapping (parameter); });
+    menu.addItem ("Save MIDI Mappings as Default", [this, bound] { if (! bound.expired()) context.saveMidiMappingsAsDefault(); });
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
 }
 
@@ -106,16 +128,61 @@ void ControlBinding::resetToDefault()
     ParameterWrites::setPlainValue (parameter, parameter.convertFrom0to1 (parameter.getDefaultValue()));
 }
 
+juce::String ControlBinding::nameOfSource (int source)
+{
+    return source == 120 ? juce::String ("Channel Pressure") : "CC " + juce::String (source);
+}
+
+void ControlBinding::startMidiLearn()
+{
+    context.startMidiLearn (parameter);
+}
+
+void ControlBinding::changeListenerCallback (juce::ChangeBroadcaster*) { followLearning(); }
+
+void ControlBinding::followLearning()
+{
+    const auto learning = context.isLearning (parameter);
+
+    // While it learns, the control says so, and Escape in its window cancels.
+    auto* window = control.getTopLevelComponent();
+    if (learning && listenedForKeys == nullptr && window != nullptr)
+    {
+        listenedForKeys = window;
+        window->addKeyListener (this);
+    }
+    else if (! learning && listenedForKeys != nullptr)
+    {
+        listenedForKeys->removeKeyListener (this);
+        listenedForKeys = nullptr;
+    }
+
+    if (learning)
+        popup.showFor (control, parameter.getName (1024) + ": move a controller (Escape cancels)");
+    else
+        hidePopupUnlessHeld();
+}
+
+bool ControlBinding::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey) || ! context.isLearning (parameter))
+        return false;
+    context.cancelMidiLearn();
+    return true;
+}
+
 //==================================================================================================
 void ControlBinding::showPopup()
 {
+    if (context.isLearning (parameter))
+        return followLearning();
     if (isKnob && control.isShowing())
         popup.showFor (control, describeValue());
 }
 
 void ControlBinding::hidePopupUnlessHeld()
 {
-    if (! control.isMouseButtonDown() && ! control.isMouseOver())
+    if (! control.isMouseButtonDown() && ! control.isMouseOver() && ! context.isLearning (parameter))
         popup.hide();
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class EditorContext;
+
 // One knob, choice box or switch of the editor tied to its parameter both ways. Made only by
 // EditorContext::bindControl, which keeps every binding of an editor in one registry, so what
 // acts on "the parameter under this control" finds it there.
@@ -16,15 +18,17 @@
 // after the parameter with "Enter value…" and "Reset to default", and a knob shows its name and
 // value in a small popup while the mouse is over it or turns it. Every write goes through the
 // parameter object as one host gesture.
-class ControlBinding : private juce::MouseListener
+class ControlBinding : private juce::MouseListener,
+                       private juce::KeyListener,
+                       private juce::ChangeListener
 {
 public:
     using State = juce::AudioProcessorValueTreeState;
     using Forget = std::function<void (const ControlBinding&)>;
 
-    ControlBinding (State& state, juce::RangedAudioParameter& parameter, juce::Slider& knob, Forget forget);
-    ControlBinding (State& state, juce::RangedAudioParameter& parameter, juce::ComboBox& box, Forget forget);
-    ControlBinding (State& state, juce::RangedAudioParameter& parameter, juce::Button& button, Forget forget);
+    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Slider& knob, Forget forget);
+    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::ComboBox& box, Forget forget);
+    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Button& button, Forget forget);
     ~ControlBinding();
 
     juce::Component& getControl() const noexcept { return control; }
@@ -39,6 +43,10 @@ public:
     void resetToDefault();
     // Applies a typed text; false (and nothing changed) when it names no value.
     bool applyTypedValue (const juce::String& text);
+    void startMidiLearn();
+
+    // "CC 21", "Channel Pressure".
+    static juce::String nameOfSource (int source);
 
 private:
     void mouseEnter (const juce::MouseEvent&) override;
@@ -47,9 +55,13 @@ private:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void showPopup();
     void hidePopupUnlessHeld();
+    void followLearning();
 
+    EditorContext& context;
     juce::Component& control;
     juce::RangedAudioParameter& parameter;
     std::unique_ptr<State::SliderAttachment> sliderAttachment;
@@ -60,6 +72,7 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     ValuePopup popup;
     juce::Component::SafePointer<juce::AlertWindow> valueDialog;
+    juce::Component::SafePointer<juce::Component> listenedForKeys; // while learning
 
     JUCE_DECLARE_NON_COPYABLE (ControlBinding)
 };

@@ -123,6 +123,12 @@ TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
     midi.ensureSize (4096);
     juce::Random random (7);
 
+    // Controllers mapped to parameters of every kind (and one learning), moved in the run.
+    auto& controllers = processor.getControllerMap();
+    for (int i = 0; i < 40; ++i)
+        controllers.map (1 + i % 30, random.nextInt (parameters.size()));
+    controllers.startLearning (random.nextInt (parameters.size()));
+
     int allocations = 0, permittedLocks = 0, parameterChanges = 0, programChanges = 0;
     std::vector<const void*> otherLocks;
     float peak = 0.0f;
@@ -151,6 +157,13 @@ TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
                 midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), random.nextInt (length));
             if (random.nextInt (200) == 0)
                 midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+            for (int moves = random.nextInt (4); --moves >= 0;)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (16), random.nextInt (32), random.nextInt (128)),
+                               random.nextInt (length));
+            if (random.nextInt (50) == 0)
+                midi.addEvent (juce::MidiMessage::channelPressureChange (1, random.nextInt (128)), random.nextInt (length));
+            if (random.nextInt (300) == 0)
+                midi.addEvent (juce::MidiMessage::programChange (1, random.nextInt (8)), random.nextInt (length));
         }
         buffer.setSize (2, length, false, false, true);
 
@@ -174,6 +187,10 @@ TEST (RealTimeSafety, FuzzedRunAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
                 finite = finite && std::isfinite (sample);
                 peak = std::max (peak, std::abs (sample));
             }
+
+        // What a message thread does meanwhile: the controller moves reach the parameter objects.
+        if (block % 8 == 0)
+            controllers.dispatchPending();
     }
 
     EXPECT_EQ (allocations, 0);

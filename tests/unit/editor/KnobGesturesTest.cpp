@@ -329,3 +329,49 @@ TEST_F (KnobGestures, TheWheelStepsAndAltDragIsTenTimesFiner)
 }
 
 
+
+// MIDI learn from the knob's menu: the next controller that moves takes the knob, which then
+// follows it (sound, parameter and knob); the menu forgets it again, and Escape cancels a learn.
+TEST_F (KnobGestures, MidiLearnFromTheMenuMapsTheNextControllerAndForgetsIt)
+{
+    auto& knob = attackKnob();
+    auto& attack = parameter ("attackEnvAmp");
+    auto& map = harness.processor.getControllerMap();
+    const auto send = [&] (int number, int value)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
+        harness.render (64, midi);
+    };
+
+    rightClick (knob);
+    chooseMenuItem (3); // "MIDI Learn"
+    EXPECT_EQ (map.getLearningParameter(), attack.getParameterIndex());
+    ASSERT_TRUE (pumpUntil ([&] { return popupOver (knob) != nullptr && popupOver (knob)->getText().contains ("move a controller"); }))
+        << "a learn in progress shows on the knob";
+
+    send (64, 127); // sustain is never learnt
+    send (21, 127);
+    ASSERT_TRUE (pumpUntil ([&] { return attack.getValue() == 1.0f; })) << "the learnt controller moved the parameter";
+    EXPECT_EQ (map.getSource (attack.getParameterIndex()), 21);
+    ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() == knob.getMaximum(); })) << "and the knob";
+
+    send (21, 0);
+    EXPECT_FLOAT_EQ (harness.raw ("attackEnvAmp"), attack.convertFrom0to1 (0.0f)) << "the sound follows in the block";
+    ASSERT_TRUE (pumpUntil ([&] { return attack.getValue() == 0.0f; }));
+
+    rightClick (knob);
+    chooseMenuItem (4); // "Forget CC 21"
+    EXPECT_EQ (map.getSource (attack.getParameterIndex()), -1);
+    send (21, 127);
+    pump (50);
+    EXPECT_EQ (attack.getValue(), 0.0f);
+
+    // Escape cancels a learn in progress.
+    rightClick (knob);
+    chooseMenuItem (3);
+    ASSERT_EQ (map.getLearningParameter(), attack.getParameterIndex());
+    pump (50);
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey), knob.getTopLevelComponent());
+    EXPECT_EQ (map.getLearningParameter(), -1);
+}
