@@ -26,7 +26,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     pluginParameters.bindRawValues();
 
     synth.clearSounds();
-    synth.addSound (new SynthSound());
+    synth.addSound (new SynthSound (&audioTuningKeys));
 
     effectMatrix.assign (numEffectNodes, std::vector<int> (numEffectNodes, 0));
     effectCounts.assign (numEffectNodes, EffectCount {});
@@ -98,7 +98,7 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys);
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
         voices.add (voice.release());
@@ -129,6 +129,7 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     numProcessChannels = nc;
 
     reloadRoutingIfChanged();
+    tuning.takeLatest (audioTuningKeys);
 
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     buffer.clear();
@@ -370,6 +371,7 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree program (currentProgramTag);
     program.setProperty ("number", getCurrentProgram(), nullptr);
     state.appendChild (program, nullptr);
+    tuning.writeState (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -388,6 +390,7 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
         program = stored->getIntAttribute ("number");
         xml->removeChildElement (stored, true);
     }
+    tuning.restoreState (*xml);
 
     // Replacing the tree already moves parameters one by one; the audio thread takes the restored
     // routing only once all of it is written.
