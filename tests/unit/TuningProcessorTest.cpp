@@ -21,12 +21,13 @@ juce::String equalSteps (int steps)
 // play degrees 0 and 1 of the scale; 61 and every other odd key stays silent.
 const juce::String everyOtherKey = "2\n0\n127\n60\n60\n261.6256\n1\n0\nx\n";
 
-// Holds `note` for 0.6 s and returns channel 0.
-std::vector<float> play (ProcessorHarness& harness, int note)
+// Holds the notes for 0.6 s and returns channel 0.
+std::vector<float> play (ProcessorHarness& harness, std::initializer_list<int> notes)
 {
     std::vector<float> samples;
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    for (const auto note : notes)
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
     for (int block = 0; block < (int) (0.6 * rate) / harness.blockSize; ++block)
     {
         const auto out = harness.render (harness.blockSize, block == 0 ? midi : juce::MidiBuffer());
@@ -68,7 +69,7 @@ TEST (TuningProcessor, NotesSoundAtTheTunedPitchAndUnmappedKeysStaySilent)
     {
         ProcessorHarness harness (rate);
         ASSERT_EQ (harness.processor.tuning.load (c.scale, c.map), "") << c.name;
-        const auto samples = play (harness, c.note);
+        const auto samples = play (harness, { c.note });
 
         if (c.hz > 0.0)
         {
@@ -84,17 +85,19 @@ TEST (TuningProcessor, NotesSoundAtTheTunedPitchAndUnmappedKeysStaySilent)
 
 TEST (TuningProcessor, TwelveEqualStepsAndTheStandardTuningSoundToTheBitAsWithoutATuning)
 {
+    // Notes across the keyboard, so that any change in how a pitch is computed shows.
+    const auto chord = { 26, 40, 47, 64, 71, 93 };
     ProcessorHarness untouched (rate);
-    const auto reference = play (untouched, 64);
+    const auto reference = play (untouched, chord);
 
     ProcessorHarness twelve (rate);
     ASSERT_EQ (twelve.processor.tuning.load (equalSteps (12), {}), "");
-    EXPECT_EQ (play (twelve, 64), reference);
+    EXPECT_EQ (play (twelve, chord), reference);
 
     ProcessorHarness reset (rate);
     ASSERT_EQ (reset.processor.tuning.load (equalSteps (19), {}), "");
     reset.processor.tuning.resetToStandard();
-    EXPECT_EQ (play (reset, 64), reference);
+    EXPECT_EQ (play (reset, chord), reference);
 }
 
 TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStandard)
@@ -109,7 +112,7 @@ TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStan
     const auto tuning = restored.processor.tuning.current();
     EXPECT_EQ (tuning.getScaleText(), equalSteps (19));
     EXPECT_EQ (tuning.getMapText(), everyOtherKey);
-    EXPECT_NEAR (pitchOf (play (restored, 62)), 261.6256 * std::pow (2.0, 1.0 / 19.0), 0.5);
+    EXPECT_NEAR (pitchOf (play (restored, { 62 })), 261.6256 * std::pow (2.0, 1.0 / 19.0), 0.5);
     EXPECT_FALSE (restored.processor.valueTreeState.state.getChildWithName (InstanceTuning::stateTag).isValid())
         << "the live tree holds no tuning";
 
