@@ -1,5 +1,7 @@
 #include "tuning/TuningFileText.h"
 
+#include "core/Utf8Repair.h"
+
 #include <cmath>
 
 namespace TuningFileText
@@ -107,6 +109,19 @@ juce::String readFile (const juce::File& file)
 
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes, maximumBytes + 1);
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return textFromBytes (bytes.getData(), bytes.getSize());
+}
+
+juce::String textFromBytes (const void* data, size_t size)
+{
+    auto bytes = static_cast<const unsigned char*> (data);
+    if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    const auto repaired = Utf8Repair::repair (bytes, size);
+    return juce::String::fromUTF8 (repaired.data(), (int) repaired.size());
 }
 } // namespace TuningFileText

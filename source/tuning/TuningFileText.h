@@ -48,4 +48,8 @@ namespace TuningFileText
 // The text of a scale or map file, read no further than one byte past the size limit, so a huge
 // file is refused by the reader (naming the line) without being read whole.
 juce::String readFile (const juce::File& file);
+
+// A file's bytes as text. JUCE's strings trust their UTF-8 (a broken sequence makes them read past
+// their end), and a file can hold anything: broken sequences become U+FFFD first.
+juce::String textFromBytes (const void* data, size_t size);
 } // namespace TuningFileText

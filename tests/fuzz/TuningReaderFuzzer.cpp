@@ -4,6 +4,7 @@
 
 #include "FuzzSeeds.h"
 #include "tuning/Tuning.h"
+#include "tuning/TuningFileText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size));
     const auto scaleSize = zero != nullptr ? (std::size_t) (zero - bytes) : size;
 
-    const auto scale = juce::String::fromUTF8 (bytes, (int) scaleSize);
-    const auto map = zero != nullptr ? juce::String::fromUTF8 (zero + 1, (int) (size - scaleSize - 1)) : juce::String();
+    // As the editor and the renderer read files.
+    const auto scale = TuningFileText::textFromBytes (bytes, scaleSize);
+    const auto map = zero != nullptr ? TuningFileText::textFromBytes (zero + 1, size - scaleSize - 1) : juce::String();
 
     const auto built = Tuning::fromTexts (scale, map);
     if (! built.tuning.has_value())

@@ -1,5 +1,6 @@
 #include "tuning/InstanceTuning.h"
 #include "tuning/Tuning.h"
+#include "tuning/TuningFileText.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,21 @@ TEST (TuningReader, ANewScaleKeepsTheMapAndANewMapKeepsTheScale)
     instance.resetToStandard();
     EXPECT_TRUE (instance.current().isStandard());
     EXPECT_EQ (instance.current().getScaleText(), "");
+}
+
+// Files can hold anything; JUCE's strings read past their end on broken UTF-8 (the fuzzer found
+// it in a scale's text), so a file's broken sequences become U+FFFD before any string holds them.
+TEST (TuningReader, FilesWithBrokenUtf8AreReadAsRepairedText)
+{
+    const auto file = juce::File::createTempFile (".scl");
+    const unsigned char bytes[] = { 0xef, 0xbb, 0xbf, 'P', 0xff, 0xc3, '\n', '1', '\n', '2', '/', '1', ' ', 0xe2, 0x82, '\n' };
+    ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes)));
+
+    const auto text = TuningFileText::readFile (file);
+    file.deleteFile();
+    EXPECT_TRUE (text.startsWith (juce::String::fromUTF8 ("P\xef\xbf\xbd"))) << text;
+
+    const auto tuning = build (text);
+    EXPECT_TRUE (tuning.getDescription().startsWithChar ('P'));
+    EXPECT_NEAR (tuning.frequencyOf (70), 880.0, 1e-9); // one note a period of 2/1: every key an octave
 }
