@@ -26,7 +26,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     pluginParameters.bindRawValues();
 
     synth.clearSounds();
-    synth.addSound (new SynthSound());
+    synth.addSound (new SynthSound (&audioTuningKeys));
 
     effectMatrix.assign (numEffectNodes, std::vector<int> (numEffectNodes, 0));
     effectCounts.assign (numEffectNodes, EffectCount {});
@@ -99,7 +99,7 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys);
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
         voices.add (voice.release());
@@ -130,6 +130,7 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     numProcessChannels = nc;
 
     reloadRoutingIfChanged();
+    tuning.takeLatest (audioTuningKeys);
 
     controllerMap.handleMidi (midi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
@@ -372,6 +373,7 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree program (currentProgramTag);
     program.setProperty ("number", getCurrentProgram(), nullptr);
     state.appendChild (program, nullptr);
+    tuning.writeState (state);
 
     state.removeChild (state.getChildWithName (ControllerMap::stateTag), nullptr);
     state.appendChild (controllerMap.toState(), nullptr);
@@ -393,6 +395,7 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
         program = stored->getIntAttribute ("number");
         xml->removeChildElement (stored, true);
     }
+    tuning.restoreState (*xml);
 
     // A state saved before it carried the controller mappings keeps the instance's own.
     if (auto* stored = xml->getChildByName (ControllerMap::stateTag))

@@ -26,6 +26,7 @@
 #include "presets/PresetStore.h"
 #include "presets/ProgramTableExport.h"
 #include "presets/QuorlSynthProgram.h"
+#include "tuning/InstanceTuning.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -182,6 +183,9 @@ public:
     // Hardware controllers mapped to parameters, and MIDI program changes.
     ControllerMap& getControllerMap() noexcept { return controllerMap; }
 
+    // The instance's scale and keyboard map; saved with the host state, not with programs.
+    InstanceTuning tuning;
+
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
 
@@ -245,6 +249,7 @@ private:
     RoutingChangeSequence routingChanges;
 
     LockableSynthesiser synth;
+    TuningKeys audioTuningKeys = TuningKeys::standardKeys(); // the audio thread's copy, read by the voices
     WaveTableList waveTables; // shared read-only by every voice
 
     // The ten effects, one per node of the network.

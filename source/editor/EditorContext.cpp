@@ -1,7 +1,9 @@
 #include "editor/EditorContext.h"
 
 #include "core/PluginProcessor.h"
+#include "editor/windows/EditorSettings.h"
 #include "parameters/RoutingParameters.h"
+#include "tuning/TuningFileText.h"
 
 #include <algorithm>
 
@@ -141,3 +143,44 @@ void EditorContext::runOnStateTree (const std::function<void (juce::ValueTree&)>
     processor.accessStateTree (access);
 }
 void EditorContext::storeColours() { processor.setAllEColorValue(); }
+
+//==================================================================================================
+namespace
+{
+// The file's text for `load`, or a message when there is none to read.
+juce::String loadTuningFile (const juce::File& file, const std::function<juce::String (const juce::String&)>& load)
+{
+    const auto text = TuningFileText::readFile (file);
+    if (text.isEmpty())
+        return file.getFileName() + ": the file is missing, unreadable or empty";
+    return load (text);
+}
+} // namespace
+
+juce::String EditorContext::loadTuningScale (const juce::File& file)
+{
+    return loadTuningFile (file, [this] (const juce::String& text) { return processor.tuning.loadScale (text); });
+}
+
+juce::String EditorContext::loadTuningKeyboardMap (const juce::File& file)
+{
+    return loadTuningFile (file, [this] (const juce::String& text) { return processor.tuning.loadKeyboardMap (text); });
+}
+
+void EditorContext::useStandardTuning() { processor.tuning.resetToStandard(); }
+bool EditorContext::isStandardTuning() const { return processor.tuning.current().isStandard(); }
+juce::String EditorContext::getTuningDescription() const { return processor.tuning.current().getDescription(); }
+juce::ChangeBroadcaster& EditorContext::getTuningChangeBroadcaster() { return processor.tuning.getChangeBroadcaster(); }
+
+juce::File EditorContext::getLastTuningFolder()
+{
+    const auto path = accessStateTree ([] (juce::ValueTree& state) { return EditorSettings::readTuningFolder (state); });
+    if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+        return juce::File (path);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+void EditorContext::setLastTuningFolder (const juce::File& folder)
+{
+    accessStateTree ([&folder] (juce::ValueTree& state) { EditorSettings::writeTuningFolder (state, folder.getFullPathName()); });
+}

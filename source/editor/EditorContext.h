@@ -94,6 +94,19 @@ public:
     DisplayFeeds& getDisplayFeeds();
 
     //==============================================================================================
+    // The instance's tuning. Each load returns "" or a message naming the file's line; on a
+    // message the tuning stays as it was.
+    juce::String loadTuningScale (const juce::File& sclFile);
+    juce::String loadTuningKeyboardMap (const juce::File& kbmFile);
+    void useStandardTuning();
+    bool isStandardTuning() const;
+    juce::String getTuningDescription() const; // the scale's description line
+    juce::ChangeBroadcaster& getTuningChangeBroadcaster();
+    // The folder the last tuning file came from (kept in the state tree), or the home folder.
+    juce::File getLastTuningFolder();
+    void setLastTuningFolder (const juce::File& folder);
+
+    //==============================================================================================
     juce::ChangeBroadcaster& getProgramChangeBroadcaster();
     juce::MidiKeyboardState& getKeyboardState();
 

@@ -18,11 +18,12 @@ VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const 
 }
 } // namespace
 
-SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index)
+SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index, const TuningKeys* keys)
     : oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
                     { tables, WaveTableList::tableLength, getSampleRate() } },
       parameters (pluginParameters),
-      voiceIndex (index)
+      voiceIndex (index),
+      tuningKeys (keys)
 {
     glide.setCurrentAndTargetValue (0.0f);
 
@@ -102,7 +103,10 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 {
     noteNumber = midiNoteNumber;
     velocity = noteVelocity;
-    noteFrequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    if (tuningKeys == nullptr || tuningKeys->standard)
+        noteFrequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    else
+        noteFrequency = tuningKeys->frequencies[(size_t) juce::jlimit (0, TuningKeys::numKeys - 1, midiNoteNumber)];
     bentFrequency = noteFrequency * pitchBendFactor (currentPitchWheelPosition);
 
     planGlide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/PluginParameters.h"
+#include "tuning/TuningKeys.h"
 #include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
 #include "voice/VoiceLfo.h"
@@ -20,7 +21,10 @@ public:
 
     enum LfoRole { ampLfo = 0, filterLfo, pitchLfo, syncLfo, numLfoRoles };
 
-    SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int voiceIndex);
+    // `tuningKeys` (owned by the audio thread) gives each key's frequency; without it, or while it
+    // holds the standard tuning, notes follow the twelve-tone formula.
+    SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int voiceIndex,
+                const TuningKeys* tuningKeys = nullptr);
 
     // Called by the processor after addVoice, before the voice first renders.
     void prepare_to_play (double sampleRate, int samplesPerBlock);
@@ -141,6 +145,7 @@ private:
     MyLfo lfos[numPaths][numLfoRoles];
     PathSources sources[numPaths];
     const int voiceIndex = 0;
+    const TuningKeys* const tuningKeys = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "helpers/SignalAnalysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -81,6 +82,26 @@ juce::File writeTempoMapFixture (const juce::File& folder)
     return path;
 }
 
+// One note held for two seconds.
+juce::File writeSingleNoteFixture (const juce::File& folder, int note)
+{
+    juce::MidiMessageSequence notes;
+    notes.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    notes.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+    notes.addEvent (juce::MidiMessage::noteOff (1, note), 4 * 480);
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (notes);
+
+    const auto path = folder.getChildFile ("note.mid");
+    juce::FileOutputStream out (path);
+    out.setPosition (0);
+    out.truncate();
+    file.writeTo (out, 0);
+    return path;
+}
+
 struct RenderTool : public ::testing::Test
 {
     void SetUp() override { folder.createDirectory(); }
@@ -96,7 +117,8 @@ TEST_F (RenderTool, HelpDescribesTheOptions)
 {
     const auto result = runRenderer ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
-    for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--seconds", "--sample-rate", "--block-size", "--tail" })
+    for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--scl", "--kbm", "--seconds", "--sample-rate",
+                                "--block-size", "--tail" })
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 
@@ -262,4 +284,53 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
 
     // Nothing half-written is left behind, hidden or not.
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1); // notes.mid only
+}
+
+// "--scl" and "--kbm" tune the notes through either bundle; a bad file stops the render with a
+// message naming its line, and nothing is written.
+TEST_P (RenderToolFormat, ScaleAndKeyboardMapOptionsTuneTheNotes)
+{
+    juce::String scale = "19 equal steps\n19\n";
+    for (int step = 1; step <= 19; ++step)
+        scale << juce::String (1200.0 * step / 19, 6) << "\n";
+    const auto scl = folder.getChildFile ("19.scl");
+    const auto kbm = folder.getChildFile ("c.kbm");
+    const auto bad = folder.getChildFile ("bad.scl");
+    ASSERT_TRUE (scl.replaceWithText (scale));
+    ASSERT_TRUE (kbm.replaceWithText ("! middle C at 261.6256 Hz\n0\n0\n127\n60\n60\n261.6256\n0\n"));
+    ASSERT_TRUE (bad.replaceWithText ("bad\n2\n3/2\n0/1\n"));
+    const auto midi = writeSingleNoteFixture (folder, 72);
+
+    struct Case
+    {
+        juce::StringArray tuning;
+        double hz;
+    };
+    const Case cases[] = {
+        { { "--scl", scl.getFullPathName() }, 440.0 * std::pow (2.0, 3.0 / 19.0) },
+        { { "--scl", scl.getFullPathName(), "--kbm", kbm.getFullPathName() }, 261.6256 * std::pow (2.0, 12.0 / 19.0) },
+        { { "--kbm", kbm.getFullPathName() }, 2 * 261.6256 },
+    };
+
+    const auto out = folder.getChildFile ("tuned.wav");
+    for (const auto& c : cases)
+    {
+        juce::StringArray arguments { "--plugin", hosted::bundle (GetParam()).getFullPathName(), "--midi", midi.getFullPathName(),
+                                      "--out", out.getFullPathName(), "--tail", "0" };
+        arguments.addArray (c.tuning);
+        const auto result = runRenderer (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto wav = readWav (out);
+        std::vector<float> samples (wav.audio.getReadPointer (0), wav.audio.getReadPointer (0) + wav.audio.getNumSamples());
+        const auto pitch = analysis::estimateFrequency (analysis::slice (samples, wav.sampleRate, 0.5, 1.5), wav.sampleRate);
+        EXPECT_NEAR (pitch, c.hz, c.hz * 2e-3) << c.tuning.joinIntoString (" ");
+    }
+
+    ASSERT_TRUE (out.deleteFile());
+    const auto refused = runRenderer ({ "--plugin", hosted::bundle (GetParam()).getFullPathName(), "--midi", midi.getFullPathName(),
+                                        "--out", out.getFullPathName(), "--scl", bad.getFullPathName() });
+    EXPECT_NE (refused.exitCode, 0);
+    EXPECT_TRUE (refused.output.contains ("Scale, line 4")) << refused.output;
+    EXPECT_FALSE (out.exists());
 }

@@ -27,6 +27,9 @@ juce::String usageText()
            "  --program N         program N of the plug-in's list; 0 is \"Init\" (default 0)\n"
            "  --midi FILE.mid     a Standard MIDI File (type 0 or 1) to play; without it a\n"
            "                      built-in demo phrase plays\n"
+           "  --scl FILE.scl      play in this Scala scale instead of twelve-tone equal\n"
+           "                      temperament\n"
+           "  --kbm FILE.kbm      with this Scala keyboard map (works with or without --scl)\n"
            "  --seconds S         length before the tail (default: the length of the music)\n"
            "  --sample-rate R     sample rate in Hz (default 48000)\n"
            "  --block-size B      samples per processing block (default 512)\n"
@@ -93,6 +96,14 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
         else if (name == "--midi")
         {
             options.midiFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (name == "--scl")
+        {
+            options.scaleFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (name == "--kbm")
+        {
+            options.mapFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
         else if (name == "--program")
         {

@@ -11,6 +11,8 @@ struct RenderOptions
     juce::File plugin;
     int program = 0;
     juce::File midiFile;
+    juce::File scaleFile;   // --scl: a Scala scale to play in
+    juce::File mapFile;     // --kbm: its keyboard map
     std::optional<double> seconds;
     double sampleRate = 48000.0;
     int blockSize = 512;

@@ -4,6 +4,9 @@
 #include "CommandLine.h"
 #include "DemoPhrase.h"
 #include "hosting/IsolatedLv2Format.h"
+#include "hosting/PluginOwnState.h"
+#include "tuning/Tuning.h"
+#include "tuning/TuningFileText.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -192,6 +195,45 @@ juce::String decibels (double gain)
     return gain > 0.0 ? juce::String (juce::Decibels::gainToDecibels (gain, -200.0), 1) + " dBFS" : "silent";
 }
 
+juce::String readTuningFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+    if (! file.existsAsFile())
+        throw RenderError { "tuning file not found: " + file.getFullPathName() };
+
+    const auto text = TuningFileText::readFile (file);
+    if (text.isEmpty())
+        throw RenderError { "cannot read the tuning file " + file.getFullPathName() + " (or it is empty)" };
+    return text;
+}
+
+// The plug-in keeps its tuning in its host state, as a "Tuning" child holding the files' text;
+// the files are checked here first, so a bad one stops the render with the plug-in's own message.
+void applyTuning (juce::AudioPluginInstance& plugin, const RenderOptions& options)
+{
+    const auto scaleText = readTuningFile (options.scaleFile);
+    const auto mapText = readTuningFile (options.mapFile);
+    if (scaleText.isEmpty() && mapText.isEmpty())
+        return;
+
+    if (const auto built = Tuning::fromTexts (scaleText, mapText); ! built.tuning.has_value())
+        throw RenderError { "cannot use the tuning: " + built.error };
+
+    auto xml = PluginOwnState::read (plugin);
+    if (xml == nullptr)
+        throw RenderError { "the plug-in's state cannot be read, so the tuning cannot be set" };
+
+    while (auto* old = xml->getChildByName ("Tuning"))
+        xml->removeChildElement (old, true);
+    auto* tuning = xml->createNewChildElement ("Tuning");
+    tuning->setAttribute ("scale", scaleText);
+    tuning->setAttribute ("keyboardMap", mapText);
+
+    if (! PluginOwnState::write (plugin, *xml))
+        throw RenderError { "the plug-in's state cannot be written, so the tuning cannot be set" };
+}
+
 int render (const RenderOptions& options)
 {
     const auto folder = options.output.getParentDirectory();
@@ -222,6 +264,7 @@ int render (const RenderOptions& options)
     // than the program (and an LV2 host rebuilds the plug-in from its state when preparing).
     if (numPrograms > 0)
         plugin->setCurrentProgram (programIndex);
+    applyTuning (*plugin, options);
 
     OfflinePlayHead playHead;
     playHead.tempo = music.tempo;

@@ -113,4 +113,15 @@ void writeColours (juce::ValueTree& state, juce::Colour mainColour, juce::Colour
     node.setProperty (colourMainB, (int) mainColour.getBlue(), nullptr);
     node.setProperty (tintLevel, tint.getRed() / 255.0, nullptr);
 }
+
+juce::String readTuningFolder (juce::ValueTree& state)
+{
+    const auto value = state.getChildWithName (tuningFolderNode).getProperty (path);
+    return value.isString() ? value.toString() : juce::String();
+}
+
+void writeTuningFolder (juce::ValueTree& state, const juce::String& folderPath)
+{
+    getOrCreateNode (state, tuningFolderNode).setProperty (path, folderPath, nullptr);
+}
 } // namespace EditorSettings

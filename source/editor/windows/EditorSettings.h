@@ -10,6 +10,8 @@ namespace EditorSettings
 {
 inline const juce::Identifier mainWindowNode { "lastSizeMainWindow" };
 inline const juce::Identifier effectWindowNode { "lastSizeEffectWindow" };
+inline const juce::Identifier tuningFolderNode { "lastTuningFolder" };
+inline const juce::Identifier path { "path" };
 inline const juce::Identifier width { "width" };
 inline const juce::Identifier height { "height" };
 inline const juce::Identifier colourMainR { "colourMainR" };
@@ -51,4 +53,7 @@ juce::Colour readTint (juce::ValueTree& state);
 
 // Stores red, green and blue of the main colour (not its alpha) and the tint's grey level.
 void writeColours (juce::ValueTree& state, juce::Colour mainColour, juce::Colour tint);
+// The folder the last scale or keyboard map was loaded from ("" when none is stored).
+juce::String readTuningFolder (juce::ValueTree& state);
+void writeTuningFolder (juce::ValueTree& state, const juce::String& folderPath);
 } // namespace EditorSettings

@@ -17,6 +17,7 @@ constexpr float topBarHeight = 30.0f;
 constexpr float donateWidth = 80.0f;
 constexpr int tintStripWidth = 150;
 constexpr int colourButtonWidth = 120;
+constexpr float tuningBarWidth = 200.0f;
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
 constexpr float baseKnobWidth = 45.0f;
@@ -122,6 +123,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     selectColourButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
     selectColourButton.onClick = [this] { showColourSelector(); };
     addPanel (selectColourButton, "selectColourButton");
+    addPanel (tuningBar, "tuningBar");
 
     algorithms = std::make_unique<SliderGroup> (context, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
@@ -223,7 +225,7 @@ void QuorlSynthAudioProcessorEditor::resized()
         return h;
     };
 
-    // Top bar: link, title, colour button, tint strip.
+    // Top bar: link, title, tuning, colour button, tint strip.
     const auto T = band ((int) (topBarHeight * r));
     const auto linkWidth = juce::jmin (W, (int) (donateWidth * r));
     donateLink.setBounds (0, 0, linkWidth, T);
@@ -234,7 +236,10 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto barItemHeight = juce::jmax (T, 2 * topBarInset) - 2 * topBarInset;
     colourPanel.setBounds (W - p + 2, topBarInset, juce::jmax (p, topBarInset) - topBarInset, barItemHeight);
     selectColourButton.setBounds (W - p - s + 2, topBarInset, juce::jmax (s, topBarInset) - topBarInset, barItemHeight);
-    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - linkWidth), T);
+    rest -= s;
+    const auto t = juce::jmin (rest, (int) (tuningBarWidth * r));
+    tuningBar.setBounds (W - p - s - t + 2, topBarInset, juce::jmax (t, topBarInset) - topBarInset, barItemHeight);
+    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - t - linkWidth), T);
 
     // Oscillator row 0, the display views under it, oscillator row 1.
     const auto h0 = band (rowH);

@@ -6,6 +6,7 @@
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOTabbedComponent.h"
+#include "editor/panels/TuningBar.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
 #include "editor/views/SimpleVueMeter.h"
@@ -24,7 +25,7 @@ class QuorlSynthAudioProcessor;
 
 // The synthesizer page: two oscillator rows of section panels with a row of display views between
 // them, a bottom strip (algorithms, spectrum, oscilloscope, meter, presets), the on-screen keyboard
-// and a top bar with the title, the colour choice, the tint strip and the "Donate" link. Its size
+// and a top bar with the title, the tuning, the colour choice, the tint strip and the "Donate" link. Its size
 // and colours live in the processor's state tree so that they travel with the host project.
 class QuorlSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Slider::Listener,
@@ -106,6 +107,7 @@ private:
     juce::Label titleLabel;
     ColourPanel colourPanel { context, this };
     juce::TextButton selectColourButton { "Select Colour" };
+    TuningBar tuningBar { context };
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;
     std::unique_ptr<ControlPanel> presetControlPanel;

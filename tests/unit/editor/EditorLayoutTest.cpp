@@ -30,7 +30,8 @@ struct LayoutCase
 const std::vector<LayoutCase> layoutCases {
     { 1150, 600, {
         { "donateLink", { 0, 0, 80, 30 } },
-        { "titleLabel", { 80, 0, 800, 30 } },
+        { "titleLabel", { 80, 0, 600, 30 } },
+        { "tuningBar", { 682, 4, 196, 22 } },
         { "selectColourButton", { 882, 4, 116, 22 } },
         { "colourPanel", { 1002, 4, 146, 22 } },
         { "oscillator1", { 0, 30, 225, 117 } },
@@ -58,7 +59,8 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 920, 480, {
         { "donateLink", { 0, 0, 64, 24 } },
-        { "titleLabel", { 64, 0, 586, 24 } },
+        { "titleLabel", { 64, 0, 426, 24 } },
+        { "tuningBar", { 492, 4, 156, 16 } },
         { "selectColourButton", { 652, 4, 116, 16 } },
         { "colourPanel", { 772, 4, 146, 16 } },
         { "oscillator1", { 0, 24, 180, 93 } },
@@ -83,7 +85,8 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 1000, 522, {
         { "donateLink", { 0, 0, 69, 26 } },
-        { "titleLabel", { 69, 0, 661, 26 } },
+        { "titleLabel", { 69, 0, 488, 26 } },
+        { "tuningBar", { 559, 4, 169, 18 } },
         { "selectColourButton", { 732, 4, 116, 18 } },
         { "colourPanel", { 852, 4, 146, 18 } },
         { "oscillator1", { 0, 26, 195, 101 } },

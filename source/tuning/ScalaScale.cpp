@@ -1,0 +1,116 @@
+#include "tuning/ScalaScale.h"
+
+#include "tuning/TuningFileText.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::String fileKind ("Scale");
+
+juce::String problem (int line, const juce::String& message) { return TuningFileText::problem (fileKind, line, message); }
+
+ScalaScale::Reading failure (int line, const juce::String& message) { return { std::nullopt, problem (line, message) }; }
+
+// A pitch in cents, or the reason the word is none.
+struct Pitch
+{
+    double cents = 0.0;
+    juce::String error;
+};
+
+Pitch readPitch (const juce::String& word)
+{
+    if (word.isEmpty())
+        return { 0.0, "a pitch is missing" };
+
+    if (word.containsChar ('.'))
+    {
+        if (const auto cents = TuningFileText::parseDecimal (word))
+            return { *cents, {} };
+        return { 0.0, "\"" + word + "\" is not a number of cents" };
+    }
+
+    const auto slash = word.indexOfChar ('/');
+    const auto numerator = TuningFileText::parseWholeNumber (slash < 0 ? word : word.substring (0, slash));
+    const auto denominator = slash < 0 ? std::optional<long long> (1) : TuningFileText::parseWholeNumber (word.substring (slash + 1));
+
+    if (! numerator.has_value() || ! denominator.has_value())
+        return { 0.0, "\"" + word + "\" is not a pitch (cents hold a \".\", ratios are n/d or a whole number)" };
+
+    if (*numerator <= 0 || *denominator <= 0)
+        return { 0.0, "the ratio " + word + " is 0 or below (or has no denominator)" };
+
+    return { 1200.0 * std::log2 ((double) *numerator / (double) *denominator), {} };
+}
+} // namespace
+
+double ScalaScale::centsOfDegree (long long degree) const noexcept
+{
+    const auto n = (long long) cents.size();
+    const auto period = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
+    const auto step = degree - period * n;
+    return (double) period * periodCents() + (step == 0 ? 0.0 : cents[(size_t) (step - 1)]);
+}
+
+ScalaScale::Reading ScalaScale::read (const juce::String& text)
+{
+    const auto file = TuningFileText::read (text, fileKind);
+    if (file.error.isNotEmpty())
+        return { std::nullopt, file.error };
+
+    const auto& lines = file.lines;
+    if (lines.empty())
+        return failure (juce::jmax (1, file.lastLineNumber), "the description line is missing");
+
+    ScalaScale scale;
+    scale.description = lines.front().text.trim();
+
+    // The description may be blank; no line after it may be.
+    std::vector<TuningFileText::Line> values;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].text.trim().isNotEmpty())
+            values.push_back (lines[i]);
+
+    if (values.empty())
+        return failure (file.lastLineNumber + 1, "the note count is missing");
+
+    const auto& countLine = values.front();
+    const auto count = TuningFileText::parseWholeNumber (TuningFileText::firstWord (countLine.text));
+    if (! count.has_value())
+        return failure (countLine.number, "\"" + TuningFileText::firstWord (countLine.text) + "\" is not a note count");
+    if (*count <= 0)
+        return failure (countLine.number, "the scale has no notes");
+    if (*count > TuningFileText::maximumEntries)
+        return failure (countLine.number, "more than " + juce::String (TuningFileText::maximumEntries) + " notes");
+
+    const auto listed = (long long) values.size() - 1;
+    if (listed < *count)
+        return failure (countLine.number, "the count says " + juce::String (*count) + " notes but " + juce::String (listed)
+                                              + " are listed");
+    if (listed > *count)
+        return failure (values[(size_t) *count + 1].number,
+                        "a pitch beyond the " + juce::String (*count) + " the count line gives");
+
+    for (size_t i = 1; i < values.size(); ++i)
+    {
+        const auto pitch = readPitch (TuningFileText::firstWord (values[i].text));
+        if (pitch.error.isNotEmpty())
+            return failure (values[i].number, pitch.error);
+        scale.cents.push_back (pitch.cents);
+    }
+
+    if (! (scale.periodCents() > 0.0))
+        return failure (values.back().number, "the last pitch is the period and must lie above the unison");
+
+    return { std::move (scale), {} };
+}
+
+ScalaScale ScalaScale::twelveToneEqual()
+{
+    ScalaScale scale;
+    scale.description = "12-tone equal temperament";
+    for (int step = 1; step <= 12; ++step)
+        scale.cents.push_back (100.0 * step);
+    return scale;
+}
