@@ -83,6 +83,18 @@ void click (const juce::Component& target, juce::ModifierKeys modifiers, std::op
     juce::ModifierKeys::currentModifiers = {};
 }
 
+bool key (const juce::Component& target, const juce::KeyPress& press)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    juce::ModifierKeys::currentModifiers = press.getModifiers();
+    const auto used = peer->handleKeyPress (press);
+    juce::ModifierKeys::currentModifiers = {};
+    return used;
+}
+
 void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers)
 {
     const auto centre = target.getLocalBounds().getCentre();
