@@ -223,6 +223,7 @@ TEST_F (UndoRedo, ANewEditAfterAnUndoDropsWhatCouldBeRedone)
     window->dragUp (decay, 40);
     const auto afterNewEdit = values();
     EXPECT_FALSE (processor().playerEdits.canRedo());
+    EXPECT_EQ (processor().playerEdits.getNumUndoSteps(), 1u) << "the undone edit is still in the history";
     key (editor(), redoKey);
     EXPECT_EQ (values(), afterNewEdit) << "a redo after a new edit brought back the dropped one";
 }
