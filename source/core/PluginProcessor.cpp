@@ -463,11 +463,7 @@ void QuorlSynthAudioProcessor::writeEditValues (const PlayerEdits::Values& value
             routingChanged = true;
         }
         else if (auto* parameter = parameters[index])
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (value);
-            parameter->endChangeGesture();
-        }
+            ParameterWrites::setNormalisedExactly (*parameter, value);
     }
 
     if (routingChanged)

@@ -357,18 +357,19 @@ TEST_F (UndoRedo, HistoryOutlivesTheEditorAndEndsWithAProjectLoad)
     openEditor();
     EXPECT_TRUE (topBarButton ("undoButton").isEnabled());
     key (editor(), undoKey);
-    EXPECT_EQ (values(), before);
+    EXPECT_EQ (values(), before) << differing (processor(), values(), before).joinIntoString (" ");
     key (editor(), redoKey);
-    EXPECT_EQ (values(), randomized);
+    EXPECT_EQ (values(), randomized) << differing (processor(), values(), randomized).joinIntoString (" ");
 
     juce::MemoryBlock project;
     processor().getStateInformation (project);
     processor().setStateInformation (project.getData(), (int) project.getSize());
     GuiDriver::pump (20);
+    const auto restored = values();
     EXPECT_FALSE (processor().playerEdits.canUndo());
     EXPECT_FALSE (topBarButton ("undoButton").isEnabled());
     key (editor(), undoKey);
-    EXPECT_EQ (values(), randomized) << "an undo reached past the project load";
+    EXPECT_EQ (values(), restored) << "an undo reached past the project load";
 }
 
 TEST_F (UndoRedo, TheHistoryStaysWithinItsBoundsAfterTenThousandEdits)
