@@ -378,7 +378,7 @@ TEST_F (UndoRedo, TheHistoryStaysWithinItsBoundsAfterTenThousandEdits)
     const auto limits = edits.getLimits();
     ASSERT_GE (limits.maxSteps, 100u);
 
-    // Ten thousand small edits, as many knob clicks would make, then full-sound ones.
+    // Ten thousand small edits, as many knob clicks would make.
     auto& a = parameter ("attackEnvAmp");
     auto& b = parameter ("decayEnvAmp");
     std::vector<float> attackHistory;
@@ -397,13 +397,24 @@ TEST_F (UndoRedo, TheHistoryStaysWithinItsBoundsAfterTenThousandEdits)
         ASSERT_TRUE (edits.undo());
     EXPECT_FALSE (edits.undo());
     EXPECT_EQ (a.getValue(), attackHistory[10000 - limits.maxSteps]);
+}
 
-    // Whole-sound steps fill the byte cap first; it holds, and still keeps at least 100 of them.
-    for (int i = 0; i < 400; ++i)
-        window->get().getContext().randomize();
-    EXPECT_LE (edits.getBytesUsed(), limits.maxBytes);
-    EXPECT_GE (edits.getNumUndoSteps(), 100u);
-    EXPECT_LT (edits.getNumUndoSteps(), 400u);
+TEST (EditHistory, TenThousandStepsOfAnySizeStayWithinBothLimits)
+{
+    // A knob turn, a "Randomize" of the synth's knobs, and a program that changes every parameter.
+    for (const size_t changesPerStep : { 1u, 73u, 478u })
+    {
+        SCOPED_TRACE (changesPerStep);
+        EditHistory history;
+        const auto& limits = history.getLimits();
+        for (int i = 0; i < 10000; ++i)
+            history.push (EditHistory::Step (changesPerStep, { i, 0.0f, 1.0f }));
+
+        EXPECT_LE (history.getNumUndoSteps(), limits.maxSteps);
+        EXPECT_LE (history.getBytesUsed(), limits.maxBytes);
+        EXPECT_GE (history.getNumUndoSteps(), 100u);
+        EXPECT_EQ (history.undo()->front().index, 9999) << "the newest step went";
+    }
 }
 
 TEST (EditHistory, KeepsTheNewestStepEvenWhenItAloneExceedsTheByteCap)
