@@ -211,6 +211,32 @@ TEST_F (UndoRedo, EachPlayerEditUndoesToExactlyTheValuesBeforeAndRedoesToThoseAf
     }
 }
 
+TEST_F (UndoRedo, EveryParameterComesBackExactlyAfterAWholeSoundStep)
+{
+    // Values in a parameter's own units do not always survive the trip to 0..1 and back; undo and
+    // redo must still land on exactly the values the audio thread read.
+    auto& edits = processor().playerEdits;
+    juce::Random random (26);
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto before = values();
+        {
+            const PlayerEdits::ScopedStep step (edits);
+            for (auto* p : processor().getParameters())
+            {
+                auto& ranged = *dynamic_cast<juce::RangedAudioParameter*> (p);
+                ParameterWrites::setPlainValue (ranged, ranged.convertFrom0to1 (random.nextFloat()));
+            }
+        }
+        const auto after = values();
+        ASSERT_TRUE (edits.undo());
+        EXPECT_EQ (values(), before) << differing (processor(), values(), before).joinIntoString (" ");
+        ASSERT_TRUE (edits.redo());
+        EXPECT_EQ (values(), after) << differing (processor(), values(), after).joinIntoString (" ");
+    }
+}
+
 TEST_F (UndoRedo, ANewEditAfterAnUndoDropsWhatCouldBeRedone)
 {
     auto& attack = group ("ampEnvelope1").getKnob (0);
