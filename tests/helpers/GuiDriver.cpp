@@ -83,18 +83,6 @@ void click (const juce::Component& target, juce::ModifierKeys modifiers, std::op
     juce::ModifierKeys::currentModifiers = {};
 }
 
-bool key (const juce::Component& target, const juce::KeyPress& press)
-{
-    auto* peer = target.getPeer();
-    if (peer == nullptr)
-        return false;
-
-    juce::ModifierKeys::currentModifiers = press.getModifiers();
-    const auto used = peer->handleKeyPress (press);
-    juce::ModifierKeys::currentModifiers = {};
-    return used;
-}
-
 void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modifiers)
 {
     const auto centre = target.getLocalBounds().getCentre();
@@ -116,6 +104,18 @@ std::vector<juce::Component*> findAll (juce::Component& parent, const std::funct
             found.push_back (below);
     }
     return found;
+}
+
+bool key (const juce::Component& target, const juce::KeyPress& press)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    juce::ModifierKeys::currentModifiers = press.getModifiers();
+    const auto used = peer->handleKeyPress (press);
+    juce::ModifierKeys::currentModifiers = {};
+    return used;
 }
 
 juce::TextButton* findTextButton (juce::Component& parent, const juce::String& text)
