@@ -1,5 +1,7 @@
 #include "core/PlayerEdits.h"
 
+#include <algorithm>
+
 namespace
 {
 bool onMessageThread() { return juce::MessageManager::existsAndIsCurrentThread(); }
