@@ -318,6 +318,7 @@ void QuorlSynthAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void QuorlSynthAudioProcessor::apply (const QuorlSynthProgram& program)
 {
+    const PlayerEdits::ScopedStep step (playerEdits);
     ProgramParameters::apply (program, valueTreeState, routingChanges);
     markRoutingDirty();
 
@@ -351,6 +352,7 @@ QuorlSynthProgram QuorlSynthAudioProcessor::captureCurrentProgram (const juce::S
 
 void QuorlSynthAudioProcessor::randomizeParam()
 {
+    const PlayerEdits::ScopedStep step (playerEdits);
     ParameterRandomizer::randomize (valueTreeState, randomizeFilter);
 }
 
@@ -418,6 +420,9 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
 
     if (program.has_value())
         programBank.restoreCurrentProgram (*program);
+
+    // A project load starts a new history: the steps before it edited another sound.
+    playerEdits.clear();
 }
 
 void QuorlSynthAudioProcessor::writeStoredValuesToParameters (const juce::XmlElement& restored)
@@ -445,6 +450,39 @@ void QuorlSynthAudioProcessor::writeStoredValuesToParameters (const juce::XmlEle
         const auto value = found != stored.end() ? found->second : ranged->convertFrom0to1 (ranged->getDefaultValue());
         ParameterWrites::setPlainValue (*ranged, value);
     }
+}
+
+void QuorlSynthAudioProcessor::writeEditValues (const PlayerEdits::Values& values)
+{
+    // Routing switches go through the whole-matrix change, so the audio thread never takes a
+    // routing that is half the old and half the new one; every other value is one host gesture.
+    std::vector<std::vector<int>> matrix (numEffectNodes, std::vector<int> (numEffectNodes, 0));
+    std::map<int, std::pair<int, int>> switchAt;
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            matrix[(size_t) s][(size_t) d] = routingValues.switches[s][d]->load() == 1.0f ? 1 : 0;
+            if (auto* parameter = valueTreeState.getParameter (RoutingParameters::switchId (s, d)))
+                switchAt[parameter->getParameterIndex()] = { s, d };
+        }
+    }
+
+    auto routingChanged = false;
+    const auto& parameters = getParameters();
+    for (const auto& [index, value] : values)
+    {
+        if (const auto found = switchAt.find (index); found != switchAt.end())
+        {
+            matrix[(size_t) found->second.first][(size_t) found->second.second] = value >= 0.5f ? 1 : 0;
+            routingChanged = true;
+        }
+        else if (auto* parameter = parameters[index])
+            ParameterWrites::setNormalisedExactly (*parameter, value);
+    }
+
+    if (routingChanged)
+        seyEffectmatrixProcessor (matrix);
 }
 
 //==================================================================================================

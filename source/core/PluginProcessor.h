@@ -3,6 +3,7 @@
 #include "core/ControllerMap.h"
 #include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
+#include "core/PlayerEdits.h"
 #include "core/RoutingChangeSequence.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
@@ -151,6 +152,10 @@ public:
     juce::MidiKeyboardState keyboardState;
     juce::ChangeBroadcaster programChangeBroadcaster;
 
+    // The player's edits, for undo and redo. It lives here rather than in the editor so that it
+    // survives closing and reopening the editor; a state restore clears it.
+    PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); } };
+
     //==============================================================================================
     // Programs and banks: the programs of the loaded bank and every workflow on them. Hosts switch
     // and ask for programs from threads of their own; everything else runs on the message thread.
@@ -211,6 +216,7 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     void writeStoredValuesToParameters (const juce::XmlElement& restored);
+    void writeEditValues (const PlayerEdits::Values& values);
     void prepareEffects (const juce::dsp::ProcessSpec& spec);
     void reloadRoutingIfChanged() noexcept;
     void startEdgeFades (const int (&previous)[numEffectNodes][numEffectNodes]) noexcept;

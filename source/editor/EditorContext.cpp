@@ -12,10 +12,14 @@ namespace
 bool isNode (int node) { return juce::isPositiveAndBelow (node, numEffectNodes); }
 } // namespace
 
-EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse) {}
+EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
+{
+    processor.playerEdits.editorOpened();
+}
 
 EditorContext::~EditorContext()
 {
+    processor.playerEdits.editorClosed();
     jassert (boundParameters.empty()); // every binding must go before the context
 }
 
@@ -130,7 +134,33 @@ juce::RangedAudioParameter* EditorContext::getNodeYParameter (int node) const
     return RoutingParameters::nodeYParameter (processor.valueTreeState, node);
 }
 
-void EditorContext::setConnections (std::vector<std::vector<int>>& matrix) { processor.seyEffectmatrixProcessor (matrix); }
+void EditorContext::setConnections (std::vector<std::vector<int>>& matrix)
+{
+    // A connection made or deleted may move two switches (the reverse edge goes): one step.
+    const PlayerEdits::ScopedStep step (processor.playerEdits);
+    processor.seyEffectmatrixProcessor (matrix);
+}
+
+//==================================================================================================
+PlayerEdits& EditorContext::getPlayerEdits() noexcept { return processor.playerEdits; }
+bool EditorContext::undo() { return processor.playerEdits.undo(); }
+bool EditorContext::redo() { return processor.playerEdits.redo(); }
+
+bool EditorContext::handleUndoKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+
+    const auto code = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if (code == 'Z')
+        mods.isShiftDown() ? redo() : undo();
+    else if (code == 'Y' && ! mods.isShiftDown())
+        redo();
+    else
+        return false;
+    return true;
+}
 
 //==================================================================================================
 DisplayFeeds& EditorContext::getDisplayFeeds() { return processor.getDisplayFeeds(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DisplayFeeds.h"
+#include "core/PlayerEdits.h"
 #include "editor/controls/ControlBinding.h"
 #include "presets/ProgramBank.h"
 
@@ -88,6 +89,15 @@ public:
     juce::RangedAudioParameter* getNodeYParameter (int node) const;
     // Hands a whole connection matrix to the processor, which applies it as one change.
     void setConnections (std::vector<std::vector<int>>& matrix);
+
+    //==============================================================================================
+    // Undo and redo of the player's edits. An action that writes many parameters holds a
+    // PlayerEdits::ScopedStep on getPlayerEdits() so that it undoes as one step.
+    PlayerEdits& getPlayerEdits() noexcept;
+    bool undo();
+    bool redo();
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on a Mac); true when `key` was one of them.
+    bool handleUndoKey (const juce::KeyPress& key);
 
     //==============================================================================================
     // What the displays show, written by the audio thread and read by the views' timers.

@@ -4,6 +4,11 @@
 
 namespace ParameterWrites
 {
+namespace
+{
+constexpr int maximumNudges = 16;
+} // namespace
+
 bool setPlainValue (juce::RangedAudioParameter& parameter, float value)
 {
     if (! std::isfinite (value))
@@ -24,5 +29,21 @@ bool setPlainValue (juce::AudioProcessorValueTreeState& state, const juce::Strin
 {
     auto* parameter = state.getParameter (id);
     return parameter != nullptr && setPlainValue (*parameter, (float) value);
+}
+void setNormalisedExactly (juce::AudioProcessorParameter& parameter, float normalised)
+{
+    if (! std::isfinite (normalised))
+        return;
+
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    auto below = normalised, above = normalised;
+    for (int step = 0; step < maximumNudges && parameter.getValue() != normalised; ++step)
+    {
+        const auto wanted = parameter.getValue() < normalised ? (above = std::nextafter (above, 2.0f))
+                                                              : (below = std::nextafter (below, -1.0f));
+        parameter.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, wanted));
+    }
+    parameter.endChangeGesture();
 }
 } // namespace ParameterWrites

@@ -14,4 +14,8 @@ bool setPlainValue (juce::RangedAudioParameter& parameter, float value);
 
 // The same by parameter ID; an unknown ID is ignored.
 bool setPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& id, double value);
+// Sets `parameter`, inside one change gesture, so that it reads back exactly `normalised` (as it
+// read when that value was taken). A parameter keeps its value in its own units, and the round
+// trip through them may land one step off, so nearby inputs are tried until one reads back exact.
+void setNormalisedExactly (juce::AudioProcessorParameter& parameter, float normalised);
 } // namespace ParameterWrites

@@ -151,6 +151,18 @@ std::vector<juce::Component*> findAll (juce::Component& parent, const std::funct
     return found;
 }
 
+bool key (const juce::Component& target, const juce::KeyPress& press)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    juce::ModifierKeys::currentModifiers = press.getModifiers();
+    const auto used = peer->handleKeyPress (press);
+    juce::ModifierKeys::currentModifiers = {};
+    return used;
+}
+
 juce::TextButton* findTextButton (juce::Component& parent, const juce::String& text)
 {
     for (auto* c : findAll (parent, [&] (juce::Component& candidate)

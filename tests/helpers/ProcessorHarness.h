@@ -103,6 +103,8 @@ struct ProcessorHarness
     static const EffectValues& effectValuesOf (const QuorlSynthAudioProcessor& p) { return p.effectValues; }
     static LockableSynthesiser& synthOf (QuorlSynthAudioProcessor& p) { return p.synth; }
     static double bpmOf (const QuorlSynthAudioProcessor& p) { return p.bpm; }
+    // True while a change of the whole routing is being written (the audio thread keeps the old one).
+    static bool isRoutingChangeOpen (const QuorlSynthAudioProcessor& p) { return RoutingChangeSequence::isOpen (p.routingChanges.stamp()); }
 
     const Matrix& effectMatrix() const { return effectMatrixOf (processor); }
     Counts& effectCounts() { return effectCountsOf (processor); }

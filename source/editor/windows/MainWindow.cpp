@@ -457,6 +457,9 @@ void MainWindow::mouseUp (const juce::MouseEvent& e)
     repaint();
 }
 
+// The undo keys work here as in the editor: a routing edit is undone where it was made.
+bool MainWindow::keyPressed (const juce::KeyPress& key) { return context.handleUndoKey (key); }
+
 //==================================================================================================
 juce::PopupMenu::Options MainWindow::menuOptions()
 {

@@ -18,6 +18,7 @@ constexpr float donateWidth = 80.0f;
 constexpr int tintStripWidth = 150;
 constexpr int colourButtonWidth = 120;
 constexpr float tuningBarWidth = 200.0f;
+constexpr int undoButtonWidth = 56;        // each of "Undo" and "Redo"
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
 constexpr float baseKnobWidth = 45.0f;
@@ -125,6 +126,23 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (selectColourButton, "selectColourButton");
     addPanel (tuningBar, "tuningBar");
 
+    for (auto* button : { &undoButton, &redoButton })
+    {
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
+        button->setColour (juce::TextButton::buttonColourId, myButtonColour);
+        // A click leaves the keyboard focus with the editor, where the undo keys are heard.
+        button->setWantsKeyboardFocus (false);
+    }
+    undoButton.setTooltip ("Undo (Ctrl+Z)");
+    redoButton.setTooltip ("Redo (Ctrl+Shift+Z or Ctrl+Y)");
+    undoButton.onClick = [this] { context.undo(); };
+    redoButton.onClick = [this] { context.redo(); };
+    addPanel (undoButton, "undoButton");
+    addPanel (redoButton, "redoButton");
+    context.getPlayerEdits().addChangeListener (this);
+    updateUndoButtons();
+    setWantsKeyboardFocus (true);
+
     algorithms = std::make_unique<SliderGroup> (context, AlgorithmParData, "Algorithms");
     addPanel (*algorithms, "algorithms");
     spectrumView = std::make_unique<SpectrumView> (context.getDisplayFeeds());
@@ -153,6 +171,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 QuorlSynthAudioProcessorEditor::~QuorlSynthAudioProcessorEditor()
 {
     stopTimer();
+    context.getPlayerEdits().removeChangeListener (this);
 
     // An open colour selector must not call back into a deleted editor.
     if (auto* selector = colourSelector.getComponent())
@@ -225,7 +244,7 @@ void QuorlSynthAudioProcessorEditor::resized()
         return h;
     };
 
-    // Top bar: link, title, tuning, colour button, tint strip.
+    // Top bar: link, title, tuning, undo and redo, colour button, tint strip.
     const auto T = band ((int) (topBarHeight * r));
     const auto linkWidth = juce::jmin (W, (int) (donateWidth * r));
     donateLink.setBounds (0, 0, linkWidth, T);
@@ -233,13 +252,18 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto p = juce::jmin (rest, tintStripWidth);
     rest -= p;
     const auto s = juce::jmin (rest, colourButtonWidth);
-    const auto barItemHeight = juce::jmax (T, 2 * topBarInset) - 2 * topBarInset;
-    colourPanel.setBounds (W - p + 2, topBarInset, juce::jmax (p, topBarInset) - topBarInset, barItemHeight);
-    selectColourButton.setBounds (W - p - s + 2, topBarInset, juce::jmax (s, topBarInset) - topBarInset, barItemHeight);
     rest -= s;
+    const auto u = juce::jmin (rest / 2, undoButtonWidth);
+    const auto barItemHeight = juce::jmax (T, 2 * topBarInset) - 2 * topBarInset;
+    rest -= 2 * u;
     const auto t = juce::jmin (rest, (int) (tuningBarWidth * r));
-    tuningBar.setBounds (W - p - s - t + 2, topBarInset, juce::jmax (t, topBarInset) - topBarInset, barItemHeight);
-    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - t - linkWidth), T);
+    const auto barItemWidth = [] (int width) { return juce::jmax (width, topBarInset) - topBarInset; };
+    colourPanel.setBounds (W - p + 2, topBarInset, barItemWidth (p), barItemHeight);
+    selectColourButton.setBounds (W - p - s + 2, topBarInset, barItemWidth (s), barItemHeight);
+    redoButton.setBounds (W - p - s - u + 2, topBarInset, barItemWidth (u), barItemHeight);
+    undoButton.setBounds (W - p - s - 2 * u + 2, topBarInset, barItemWidth (u), barItemHeight);
+    tuningBar.setBounds (W - p - s - 2 * u - t + 2, topBarInset, barItemWidth (t), barItemHeight);
+    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - linkWidth), T);
 
     // Oscillator row 0, the display views under it, oscillator row 1.
     const auto h0 = band (rowH);
@@ -329,8 +353,22 @@ void QuorlSynthAudioProcessorEditor::showColourSelector()
     colourCallOut = &juce::CallOutBox::launchAsynchronously (std::move (selector), getScreenBounds(), nullptr);
 }
 
+bool QuorlSynthAudioProcessorEditor::keyPressed (const juce::KeyPress& key) { return context.handleUndoKey (key); }
+
+void QuorlSynthAudioProcessorEditor::updateUndoButtons()
+{
+    undoButton.setEnabled (context.getPlayerEdits().canUndo());
+    redoButton.setEnabled (context.getPlayerEdits().canRedo());
+}
+
 void QuorlSynthAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &context.getPlayerEdits())
+    {
+        updateUndoButtons();
+        return;
+    }
+
     if (auto* selector = dynamic_cast<juce::ColourSelector*> (source))
         mycolour = selector->getCurrentColour();
 

@@ -25,8 +25,9 @@ class QuorlSynthAudioProcessor;
 
 // The synthesizer page: two oscillator rows of section panels with a row of display views between
 // them, a bottom strip (algorithms, spectrum, oscilloscope, meter, presets), the on-screen keyboard
-// and a top bar with the title, the tuning, the colour choice, the tint strip and the "Donate" link. Its size
-// and colours live in the processor's state tree so that they travel with the host project.
+// and a top bar with the title, the tuning, undo and redo, the colour choice, the tint strip and
+// the "Donate" link. Its size and colours live in the processor's state tree so that they travel
+// with the host project.
 class QuorlSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Slider::Listener,
                                        public juce::Button::Listener,
@@ -64,6 +65,7 @@ public:
 
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void sliderValueChanged (juce::Slider*) override {}
     void buttonClicked (juce::Button*) override {}
 
@@ -87,6 +89,7 @@ private:
     void showColourSelector();
     void coloursChanged();
     void repaintEverywhere();
+    void updateUndoButtons();
 
     // First of the members, last to go: everything below binds through it.
     EditorContext context;
@@ -108,6 +111,8 @@ private:
     ColourPanel colourPanel { context, this };
     juce::TextButton selectColourButton { "Select Colour" };
     TuningBar tuningBar { context };
+    juce::TextButton undoButton { "Undo" };
+    juce::TextButton redoButton { "Redo" };
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;
     std::unique_ptr<ControlPanel> presetControlPanel;

@@ -30,8 +30,10 @@ struct LayoutCase
 const std::vector<LayoutCase> layoutCases {
     { 1150, 600, {
         { "donateLink", { 0, 0, 80, 30 } },
-        { "titleLabel", { 80, 0, 600, 30 } },
-        { "tuningBar", { 682, 4, 196, 22 } },
+        { "titleLabel", { 80, 0, 488, 30 } },
+        { "tuningBar", { 570, 4, 196, 22 } },
+        { "undoButton", { 770, 4, 52, 22 } },
+        { "redoButton", { 826, 4, 52, 22 } },
         { "selectColourButton", { 882, 4, 116, 22 } },
         { "colourPanel", { 1002, 4, 146, 22 } },
         { "oscillator1", { 0, 30, 225, 117 } },
@@ -59,8 +61,10 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 920, 480, {
         { "donateLink", { 0, 0, 64, 24 } },
-        { "titleLabel", { 64, 0, 426, 24 } },
-        { "tuningBar", { 492, 4, 156, 16 } },
+        { "titleLabel", { 64, 0, 314, 24 } },
+        { "tuningBar", { 380, 4, 156, 16 } },
+        { "undoButton", { 540, 4, 52, 16 } },
+        { "redoButton", { 596, 4, 52, 16 } },
         { "selectColourButton", { 652, 4, 116, 16 } },
         { "colourPanel", { 772, 4, 146, 16 } },
         { "oscillator1", { 0, 24, 180, 93 } },
@@ -85,8 +89,10 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 1000, 522, {
         { "donateLink", { 0, 0, 69, 26 } },
-        { "titleLabel", { 69, 0, 488, 26 } },
-        { "tuningBar", { 559, 4, 169, 18 } },
+        { "titleLabel", { 69, 0, 376, 26 } },
+        { "tuningBar", { 447, 4, 169, 18 } },
+        { "undoButton", { 620, 4, 52, 18 } },
+        { "redoButton", { 676, 4, 52, 18 } },
         { "selectColourButton", { 732, 4, 116, 18 } },
         { "colourPanel", { 852, 4, 146, 18 } },
         { "oscillator1", { 0, 26, 195, 101 } },

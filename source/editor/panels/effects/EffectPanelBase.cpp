@@ -146,7 +146,9 @@ void EffectPanelBase::randomise()
 {
     // Each control writes through its binding at once, so a host records one edit per parameter
     // for the click: a knob inside a gesture held here (its binding writes without one outside a
-    // drag), a choice box as the complete gesture its binding makes of every change.
+    // drag), a choice box as the complete gesture its binding makes of every change. The player
+    // undoes the click as one step.
+    const PlayerEdits::ScopedStep step (context.getPlayerEdits());
     auto& random = juce::Random::getSystemRandom();
     for (auto* control : randomised)
     {
