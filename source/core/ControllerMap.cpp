@@ -9,8 +9,9 @@ constexpr juce::int64 largestDefaultsFile = 1 << 20;
 } // namespace
 
 ControllerMap::ControllerMap (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& stateToUse,
-                              ProgramSelector selectProgramToUse)
-    : processor (processorToUse), state (stateToUse), selectProgram (std::move (selectProgramToUse))
+                              ProgramSelector selectProgramToUse, WriteScope writeScopeToUse)
+    : processor (processorToUse), state (stateToUse), selectProgram (std::move (selectProgramToUse)),
+      writeScope (std::move (writeScopeToUse))
 {
     for (auto* parameter : processor.getParameters())
     {
@@ -148,24 +149,29 @@ void ControllerMap::dispatchPending()
             continue;
         }
 
-        auto* parameter = parameters[(size_t) move.parameterIndex];
-        if (parameter == nullptr)
-            continue;
-
-        if (parameter->getValue() == move.normalised)
-            continue;
-
-        // The audio thread already wrote the new value to the raw value the sound reads; the
-        // parameter object only passes a change on (to the host, the value tree and the
-        // listeners) when it differs from that raw value, so it is handed the old one back first.
-        rawValues[(size_t) move.parameterIndex]->store (parameter->convertFrom0to1 (parameter->getValue()));
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (move.normalised);
-        parameter->endChangeGesture();
+        if (writeScope != nullptr)
+            writeScope ([this, move] { write (move); });
+        else
+            write (move);
     }
 
     if (learnt.exchange (false))
         changes.sendChangeMessage();
+}
+
+void ControllerMap::write (const Move& move)
+{
+    auto* parameter = parameters[(size_t) move.parameterIndex];
+    if (parameter == nullptr || parameter->getValue() == move.normalised)
+        return;
+
+    // The audio thread already wrote the new value to the raw value the sound reads; the
+    // parameter object only passes a change on (to the host, the value tree and the listeners)
+    // when it differs from that raw value, so it is handed the old one back first.
+    rawValues[(size_t) move.parameterIndex]->store (parameter->convertFrom0to1 (parameter->getValue()));
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (move.normalised);
+    parameter->endChangeGesture();
 }
 
 //==================================================================================================

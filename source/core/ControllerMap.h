@@ -34,7 +34,12 @@ public:
     // thread.
     using ProgramSelector = std::function<void (int programNumber)>;
 
-    ControllerMap (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& state, ProgramSelector selectProgram);
+    // Runs the message thread's parameter writes of controller moves (so that they can be kept
+    // out of the player's undo history).
+    using WriteScope = std::function<void (const std::function<void()>& writes)>;
+
+    ControllerMap (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& state, ProgramSelector selectProgram,
+                   WriteScope writeScope = {});
     ~ControllerMap() override;
 
     //==============================================================================================
@@ -85,9 +90,12 @@ private:
         float normalised;
     };
 
+    void write (const Move& move);
+
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& state;
     ProgramSelector selectProgram;
+    WriteScope writeScope;
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<std::atomic<float>*> rawValues;
     std::unique_ptr<std::atomic<int>[]> sources; // per parameter: its source, or noSource

@@ -51,6 +51,20 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedStep)
     };
 
+    // Leaves out what the plug-in writes on behalf of something other than the player's hand (a
+    // mapped hardware controller) while it is held, as host automation is left out.
+    class ScopedUnrecorded
+    {
+    public:
+        explicit ScopedUnrecorded (PlayerEdits& editsToUse) : edits (editsToUse), wasReplaying (edits.replaying) { edits.replaying = true; }
+        ~ScopedUnrecorded() { edits.replaying = wasReplaying; }
+
+    private:
+        PlayerEdits& edits;
+        const bool wasReplaying;
+        JUCE_DECLARE_NON_COPYABLE (ScopedUnrecorded)
+    };
+
     bool undo();
     bool redo();
     bool canUndo() const;

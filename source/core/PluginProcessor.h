@@ -205,7 +205,12 @@ private:
 
     // A MIDI program change names a program as the host's program list numbers them; it always
     // applies, as the player's own choice does.
-    ControllerMap controllerMap { *this, valueTreeState, [this] (int number) { programBank.apply (number); } };
+    ControllerMap controllerMap { *this, valueTreeState, [this] (int number) { programBank.apply (number); },
+                                  [this] (const std::function<void()>& writes)
+                                  {
+                                      const PlayerEdits::ScopedUnrecorded unrecorded (playerEdits);
+                                      writes();
+                                  } };
 
     // ProgramBank::Synth
     QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }

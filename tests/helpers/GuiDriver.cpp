@@ -151,18 +151,6 @@ std::vector<juce::Component*> findAll (juce::Component& parent, const std::funct
     return found;
 }
 
-bool key (const juce::Component& target, const juce::KeyPress& press)
-{
-    auto* peer = target.getPeer();
-    if (peer == nullptr)
-        return false;
-
-    juce::ModifierKeys::currentModifiers = press.getModifiers();
-    const auto used = peer->handleKeyPress (press);
-    juce::ModifierKeys::currentModifiers = {};
-    return used;
-}
-
 juce::TextButton* findTextButton (juce::Component& parent, const juce::String& text)
 {
     for (auto* c : findAll (parent, [&] (juce::Component& candidate)
@@ -225,7 +213,10 @@ bool pressKey (const juce::KeyPress& key, const juce::Component* inWindow)
     if (peer == nullptr)
         return false;
 
+    // Modifiers are held while the key is down, as the X event handler reports them.
+    juce::ModifierKeys::currentModifiers = key.getModifiers();
     const auto used = peer->handleKeyPress (key);
+    juce::ModifierKeys::currentModifiers = {};
     pump (10);
     return used;
 }

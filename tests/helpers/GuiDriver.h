@@ -54,11 +54,6 @@ void dragUp (const juce::Component& target, int pixels, juce::ModifierKeys modif
 // Every component below `parent` (depth first) for which `match` holds.
 std::vector<juce::Component*> findAll (juce::Component& parent, const std::function<bool (juce::Component&)>& match);
 
-// A key press through the peer of the window showing `target`, as the X event handler delivers it:
-// to the component with the keyboard focus, or the window when none has it. The global modifiers
-// are held for the press, as they are while a key is down. Returns whether a component used it.
-bool key (const juce::Component& target, const juce::KeyPress& press);
-
 juce::TextButton* findTextButton (juce::Component& parent, const juce::String& text);
 
 template <typename ComponentType>

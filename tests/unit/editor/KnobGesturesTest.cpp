@@ -350,9 +350,11 @@ TEST_F (KnobGestures, MidiLearnFromTheMenuMapsTheNextControllerAndForgetsIt)
     ASSERT_TRUE (pumpUntil ([&] { return popupOver (knob) != nullptr && popupOver (knob)->getText().contains ("move a controller"); }))
         << "a learn in progress shows on the knob";
 
+    const auto undoSteps = harness.processor.playerEdits.getNumUndoSteps();
     send (64, 127); // sustain is never learnt
     send (21, 127);
     ASSERT_TRUE (pumpUntil ([&] { return attack.getValue() == 1.0f; })) << "the learnt controller moved the parameter";
+    EXPECT_EQ (harness.processor.playerEdits.getNumUndoSteps(), undoSteps) << "a controller's moves are not the player's edits";
     EXPECT_EQ (map.getSource (attack.getParameterIndex()), 21);
     ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() == knob.getMaximum(); })) << "and the knob";
 

@@ -73,7 +73,7 @@ struct UndoRedo : public ::testing::Test
 
     void key (const juce::Component& target, const juce::KeyPress& press)
     {
-        GuiDriver::key (target, press);
+        GuiDriver::pressKey (press, &target);
         GuiDriver::pump (20);
     }
 
