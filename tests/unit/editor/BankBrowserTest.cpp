@@ -314,6 +314,8 @@ TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
     EXPECT_TRUE (desktopWindows<juce::AlertWindow>().empty());
     EXPECT_FALSE (store.bank ("Bank ?").exists());
 
+    // The editor's context goes with the editor, before the processor.
+    context.reset();
     processor.reset();
     pump (50);
 }
