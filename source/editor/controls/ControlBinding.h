@@ -29,7 +29,7 @@ public:
     ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Slider& knob, Forget forget);
     ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::ComboBox& box, Forget forget);
     ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Button& button, Forget forget);
-    ~ControlBinding();
+    ~ControlBinding() override;
 
     juce::Component& getControl() const noexcept { return control; }
     juce::RangedAudioParameter& getParameter() const noexcept { return parameter; }
