@@ -99,7 +99,7 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys, &pitchBendSemitones);
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
         voices.add (voice.release());
@@ -321,6 +321,7 @@ void QuorlSynthAudioProcessor::apply (const QuorlSynthProgram& program)
     const PlayerEdits::ScopedStep step (playerEdits);
     ProgramParameters::apply (program, valueTreeState, routingChanges);
     markRoutingDirty();
+    setPitchBendRange (program.pitchBendRange);
 
     // Delivered on the message thread: editors redraw the routing and follow the selection there.
     programChangeBroadcaster.sendChangeMessage();
@@ -347,7 +348,16 @@ void QuorlSynthAudioProcessor::removeProgram (int programNumber)
 
 QuorlSynthProgram QuorlSynthAudioProcessor::captureCurrentProgram (const juce::String& name)
 {
-    return ProgramParameters::capture (name, valueTreeState);
+    auto program = ProgramParameters::capture (name, valueTreeState);
+    program.pitchBendRange = getPitchBendRange();
+    return program;
+}
+
+void QuorlSynthAudioProcessor::setPitchBendRange (int semitones)
+{
+    semitones = PitchBendRange::fromStored (semitones);
+    if (pitchBendSemitones.exchange (semitones) != semitones)
+        pitchBendRangeBroadcaster.sendChangeMessage();
 }
 
 void QuorlSynthAudioProcessor::randomizeParam()
@@ -377,6 +387,11 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.appendChild (program, nullptr);
     tuning.writeState (state);
 
+    // Written only when it differs from the octave every older project plays with.
+    state.removeChild (state.getChildWithName (pitchBendTag), nullptr);
+    if (getPitchBendRange() != PitchBendRange::defaultSemitones)
+        state.appendChild (juce::ValueTree (pitchBendTag).setProperty ("semitones", getPitchBendRange(), nullptr), nullptr);
+
     state.removeChild (state.getChildWithName (ControllerMap::stateTag), nullptr);
     state.appendChild (controllerMap.toState(), nullptr);
 
@@ -398,6 +413,15 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
         xml->removeChildElement (stored, true);
     }
     tuning.restoreState (*xml);
+
+    // The range is part of the sound the project was saved with; none stored means the octave.
+    auto bend = (double) PitchBendRange::defaultSemitones;
+    if (auto* stored = xml->getChildByName (pitchBendTag))
+    {
+        bend = stored->getDoubleAttribute ("semitones", bend);
+        xml->removeChildElement (stored, true);
+    }
+    setPitchBendRange (PitchBendRange::fromStored (bend));
 
     // A state saved before it carried the controller mappings keeps the instance's own.
     if (auto* stored = xml->getChildByName (ControllerMap::stateTag))

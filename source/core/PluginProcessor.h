@@ -28,6 +28,7 @@
 #include "presets/ProgramTableExport.h"
 #include "presets/QuorlSynthProgram.h"
 #include "tuning/InstanceTuning.h"
+#include "voice/PitchBendRange.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -191,6 +192,14 @@ public:
     // The instance's scale and keyboard map; saved with the host state, not with programs.
     InstanceTuning tuning;
 
+    // The pitch wheel's range in semitones either way. Part of the sound: programs carry it and
+    // the host state keeps it. Any thread may set it (the voices take it at the next note or
+    // wheel move); listeners of the broadcaster hear of changes on the message thread.
+    int getPitchBendRange() const noexcept { return pitchBendSemitones.load(); }
+    void setPitchBendRange (int semitones);
+    juce::ChangeBroadcaster pitchBendRangeBroadcaster;
+    static constexpr const char* pitchBendTag = "PitchBend";
+
     // Stores the editor's current colours in the state tree, so they travel with the project.
     void setAllEColorValue();
 
@@ -261,6 +270,7 @@ private:
 
     LockableSynthesiser synth;
     TuningKeys audioTuningKeys = TuningKeys::standardKeys(); // the audio thread's copy, read by the voices
+    std::atomic<int> pitchBendSemitones { PitchBendRange::defaultSemitones };
     WaveTableList waveTables; // shared read-only by every voice
 
     // The ten effects, one per node of the network.

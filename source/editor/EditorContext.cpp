@@ -197,6 +197,10 @@ juce::String EditorContext::loadTuningKeyboardMap (const juce::File& file)
     return loadTuningFile (file, [this] (const juce::String& text) { return processor.tuning.loadKeyboardMap (text); });
 }
 
+int EditorContext::getPitchBendRange() const { return processor.getPitchBendRange(); }
+void EditorContext::setPitchBendRange (int semitones) { processor.setPitchBendRange (semitones); }
+juce::ChangeBroadcaster& EditorContext::getPitchBendRangeBroadcaster() { return processor.pitchBendRangeBroadcaster; }
+
 void EditorContext::useStandardTuning() { processor.tuning.resetToStandard(); }
 bool EditorContext::isStandardTuning() const { return processor.tuning.current().isStandard(); }
 juce::String EditorContext::getTuningDescription() const { return processor.tuning.current().getDescription(); }

@@ -104,6 +104,12 @@ public:
     DisplayFeeds& getDisplayFeeds();
 
     //==============================================================================================
+    // The pitch wheel's range in semitones either way (0–24); programs carry it.
+    int getPitchBendRange() const;
+    void setPitchBendRange (int semitones);
+    juce::ChangeBroadcaster& getPitchBendRangeBroadcaster();
+
+    //==============================================================================================
     // The instance's tuning. Each load returns "" or a message naming the file's line; on a
     // message the tuning stays as it was.
     juce::String loadTuningScale (const juce::File& sclFile);

@@ -129,6 +129,8 @@ juce::var programToJson (const QuorlSynthProgram& program)
         object->setProperty (k.table[i], number (table[i]));
 
     object->setProperty (k.mono, program.mono ? 1.0 : 0.0);
+    if (program.pitchBendRange != PitchBendRange::defaultSemitones)
+        object->setProperty (k.pitchBendRange, program.pitchBendRange);
 
     for (size_t i = 0; i < k.effects.size(); ++i)
         object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
@@ -180,7 +182,10 @@ QuorlSynthProgram programFromJson (const juce::var& element)
     for (const auto& key : k.values)
         values.push_back ((double) element[key]);
 
-    return programFromValues (element[k.name].toString(), values);
+    auto program = programFromValues (element[k.name].toString(), values);
+    if (const auto* object = element.getDynamicObject(); object != nullptr && object->hasProperty (k.pitchBendRange))
+        program.pitchBendRange = PitchBendRange::fromStored ((double) object->getProperty (k.pitchBendRange));
+    return program;
 }
 
 std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& text, bool isLegacyBank)

@@ -4,6 +4,7 @@
 #include "presets/PresetKeys.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,21 +15,25 @@ namespace
 {
 constexpr int nameSlot = -1;
 constexpr int unknownSlot = -2;
+constexpr int pitchBendSlot = -3;
 
-// Where each key of a preset object goes: an index into presetKeys().values, or the name.
+// Where each key of a preset object goes: an index into presetKeys().values, the name, or the
+// optional pitch-bend range.
 class SlotsByKey
 {
 public:
     SlotsByKey()
     {
         const auto& keys = presetKeys();
-        names.reserve (keys.values.size() + 1);
+        names.reserve (keys.values.size() + 2);
         for (const auto& key : keys.values)
             names.push_back (key.toString().toStdString());
         names.push_back (keys.name.toString().toStdString());
+        names.push_back (keys.pitchBendRange.toString().toStdString());
 
+        const auto numValues = keys.values.size();
         for (size_t i = 0; i < names.size(); ++i)
-            slots.emplace (names[i], i + 1 < names.size() ? (int) i : nameSlot);
+            slots.emplace (names[i], i < numValues ? (int) i : (i == numValues ? nameSlot : pitchBendSlot));
     }
 
     int find (std::string_view key) const
@@ -161,6 +166,7 @@ private:
     {
         values.assign (presetKeys().values.size(), 0.0);
         juce::String name;
+        std::optional<double> pitchBend;
         std::string_view key;
 
         for (;;)
@@ -186,7 +192,7 @@ private:
                 // Text is read only as the name; a number given as text is left to the document.
                 ++p;
                 juce::String text;
-                if (slot >= 0 || ! readText (text))
+                if (slot >= 0 || slot == pitchBendSlot || ! readText (text))
                     return {};
                 if (slot == nameSlot)
                     name = text;
@@ -198,6 +204,8 @@ private:
                     return {};
                 if (slot >= 0)
                     values[(size_t) slot] = value;
+                else if (slot == pitchBendSlot)
+                    pitchBend = value;
             }
 
             skipWhitespace();
@@ -206,7 +214,10 @@ private:
             return {};
         }
 
-        return programFromValues (name, values);
+        auto program = programFromValues (name, values);
+        if (pitchBend.has_value())
+            program.pitchBendRange = PitchBendRange::fromStored (*pitchBend);
+        return program;
     }
 
     // The text of a string whose opening quote has been read. Plain ASCII is taken as it stands;

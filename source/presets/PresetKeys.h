@@ -15,6 +15,10 @@ struct PresetKeys
     static constexpr int numNodes = QuorlSynthProgram::numNodes;
 
     juce::Identifier name { "PresetName" };
+    // Optional, and not among `values`: a bank written before it existed reads as the default
+    // range, and a program at the default range is written without it, so older readers see the
+    // files they always saw.
+    juce::Identifier pitchBendRange { "PitchBendRange" };
     juce::Identifier mono;
     std::vector<juce::Identifier> table, effects;
     juce::Identifier levels[numNodes][numNodes], switches[numNodes][numNodes];

@@ -21,6 +21,7 @@ bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 bool sameProgram (const QuorlSynthProgram& a, const QuorlSynthProgram& b)
 {
     return a.name == b.name && a.getTableValues() == b.getTableValues() && a.mono == b.mono
+           && a.pitchBendRange == b.pitchBendRange
            && a.effectValues == b.effectValues && a.connections == b.connections
            && a.connectionLevels == b.connectionLevels && a.nodeX == b.nodeX && a.nodeY == b.nodeY;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/PitchBendRange.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -40,4 +42,5 @@ struct QuorlSynthProgram
     std::vector<int> nodeX;
     std::vector<int> nodeY;
     bool mono = false;
+    int pitchBendRange = PitchBendRange::defaultSemitones;
 };

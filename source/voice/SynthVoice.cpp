@@ -1,5 +1,6 @@
 #include "voice/SynthVoice.h"
 
+#include "voice/PitchBendRange.h"
 #include "voice/SynthSound.h"
 
 #include <cmath>
@@ -18,12 +19,14 @@ VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const 
 }
 } // namespace
 
-SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index, const TuningKeys* keys)
+SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index, const TuningKeys* keys,
+                        const std::atomic<int>* bendRange)
     : oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
                     { tables, WaveTableList::tableLength, getSampleRate() } },
       parameters (pluginParameters),
       voiceIndex (index),
-      tuningKeys (keys)
+      tuningKeys (keys),
+      bendSemitones (bendRange)
 {
     glide.setCurrentAndTargetValue (0.0f);
 
@@ -94,9 +97,11 @@ bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
     return dynamic_cast<SynthSound*> (sound) != nullptr;
 }
 
-double SynthVoice::pitchBendFactor (int pitchWheelPosition) noexcept
+double SynthVoice::pitchBendFactor (int pitchWheelPosition) const noexcept
 {
-    return (double) (float) std::pow (2.0, (pitchWheelPosition - 8192) / 8192.0);
+    const auto semitones = bendSemitones != nullptr ? bendSemitones->load (std::memory_order_relaxed)
+                                                    : PitchBendRange::defaultSemitones;
+    return PitchBendRange::factor (pitchWheelPosition, semitones);
 }
 
 void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::SynthesiserSound*, int currentPitchWheelPosition)

@@ -9,6 +9,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
 #include <limits>
 
 // Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
@@ -22,9 +23,10 @@ public:
     enum LfoRole { ampLfo = 0, filterLfo, pitchLfo, syncLfo, numLfoRoles };
 
     // `tuningKeys` (owned by the audio thread) gives each key's frequency; without it, or while it
-    // holds the standard tuning, notes follow the twelve-tone formula.
+    // holds the standard tuning, notes follow the twelve-tone formula. `bendSemitones` (written by
+    // the message thread) is the pitch wheel's range; without it the wheel bends an octave.
     SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int voiceIndex,
-                const TuningKeys* tuningKeys = nullptr);
+                const TuningKeys* tuningKeys = nullptr, const std::atomic<int>* bendSemitones = nullptr);
 
     // Called by the processor after addVoice, before the voice first renders.
     void prepare_to_play (double sampleRate, int samplesPerBlock);
@@ -107,7 +109,7 @@ private:
     void renderPathForLfos (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
 
-    static double pitchBendFactor (int pitchWheelPosition) noexcept;
+    double pitchBendFactor (int pitchWheelPosition) const noexcept;
     void planGlide() noexcept;
     float nextBaseFrequency (int numSamples) noexcept;
     PathSettings updatePath (int path, float baseFrequency) noexcept;
@@ -146,6 +148,7 @@ private:
     PathSources sources[numPaths];
     const int voiceIndex = 0;
     const TuningKeys* const tuningKeys = nullptr;
+    const std::atomic<int>* const bendSemitones = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

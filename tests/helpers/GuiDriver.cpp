@@ -95,6 +95,25 @@ void hover (const juce::Component& target, juce::Point<int> at)
     mouse (target, at, {});
 }
 
+bool focusWindowOf (const juce::Component& target)
+{
+    auto* window = target.getTopLevelComponent();
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return false;
+
+    const auto settled = [peer]
+    {
+        return peer->isFocused() && juce::Process::isForegroundProcess();
+    };
+    window->toFront (true);
+    // Focus events of an earlier change may still arrive and flip the state back: it must hold.
+    if (! pumpUntil (settled))
+        return false;
+    pump (50);
+    return pumpUntil (settled);
+}
+
 void movePointerAway()
 {
     const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);

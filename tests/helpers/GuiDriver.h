@@ -36,6 +36,12 @@ void click (const juce::Component& target, juce::ModifierKeys modifiers = {}, st
 // JUCE compares its hover state with the X pointer's position.
 void hover (const juce::Component& target, juce::Point<int> at);
 
+// Gives the window showing `target` the keyboard focus, as a window manager does when a player
+// clicks it, and waits until the X server has settled it: a focus change still in flight (from a
+// window just hidden, say) makes JUCE believe the application went to the background, and a pop-up
+// menu opened meanwhile closes itself at once. True when the window holds the focus.
+bool focusWindowOf (const juce::Component& target);
+
 // Moves the X pointer to the far corner of the screen, where no window of a test lies, so that
 // pop-up menus (which follow the X pointer) take their keys undisturbed.
 void movePointerAway();

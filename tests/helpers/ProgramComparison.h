@@ -28,6 +28,8 @@ inline std::string firstProgramDifference (const std::vector<QuorlSynthProgram>&
             return at + "table values";
         if (a[i].mono != b[i].mono)
             return at + "mono";
+        if (a[i].pitchBendRange != b[i].pitchBendRange)
+            return at + "pitch-bend range " + std::to_string (a[i].pitchBendRange) + " vs " + std::to_string (b[i].pitchBendRange);
         if (! sameBits (a[i].effectValues, b[i].effectValues))
             return at + "effect values";
         if (a[i].connections.size() != b[i].connections.size() || a[i].connectionLevels.size() != b[i].connectionLevels.size())

@@ -425,6 +425,24 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
     }
 }
 
+void MainWindow::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    computeGeometry();
+    const auto p = e.getPosition();
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), p) < Geometry::labelHitRadius)
+            {
+                if (auto* parameter = context.getConnectionLevelParameter (i, j))
+                {
+                    heldLevel.setNormalised (*parameter, parameter->getDefaultValue());
+                    heldLevel.release();
+                    repaint();
+                }
+                return;
+            }
+}
+
 void MainWindow::mouseUp (const juce::MouseEvent& e)
 {
     computeGeometry();

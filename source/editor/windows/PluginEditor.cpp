@@ -18,6 +18,7 @@ constexpr float donateWidth = 80.0f;
 constexpr int tintStripWidth = 150;
 constexpr int colourButtonWidth = 120;
 constexpr float tuningBarWidth = 200.0f;
+constexpr float pitchBendBoxWidth = 90.0f;
 constexpr int undoButtonWidth = 56;        // each of "Undo" and "Redo"
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
@@ -124,6 +125,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     selectColourButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
     selectColourButton.onClick = [this] { showColourSelector(); };
     addPanel (selectColourButton, "selectColourButton");
+    addPanel (pitchBendBox, "pitchBendBox");
     addPanel (tuningBar, "tuningBar");
 
     for (auto* button : { &undoButton, &redoButton })
@@ -244,7 +246,7 @@ void QuorlSynthAudioProcessorEditor::resized()
         return h;
     };
 
-    // Top bar: link, title, tuning, undo and redo, colour button, tint strip.
+    // Top bar: link, title, bend range, tuning, undo and redo, colour button, tint strip.
     const auto T = band ((int) (topBarHeight * r));
     const auto linkWidth = juce::jmin (W, (int) (donateWidth * r));
     donateLink.setBounds (0, 0, linkWidth, T);
@@ -257,13 +259,16 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto barItemHeight = juce::jmax (T, 2 * topBarInset) - 2 * topBarInset;
     rest -= 2 * u;
     const auto t = juce::jmin (rest, (int) (tuningBarWidth * r));
+    rest -= t;
+    const auto b = juce::jmin (rest, (int) (pitchBendBoxWidth * r));
     const auto barItemWidth = [] (int width) { return juce::jmax (width, topBarInset) - topBarInset; };
     colourPanel.setBounds (W - p + 2, topBarInset, barItemWidth (p), barItemHeight);
     selectColourButton.setBounds (W - p - s + 2, topBarInset, barItemWidth (s), barItemHeight);
     redoButton.setBounds (W - p - s - u + 2, topBarInset, barItemWidth (u), barItemHeight);
     undoButton.setBounds (W - p - s - 2 * u + 2, topBarInset, barItemWidth (u), barItemHeight);
     tuningBar.setBounds (W - p - s - 2 * u - t + 2, topBarInset, barItemWidth (t), barItemHeight);
-    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - linkWidth), T);
+    pitchBendBox.setBounds (W - p - s - 2 * u - t - b + 2, topBarInset, barItemWidth (b), barItemHeight);
+    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - b - linkWidth), T);
 
     // Oscillator row 0, the display views under it, oscillator row 1.
     const auto h0 = band (rowH);

@@ -6,6 +6,7 @@
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOTabbedComponent.h"
+#include "editor/panels/PitchBendBox.h"
 #include "editor/panels/TuningBar.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
@@ -110,6 +111,7 @@ private:
     juce::Label titleLabel;
     ColourPanel colourPanel { context, this };
     juce::TextButton selectColourButton { "Select Colour" };
+    PitchBendBox pitchBendBox { context };
     TuningBar tuningBar { context };
     juce::TextButton undoButton { "Undo" };
     juce::TextButton redoButton { "Redo" };

@@ -336,6 +336,34 @@ TEST_F (EffectNetworkWindow, LabelDragsSetTheLevelAndStopAtTheEnds)
     EXPECT_NEAR (normalised ("PAREFFECTCONNVOL0-11"), 0.5f, 1.0e-4f);
 }
 
+TEST_F (EffectNetworkWindow, DoubleClickOnALabelResetsTheLevelInOneGesture)
+{
+    auto* level = processor().valueTreeState.getParameter ("PAREFFECTCONNVOL0-11");
+    struct Gestures : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+        int begins = 0, ends = 0;
+    } gestures;
+
+    const juce::Point<int> label { 560, 70 }; // halfway between the centres of "In" and "Out"
+    setLevel (0, 11, 0.3f);
+    level->addListener (&gestures);
+    GuiDriver::doubleClick (*window, label);
+    GuiDriver::pump (20);
+    level->removeListener (&gestures);
+
+    EXPECT_FLOAT_EQ (normalised ("PAREFFECTCONNVOL0-11"), level->getDefaultValue());
+    EXPECT_NE (level->getDefaultValue(), 0.3f);
+    EXPECT_EQ (gestures.begins, 1);
+    EXPECT_EQ (gestures.ends, 1);
+
+    // Away from the label the same double-click leaves the level alone.
+    setLevel (0, 11, 0.3f);
+    GuiDriver::doubleClick (*window, label + juce::Point<int> (0, 30));
+    EXPECT_NEAR (normalised ("PAREFFECTCONNVOL0-11"), 0.3f, 1.0e-4f);
+}
+
 TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBlock)
 {
     harness->useConstantVoice (0.4f);

@@ -76,6 +76,7 @@ struct KnobGestures : public ::testing::Test
 
     static void rightClick (juce::Component& target)
     {
+        ASSERT_TRUE (focusWindowOf (target)) << "the window never took the focus";
         const auto centre = target.getLocalBounds().getCentre();
         hover (target, centre);
         mouse (target, centre, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));

@@ -47,7 +47,12 @@ TEST (PresetBankReader, ReadsEveryBankExactlyAsTheDocumentDoes)
         { "legacy bank with both keys", "{ \"Presets\": [ { \"PresetName\": \"Old\" } ], \"QuorlSynthPresets\": [ {}, {} ] }", true, true },
         { "legacy bank saved by this plug-in", bank ("{ \"PresetName\": \"New\" }"), true, true },
         { "the legacy key in a regular bank", "{ \"Presets\": [ {} ], \"QuorlSynthPresets\": [ {}, {} ] }", false, false },
+        { "pitch-bend ranges of every plain kind",
+          bank ("{ \"PitchBendRange\": 2 }, { \"PitchBendRange\": -4 }, { \"PitchBendRange\": 99.5 }, { \"PitchBendRange\": 1e999 },"
+                " { \"PitchBendRange\": true }, { \"PitchBendRange\": null }, { \"PitchBendRange\": 5, \"PitchBendRange\": 7 }, {}"),
+          false, true },
         { "a number given as text", bank ("{ \"q\": \"0.25\" }"), false, false },
+        { "a pitch-bend range given as text", bank ("{ \"PitchBendRange\": \"2\" }"), false, false },
         { "a name given as a number", bank ("{ \"PresetName\": 12 }"), false, false },
         { "an element that is no object", bank ("{ \"cutoff\": 0.5 }, 17"), false, false },
         { "a nested value", bank ("{ \"x\": { \"cutoff\": 1 }, \"cutoff\": 0.5 }"), false, false },

@@ -30,12 +30,16 @@ void asOrdinaryUser (bool ordinary, const std::function<void()>& step)
 {
     const auto wasRoot = ordinary && geteuid() == 0;
     if (wasRoot)
+    {
         ASSERT_EQ (seteuid (65534), 0); // nobody
+    }
 
     step();
 
     if (wasRoot)
+    {
         ASSERT_EQ (seteuid (0), 0);
+    }
 }
 
 mode_t modeOf (const juce::File& file)
@@ -256,7 +260,9 @@ TEST_F (ProgramBankTest, ABankThatCouldNotBeReadIsNeverWritten)
         ASSERT_TRUE (file.replaceWithText (c.afterLoading ? valid : c.text));
 
         if (c.unreadableByOwner)
+        {
             ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0), 0);
+        }
 
         ProgramBank bank (store.folder, synth);
         std::vector<ProgramBank::Outcome> outcomes;
@@ -330,7 +336,9 @@ TEST_F (ProgramBankTest, WritesRespectTheFileSystemAndReportFailures)
         const auto written = c.setup == Setup::symbolicLink ? target : bankFile;
         ASSERT_TRUE (PresetBankFile::write (written, makePrograms ({ "P1" })));
         if (c.setup == Setup::symbolicLink)
+        {
             ASSERT_TRUE (target.createSymbolicLink (bankFile, true));
+        }
 
         // In the read-only folder the bank itself may be written; only a new file cannot be made.
         const auto mode = c.setup == Setup::keepsPermissions ? 0640

@@ -1,0 +1,52 @@
+#include "editor/panels/PitchBendBox.h"
+#include "helpers/EditorTestWindow.h"
+#include "helpers/ProcessorHarness.h"
+#include "presets/FactoryPresets.h"
+
+#include <gtest/gtest.h>
+
+using namespace GuiDriver;
+
+// The top bar's "Bend" box: a player picks the range with the mouse and the arrow keys, and the
+// box shows whatever range a program or the host brings.
+TEST (PitchBendBox, APlayerPicksTheRangeAndTheBoxFollowsProgramsAndTheHost)
+{
+    const bool hasDisplay = prepareBareXServer(); // before JUCE opens its own connection
+    ASSERT_TRUE (hasDisplay) << "the GUI tests need a display (run them under xvfb-run)";
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProcessorHarness harness;
+    EditorTestWindow window (harness.processor);
+    ASSERT_TRUE (window.isOpen());
+    pump (30);
+
+    auto* bend = dynamic_cast<PitchBendBox*> (&window.panel ("pitchBendBox"));
+    ASSERT_NE (bend, nullptr);
+    auto& box = bend->getBox();
+    ASSERT_TRUE (box.isShowing());
+    EXPECT_EQ (box.getText(), juce::String::fromUTF8 ("Bend \xc2\xb1") + "12");
+
+    // Two steps down the open list from "±12", then Return: ±14.
+    ASSERT_TRUE (focusWindowOf (box));
+    click (box);
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; })) << "no list opened";
+    movePointerAway();
+    pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (pumpUntil ([&] { return harness.processor.getPitchBendRange() == 14; }))
+        << "range " << harness.processor.getPitchBendRange();
+    EXPECT_EQ (box.getSelectedId(), PitchBendBox::itemFor (14));
+
+    // A program with its own range, then the host restoring a project at the octave.
+    auto narrow = FactoryPresets::createFactoryProgram (2);
+    narrow.pitchBendRange = 2;
+    harness.processor.appendProgram (narrow);
+    harness.processor.setCurrentProgram (harness.processor.getNumPrograms() - 1);
+    EXPECT_TRUE (pumpUntil ([&] { return box.getSelectedId() == PitchBendBox::itemFor (2); }));
+
+    ProcessorHarness other;
+    juce::MemoryBlock atTheOctave;
+    other.processor.getStateInformation (atTheOctave);
+    harness.processor.setStateInformation (atTheOctave.getData(), (int) atTheOctave.getSize());
+    EXPECT_TRUE (pumpUntil ([&] { return box.getSelectedId() == PitchBendBox::itemFor (12); }));
+}
