@@ -7,8 +7,9 @@ namespace
 bool onMessageThread() { return juce::MessageManager::existsAndIsCurrentThread(); }
 } // namespace
 
-PlayerEdits::PlayerEdits (juce::AudioProcessor& processorToUse, Write writeToUse, EditHistory::Limits limits)
-    : processor (processorToUse), write (std::move (writeToUse)), history (limits)
+PlayerEdits::PlayerEdits (juce::AudioProcessor& processorToUse, Write writeToUse, EditHistory::Limits limits,
+                          ReadSettings readSettingsToUse)
+    : processor (processorToUse), write (std::move (writeToUse)), readSettings (std::move (readSettingsToUse)), history (limits)
 {
     const auto count = (size_t) processor.getParameters().size();
     before.assign (count, 0.0f);
@@ -25,7 +26,7 @@ void PlayerEdits::editorClosed() { editorsOpen = juce::jmax (0, editorsOpen - 1)
 bool PlayerEdits::isRecording() const { return onMessageThread() && editorsOpen > 0 && ! replaying; }
 
 //==================================================================================================
-bool PlayerEdits::beginStep()
+bool PlayerEdits::holdStep()
 {
     if (! isRecording())
         return false;
@@ -35,8 +36,10 @@ bool PlayerEdits::beginStep()
     return true;
 }
 
-void PlayerEdits::endStep()
+void PlayerEdits::releaseStep (bool held)
 {
+    if (! held)
+        return;
     heldSteps = juce::jmax (0, heldSteps - 1);
     finishStepIfDone();
 }
@@ -79,6 +82,7 @@ void PlayerEdits::openStepIfNone()
     for (size_t i = 0; i < before.size(); ++i)
         before[i] = parameters[(int) i]->getValue();
     std::fill (touched.begin(), touched.end(), 0);
+    settingsBefore = readSettings != nullptr ? readSettings() : std::vector<float>();
 }
 
 void PlayerEdits::finishStepIfDone()
@@ -96,6 +100,14 @@ void PlayerEdits::finishStepIfDone()
         const auto after = parameters[(int) i]->getValue();
         if (after != before[i])
             step.push_back ({ (int) i, before[i], after });
+    }
+
+    if (readSettings != nullptr)
+    {
+        const auto settingsAfter = readSettings();
+        for (size_t i = 0; i < juce::jmin (settingsAfter.size(), settingsBefore.size()); ++i)
+            if (settingsAfter[i] != settingsBefore[i])
+                step.push_back ({ getNumParameters() + (int) i, settingsBefore[i], settingsAfter[i] });
     }
 
     if (step.empty())

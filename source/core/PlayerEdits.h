@@ -16,7 +16,9 @@
 // stays out of it too.
 //
 // One gesture is one step; an action that writes many parameters holds a ScopedStep around them,
-// so that it undoes as one. Everything here runs on the message thread except clear(), which a
+// so that it undoes as one. A few settings of the sound are not parameters (the current program's
+// number, the pitch-bend range): they are read when a step opens and when it closes, and a step
+// carries those that changed under the indices after the parameters' (`getNumParameters() + i`). Everything here runs on the message thread except clear(), which a
 // host may call from its own thread while it restores a project.
 class PlayerEdits : public juce::ChangeBroadcaster,
                     private juce::AudioProcessorListener
@@ -26,8 +28,14 @@ public:
     // Writes values back for undo and redo, with host gestures, as one change.
     using Write = std::function<void (const Values&)>;
 
-    PlayerEdits (juce::AudioProcessor& processor, Write write, EditHistory::Limits limits = {});
+    // The settings' current values, always in the same order and number.
+    using ReadSettings = std::function<std::vector<float>()>;
+
+    PlayerEdits (juce::AudioProcessor& processor, Write write, EditHistory::Limits limits = {},
+                 ReadSettings readSettings = {});
     ~PlayerEdits() override;
+
+    int getNumParameters() const noexcept { return (int) before.size(); }
 
     // Only what happens while an editor is open is the player's; there may be several editors.
     void editorOpened();
@@ -37,12 +45,8 @@ public:
     class ScopedStep
     {
     public:
-        explicit ScopedStep (PlayerEdits& editsToUse) : edits (editsToUse), active (edits.beginStep()) {}
-        ~ScopedStep()
-        {
-            if (active)
-                edits.endStep();
-        }
+        explicit ScopedStep (PlayerEdits& editsToUse) : edits (editsToUse), active (edits.holdStep()) {}
+        ~ScopedStep() { edits.releaseStep (active); }
 
     private:
         PlayerEdits& edits;
@@ -65,6 +69,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedUnrecorded)
     };
 
+    // What ScopedStep does, for a hold that spans calls: releaseStep takes what holdStep returned.
+    bool holdStep();
+    void releaseStep (bool held);
+
     bool undo();
     bool redo();
     bool canUndo() const;
@@ -76,8 +84,6 @@ public:
     EditHistory::Limits getLimits() const;
 
 private:
-    bool beginStep();
-    void endStep();
     bool isRecording() const;
     void openStepIfNone();
     void finishStepIfDone();
@@ -92,6 +98,7 @@ private:
 
     juce::AudioProcessor& processor;
     Write write;
+    ReadSettings readSettings;
 
     // Guards the history against a host thread's clear().
     juce::CriticalSection lock;
@@ -105,6 +112,7 @@ private:
     int heldSteps = 0;
     int openGestures = 0;
     std::vector<float> before;
+    std::vector<float> settingsBefore;
     std::vector<char> touched;
     std::vector<char> gestureOpen;
 

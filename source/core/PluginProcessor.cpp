@@ -494,9 +494,20 @@ void QuorlSynthAudioProcessor::writeEditValues (const PlayerEdits::Values& value
 
     auto routingChanged = false;
     const auto& parameters = getParameters();
+    const auto numParameters = parameters.size();
     for (const auto& [index, value] : values)
     {
-        if (const auto found = switchAt.find (index); found != switchAt.end())
+        if (index == numParameters + programNumberSetting) // the number alone: the sound is written apart
+        {
+            programBank.restoreCurrentProgram ((int) value);
+            programChangeBroadcaster.sendChangeMessage();
+            updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+        }
+        else if (index == numParameters + pitchBendSetting)
+        {
+            setPitchBendRange ((int) value);
+        }
+        else if (const auto found = switchAt.find (index); found != switchAt.end())
         {
             matrix[(size_t) found->second.first][(size_t) found->second.second] = value >= 0.5f ? 1 : 0;
             routingChanged = true;

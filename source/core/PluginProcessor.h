@@ -155,7 +155,11 @@ public:
 
     // The player's edits, for undo and redo. It lives here rather than in the editor so that it
     // survives closing and reopening the editor; a state restore clears it.
-    PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); } };
+    // Besides the parameters, a step keeps the current program's number and the pitch-bend range,
+    // in this order.
+    enum EditSetting { programNumberSetting, pitchBendSetting };
+    PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); }, {},
+                              [this] { return std::vector<float> { (float) getCurrentProgram(), (float) getPitchBendRange() }; } };
 
     //==============================================================================================
     // Programs and banks: the programs of the loaded bank and every workflow on them. Hosts switch
@@ -224,6 +228,8 @@ private:
     // ProgramBank::Synth
     QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }
     void apply (const QuorlSynthProgram& program) override;
+    bool programChangeBegins() override { return playerEdits.holdStep(); }
+    void programChangeEnds (bool begun) override { playerEdits.releaseStep (begun); }
     // The program list or the loaded bank changed: the host's program list follows.
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 

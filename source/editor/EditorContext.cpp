@@ -198,7 +198,11 @@ juce::String EditorContext::loadTuningKeyboardMap (const juce::File& file)
 }
 
 int EditorContext::getPitchBendRange() const { return processor.getPitchBendRange(); }
-void EditorContext::setPitchBendRange (int semitones) { processor.setPitchBendRange (semitones); }
+void EditorContext::setPitchBendRange (int semitones)
+{
+    const PlayerEdits::ScopedStep step (processor.playerEdits);
+    processor.setPitchBendRange (semitones);
+}
 juce::ChangeBroadcaster& EditorContext::getPitchBendRangeBroadcaster() { return processor.pitchBendRangeBroadcaster; }
 
 void EditorContext::useStandardTuning() { processor.tuning.resetToStandard(); }

@@ -101,9 +101,11 @@ void ProgramBank::apply (int number)
     if (! program.has_value())
         return;
 
+    const auto begun = synth.programChangeBegins();
     programHeldByState.store (0);
     currentProgram.store (number);
     synth.apply (*program);
+    synth.programChangeEnds (begun);
 }
 
 void ProgramBank::restoreCurrentProgram (int number)

@@ -35,6 +35,11 @@ public:
 
         // Moves the sound to `program`; may be called on a host's thread.
         virtual void apply (const QuorlSynthProgram& program) = 0;
+
+        // Bracket a program change, its number and its sound, so that both can be taken as one
+        // step; what the first returns is handed to the second.
+        virtual bool programChangeBegins() { return false; }
+        virtual void programChangeEnds (bool /*begun*/) {}
     };
 
     // The result of a workflow: done, or a title and a message saying why not.

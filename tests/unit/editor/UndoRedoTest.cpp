@@ -2,6 +2,7 @@
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/LFOGui.h"
+#include "editor/panels/PitchBendBox.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/panels/effects/EffectPanelBase.h"
 #include "editor/views/ADSRGui.h"
@@ -13,6 +14,7 @@
 #include "helpers/PresetUiFixture.h"
 #include "helpers/ProcessorHarness.h"
 #include "parameters/ParameterWrites.h"
+#include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,15 @@ namespace
 {
 using Values = std::vector<float>;
 
-// Every parameter's value in its own units, as the audio thread reads it.
+// Every parameter's value in its own units, as the audio thread reads it, then the sound's two
+// settings that are not parameters: the current program's number and the pitch-bend range.
 Values plainValues (QuorlSynthAudioProcessor& processor)
 {
     Values values;
     for (auto* parameter : processor.getParameters())
         values.push_back (processor.valueTreeState.getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
+    values.push_back ((float) processor.getCurrentProgram());
+    values.push_back ((float) processor.getPitchBendRange());
     return values;
 }
 
@@ -39,9 +44,11 @@ Values plainValues (QuorlSynthAudioProcessor& processor)
 juce::StringArray differing (QuorlSynthAudioProcessor& processor, const Values& a, const Values& b)
 {
     juce::StringArray ids;
+    const auto& parameters = processor.getParameters();
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
-            ids.add (dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[(int) i])->paramID);
+            ids.add ((int) i < parameters.size() ? dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) i])->paramID
+                                                 : juce::String ((int) i == parameters.size() ? "current program" : "pitch-bend range"));
     return ids;
 }
 
@@ -171,6 +178,18 @@ TEST_F (UndoRedo, EachPlayerEditUndoesToExactlyTheValuesBeforeAndRedoesToThoseAf
               selector->setSelectedId (7, juce::sendNotificationSync);
           } },
         { "program chosen from the host's list", [&] { processor().setCurrentProgram (12); } },
+        { "program with its own pitch-bend range chosen from the host's list",
+          [&] {
+              auto wide = FactoryPresets::createFactoryProgram (5);
+              wide.pitchBendRange = 3;
+              processor().appendProgram (wide);
+              processor().setCurrentProgram (processor().getNumPrograms() - 1);
+          } },
+        { "pitch-bend range chosen in the top bar",
+          [&] {
+              auto& bend = dynamic_cast<PitchBendBox&> (window->panel ("pitchBendBox")).getBox();
+              bend.setSelectedId (PitchBendBox::itemFor (7), juce::sendNotificationSync);
+          } },
         { "connection drawn in the Effect Network window",
           [&] {
               showEffectWindow();
