@@ -22,14 +22,14 @@ static void useInstalledFactoryBank()
         std::abort();
 }
 
-// Six voices of the default sound playing a phrase: every second six notes start (each a few
-// milliseconds after the last), are held half a second and released; the next six take over the
-// voices while the last ones are still in their release, so six voices sound throughout and every
-// cycle starts and ends notes inside blocks. Arguments: block size. Reported: real-time factor
-// (audio seconds per CPU second) and the average number of voices sounding at the end of a block.
-static void BM_SixVoicePhrase (benchmark::State& state)
+// Six voices playing a phrase: every second six notes start (each a few milliseconds after the
+// last), are held half a second and released; the next six take over the voices while the last
+// ones are still in their release, so six voices sound throughout and every cycle starts and ends
+// notes inside blocks. `program` 0 is the default sound, k the factory bank's program k. Reported:
+// real-time factor (audio seconds per CPU second) and the average number of voices sounding at
+// the end of a block.
+static void runPhrase (benchmark::State& state, int blockSize, int program)
 {
-    const auto blockSize = (int) state.range (0);
     constexpr double sampleRate = 48000.0;
     constexpr int cycleLength = 94 * 512; // about a second, a whole number of blocks of either size
     constexpr int holdLength = cycleLength / 2;
@@ -40,6 +40,11 @@ static void BM_SixVoicePhrase (benchmark::State& state)
     QuorlSynthAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
+    if (program > 0)
+    {
+        processor.setCurrentProgram (program);
+        state.SetLabel (processor.getProgramName (program).toStdString());
+    }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -86,11 +91,21 @@ static void BM_SixVoicePhrase (benchmark::State& state)
     state.counters["voices"] = blocks > 0 ? sounding / (double) blocks : 0.0;
 }
 
+// The default sound. Argument: block size.
+static void BM_SixVoicePhrase (benchmark::State& state) { runPhrase (state, (int) state.range (0), 0); }
+
 BENCHMARK (BM_SixVoicePhrase)->Arg (64)->Arg (512)->ArgName ("block");
+
+// Every program of the factory bank, as players hear them. Arguments: program number, block size.
+static void BM_FactoryProgramPhrase (benchmark::State& state) { runPhrase (state, (int) state.range (1), (int) state.range (0)); }
+
+BENCHMARK (BM_FactoryProgramPhrase)->ArgsProduct ({ benchmark::CreateDenseRange (1, NUM_OF_DEFAULT_PRESET, 1), { 64 } })->ArgNames ({ "program", "block" });
 
 // The same phrase for exactly eight seconds of audio, for instruction counts under callgrind
 // (--benchmark_filter=Counted): six voices times 384 000 samples.
 BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (64)->Iterations (6000);
+// One program at a time (--benchmark_filter='FactoryProgramCounted/24/'), same length.
+BENCHMARK (BM_FactoryProgramPhrase)->Name ("BM_FactoryProgramCounted")->ArgsProduct ({ benchmark::CreateDenseRange (1, NUM_OF_DEFAULT_PRESET, 1), { 64 } })->Iterations (6000);
 BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (512)->Iterations (750);
 
 // What a host waits for when it adds the plug-in: construction (parameters, factory bank, voices,

@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/KnobSlider.h"
+#include "editor/controls/MenuSwitch.h"
 #include "editor/windows/PresetDialogs.h"
 #include "parameters/ParameterWrites.h"
 #include "parameters/TypedValue.h"
@@ -44,6 +45,14 @@ ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce:
       buttonAttachment (std::make_unique<State::ButtonAttachment> (state, parameterToUse.paramID, button)),
       forget (std::move (forgetToUse))
 {
+    // A switch that can leave its right button to the menu gets it, and the double-click reset.
+    if (auto* hooks = dynamic_cast<SwitchHooks*> (&button))
+    {
+        hooks->onMenuRequested = [this] { showMenu(); };
+        hooks->onDoubleClick = [this] { resetToDefault(); };
+        control.addMouseListener (this, false);
+        context.getMidiMappingChanges().addChangeListener (this);
+    }
 }
 
 ControlBinding::~ControlBinding()
@@ -56,6 +65,8 @@ ControlBinding::~ControlBinding()
     control.removeMouseListener (this);
     if (auto* menuKnob = dynamic_cast<KnobSlider*> (&control))
         menuKnob->onMenuRequested = nullptr;
+    if (auto* hooks = dynamic_cast<SwitchHooks*> (&control))
+        hooks->onMenuRequested = hooks->onDoubleClick = nullptr;
     popup.hide();
     delete valueDialog.getComponent(); // closing it cancels it: it never writes after this
 
@@ -193,8 +204,8 @@ void ControlBinding::mouseDown (const juce::MouseEvent& e)
 {
     if (! e.mods.isPopupMenu())
         showPopup();
-    else if (dynamic_cast<KnobSlider*> (&control) == nullptr) // a knob slider asks for its menu itself
-        showMenu();
+    else if (dynamic_cast<KnobSlider*> (&control) == nullptr && dynamic_cast<SwitchHooks*> (&control) == nullptr)
+        showMenu(); // knob sliders and switches ask for their menus themselves
 }
 
 void ControlBinding::mouseDrag (const juce::MouseEvent&) { showPopup(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorContext.h"
+#include "editor/controls/MenuSwitch.h"
 #include "editor/lookandfeel/MyLookAndFeel.h"
 #include "editor/windows/PresetPanelWindow.h"
 
@@ -56,7 +57,7 @@ private:
 
     MyLookAndFeel myLookAndFeel; // the preset selector's look
     juce::ComboBox presetSelector;
-    juce::ToggleButton monoButton { "Monophonic" };
+    MenuSwitch<juce::ToggleButton> monoButton { "Monophonic" };
     std::unique_ptr<ControlBinding> monoBinding;
     juce::Label presetsLabel { {}, "PRESETS:" };
     juce::TextButton saveButton { "Save Preset" };

@@ -2,6 +2,7 @@
 
 #include "editor/controls/ControlBinding.h"
 #include "editor/controls/LFOSliderGroup.h"
+#include "editor/controls/MenuSwitch.h"
 #include "editor/controls/MyMouseListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,7 +39,7 @@ private:
     MyMouseListener titleClickListener;
     juce::Label titleLabel;
     EditorContext& context;
-    juce::ToggleButton syncButton;
+    MenuSwitch<juce::ToggleButton> syncButton;
     std::unique_ptr<ControlBinding> syncBinding;
     std::unique_ptr<LFOSliderGroup> knobGroup;
     WaveFormGUI* view = nullptr;

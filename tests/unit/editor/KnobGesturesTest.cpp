@@ -3,6 +3,7 @@
 #include "editor/controls/SliderGroup.h"
 #include "editor/controls/ValuePopup.h"
 #include "editor/panels/ControlPanel2.h"
+#include "editor/panels/LFOGui.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
@@ -104,6 +105,13 @@ struct KnobGestures : public ::testing::Test
         pump (30);
     }
 
+    static juce::Button& buttonLabelled (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* c : findAll (parent, [&] (juce::Component& b) { return dynamic_cast<juce::Button*> (&b) != nullptr && static_cast<juce::Button&> (b).getButtonText() == text; }))
+            return *static_cast<juce::Button*> (c);
+        throw std::runtime_error ("no button " + text.toStdString());
+    }
+
     ValuePopup* popupOver (juce::Component& knob)
     {
         for (auto* c : findAll (*knob.getTopLevelComponent(), [] (juce::Component& p) { return dynamic_cast<ValuePopup*> (&p) != nullptr; }))
@@ -195,6 +203,73 @@ TEST_F (KnobGestures, EnterValueTakesWhatTheHostsFieldTakesAndKeepsTheValueOnJun
         pump (30);
 
         EXPECT_NEAR (plain (c.id), c.expected.value_or (1.0f), 1.0e-4f);
+    }
+}
+
+// Switches: a double-click leaves them at their default, and the right button opens the same menu
+// as a knob's instead of flipping them, so a switch can be learnt by a controller too.
+TEST_F (KnobGestures, SwitchesResetOnDoubleClickAndLearnAControllerFromTheirMenu)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Button&()> button;
+    };
+    const Case cases[] {
+        { "the Monophonic switch",
+          [&]() -> juce::Button& {
+              effectWindow().setVisible (false);
+              return buttonLabelled (window->panel ("presetControlPanel"), "Monophonic");
+          } },
+        { "an LFO's sync switch",
+          [&]() -> juce::Button& {
+              effectWindow().setVisible (false);
+              for (auto* c : findAll (window->get(), [] (juce::Component& k) { return dynamic_cast<LFOGui*> (&k) != nullptr && k.isShowing(); }))
+                  return static_cast<LFOGui*> (c)->getSyncButton();
+              throw std::runtime_error ("no LFO shown");
+          } },
+        { "the reverb panel's No Tail switch",
+          [&]() -> juce::Button& {
+              effectWindow().setVisible (true);
+              auto* reverb = effectWindow().getEffectPanel().getPanelForNode (EffectNode::reverb);
+              highlight (*reverb);
+              return buttonLabelled (*reverb, "No Tail");
+          } },
+    };
+
+    auto& map = harness.processor.getControllerMap();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& button = c.button();
+        pump (30);
+        ASSERT_TRUE (button.isShowing());
+        auto* bound = window->get().getContext().getParameterBoundTo (button);
+        ASSERT_NE (bound, nullptr);
+        auto& switchParameter = *dynamic_cast<juce::RangedAudioParameter*> (bound);
+        const auto id = switchParameter.paramID;
+        const auto off = switchParameter.getDefaultValue() < 0.5f ? 1.0f : 0.0f; // away from the default
+
+        harness.set (id, switchParameter.convertFrom0to1 (off));
+        pump (30);
+        doubleClick (button);
+        pump (30);
+        EXPECT_EQ (switchParameter.getValue(), switchParameter.getDefaultValue()) << "a double-click resets";
+
+        rightClick (button);
+        EXPECT_EQ (switchParameter.getValue(), switchParameter.getDefaultValue()) << "the right button does not flip it";
+        chooseMenuItem (3); // "MIDI Learn"
+        EXPECT_EQ (map.getLearningParameter(), switchParameter.getParameterIndex());
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 22, off > 0.5f ? 127 : 0), 0);
+        harness.render (64, midi);
+        EXPECT_TRUE (pumpUntil ([&] { return switchParameter.getValue() == off; })) << "the learnt controller flips it";
+        EXPECT_EQ (map.getSource (switchParameter.getParameterIndex()), 22);
+
+        rightClick (button);
+        chooseMenuItem (4); // "Forget CC 22"
+        EXPECT_EQ (map.getSource (switchParameter.getParameterIndex()), -1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/HeldGesture.h"
+#include "editor/controls/MenuSwitch.h"
 #include "editor/controls/PropRandButton.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/effects/EffectPanel.h"
@@ -105,7 +106,7 @@ juce::ComboBox& EffectPanelBase::addChoice (const juce::String& parameterId, con
 
 juce::TextButton& EffectPanelBase::addToggle (const juce::String& text, const juce::String& parameterId)
 {
-    auto* toggle = toggles.add (new juce::TextButton (text));
+    auto* toggle = toggles.add (new MenuSwitch<juce::TextButton> (text));
     toggle->setName (parameterId);
     toggle->setClickingTogglesState (true);
     toggle->setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
