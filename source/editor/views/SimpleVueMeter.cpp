@@ -23,6 +23,20 @@ SimpleVueMeter::~SimpleVueMeter()
     stopTimer();
 }
 
+void SimpleVueMeter::timerCallback()
+{
+    // Only a level that moves a bar is drawn again: in silence the meter costs nothing.
+    const auto height = getHeight();
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        if (barHeight (feeds.getRmsLevel (channel), height) != shownBars[channel])
+        {
+            repaint();
+            return;
+        }
+    }
+}
+
 int SimpleVueMeter::barHeight (float levelDb, int height) noexcept
 {
     if (! std::isfinite (levelDb))
@@ -53,8 +67,11 @@ void SimpleVueMeter::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::limegreen);
     for (int channel = 0; channel < 2; ++channel)
+        shownBars[channel] = barHeight (feeds.getRmsLevel (channel), height);
+
+    for (int channel = 0; channel < 2; ++channel)
     {
-        const auto h = barHeight (feeds.getRmsLevel (channel), height);
+        const auto h = shownBars[channel];
         if (h < 0 || h > height - 5)
             return;
 

@@ -20,9 +20,10 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void timerCallback() override { repaint(); }
+    void timerCallback() override;
 
     DisplayFeeds& feeds;
+    int shownBars[2] { -1, -1 }; // the bar heights painted last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleVueMeter)
 };

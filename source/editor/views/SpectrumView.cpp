@@ -47,8 +47,11 @@ void SpectrumView::timerCallback()
     if (! feeds.takeSpectrumBlock (fftData.data()))
         return;
 
+    // Silence keeps handing over blocks that leave every level where it is: those are not drawn.
+    const auto shown = scopeData;
     drawNextFrameOfSpectrum();
-    repaint();
+    if (scopeData != shown)
+        repaint();
 }
 
 void SpectrumView::drawNextFrameOfSpectrum()

@@ -3,7 +3,9 @@
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ViewBackground.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -24,6 +26,17 @@ Visualiser::Visualiser (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
 Visualiser::~Visualiser()
 {
     stopTimer();
+}
+
+void Visualiser::timerCallback()
+{
+    // In silence the audio thread keeps handing over the same silent cycle, and a faded clip frame
+    // stands still: only a picture that differs from the one shown is drawn.
+    const auto& snapshot = feeds.getScopeSnapshot();
+    const auto sameCycle = snapshot.getNumSamples() == shownLength
+                           && std::equal (shownCycle.get(), shownCycle.get() + shownLength, snapshot.getReadPointer (0));
+    if (! sameCycle || feeds.getClipPeak() > 0.0f)
+        repaint();
 }
 
 void Visualiser::buildTrace (juce::Path& path, const float* samples, int numSamples, int width, int height)
@@ -71,6 +84,10 @@ void Visualiser::paint (juce::Graphics& g)
 
     const auto& snapshot = feeds.getScopeSnapshot();
     buildTrace (trace, snapshot.getReadPointer (0), snapshot.getNumSamples(), width, height);
+    shownLength = snapshot.getNumSamples();
+    shownCycle.realloc ((size_t) juce::jmax (1, shownLength));
+    if (shownLength > 0)
+        std::memcpy (shownCycle.get(), snapshot.getReadPointer (0), (size_t) shownLength * sizeof (float));
     g.strokePath (trace, juce::PathStrokeType (1.0f));
 
     // The frame fades by one step per repaint from where the newest overshoot put it.

@@ -20,10 +20,12 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void timerCallback() override { repaint(); }
+    void timerCallback() override;
 
     DisplayFeeds& feeds;
     juce::Path trace;
+    juce::HeapBlock<float> shownCycle; // the cycle painted last
+    int shownLength = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualiser)
 };

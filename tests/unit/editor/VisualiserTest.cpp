@@ -4,6 +4,7 @@
 #include "editor/views/Visualiser.h"
 #include "helpers/AllocationCounter.h"
 #include "helpers/BareXServer.h"
+#include "helpers/GuiDriver.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ProcessorHarness.h"
 
@@ -342,6 +343,75 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
             }
         }
     }
+}
+
+namespace
+{
+// A live display in a window of its own, counting the times it is drawn.
+template <typename View>
+struct CountedPaints : View
+{
+    using View::View;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        View::paint (g);
+    }
+    int paints = 0;
+};
+
+// Hands the displays `seconds` of output as 256-sample blocks (a 440 Hz sine whose level swells
+// from 0 to `level`, or silence), running the message loop between blocks as a host's GUI would.
+void play (DisplayFeeds& feeds, float peakLevel, double seconds)
+{
+    juce::AudioBuffer<float> block (2, 256);
+    static int position = 0;
+    const auto numBlocks = (int) (seconds * 48000.0 / 256.0);
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        const auto level = peakLevel * (float) (b + 1) / (float) numBlocks;
+        for (int i = 0; i < 256; ++i, ++position)
+            for (int ch = 0; ch < 2; ++ch)
+                block.setSample (ch, i, level * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) position / 48000.0f));
+        feeds.push (block, 2, 256, 0.0f);
+        GuiDriver::pump (5);
+    }
+}
+} // namespace
+
+// The scope, the meter and the spectrum draw only a picture that changed: while sound plays they follow it, and
+// once the output is silent (and the meter has fallen) they stop drawing altogether.
+TEST_F (Visualisers, SilenceStopsTheLiveDisplaysFromDrawing)
+{
+    DisplayFeeds feeds;
+    feeds.prepare (48000.0);
+    juce::Component window;
+    CountedPaints<Visualiser> scope (feeds);
+    CountedPaints<SimpleVueMeter> meter (feeds);
+    CountedPaints<SpectrumView> spectrum (feeds);
+    window.setSize (740, 120);
+    scope.setBounds (0, 0, 330, 117);
+    meter.setBounds (340, 0, 30, 117);
+    spectrum.setBounds (380, 0, 330, 117);
+    window.addAndMakeVisible (scope);
+    window.addAndMakeVisible (meter);
+    window.addAndMakeVisible (spectrum);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    play (feeds, 0.5f, 0.3);
+    scope.paints = meter.paints = spectrum.paints = 0;
+    play (feeds, 0.5f, 0.5);
+    EXPECT_GT (scope.paints, 5) << "sound is drawn";
+    EXPECT_GT (meter.paints, 5);
+    EXPECT_GT (spectrum.paints, 5);
+
+    play (feeds, 0.0f, 2.0); // the meter and the spectrum fall to their floors
+    scope.paints = meter.paints = spectrum.paints = 0;
+    play (feeds, 0.0f, 0.5);
+    EXPECT_EQ (scope.paints, 0) << "silence is not drawn again";
+    EXPECT_EQ (meter.paints, 0);
+    EXPECT_EQ (spectrum.paints, 0);
 }
 
 TEST_F (Visualisers, VisualisersPaintSafelyAtAnySize)
