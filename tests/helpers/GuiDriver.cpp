@@ -89,9 +89,17 @@ void click (const juce::Component& target, juce::ModifierKeys modifiers, std::op
 
 void hover (const juce::Component& target, juce::Point<int> at)
 {
-    // JUCE also polls the X pointer and sends its own moves when that differs, so it goes first.
-    juce::Desktop::setMousePosition (target.localPointToGlobal (at));
-    pump (20); // the X server's own motion event comes first
+    // JUCE also polls the X pointer and sends its own moves when that differs, so it goes first,
+    // and its motion events are taken before the move below: one arriving after it (on a loaded
+    // machine) would take the pointer back to where it was.
+    const auto global = target.localPointToGlobal (at);
+    juce::Desktop::setMousePosition (global);
+    pump (20);
+    pumpUntil ([global]
+    {
+        const auto position = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+        return position.getDistanceFrom (global.toFloat()) < 1.0f;
+    }, 1000);
     mouse (target, at, {});
 }
 

@@ -75,14 +75,22 @@ struct KnobGestures : public ::testing::Test
         pump (30);
     }
 
+    // The right button on `target`, which opens its menu. A bare X server has no window manager
+    // to keep the keyboard focus where the player clicked; when the focus goes astray while a
+    // menu opens (seen on a loaded machine, a few runs in twenty), JUCE closes the menu at once,
+    // taking that for another application coming to the front. The click is then made again, on
+    // a window given the focus again; chooseMenuItem still fails if no menu ever stays open.
     static void rightClick (juce::Component& target)
     {
-        ASSERT_TRUE (focusWindowOf (target)) << "the window never took the focus";
-        const auto centre = target.getLocalBounds().getCentre();
-        hover (target, centre);
-        mouse (target, centre, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
-        release (target, centre);
-        pump (50);
+        for (int attempt = 0; attempt < 3 && ! isMenuOpen(); ++attempt)
+        {
+            ASSERT_TRUE (focusWindowOf (target)) << "the window never took the focus";
+            const auto centre = target.getLocalBounds().getCentre();
+            hover (target, centre);
+            mouse (target, centre, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+            release (target, centre);
+            pump (50);
+        }
     }
 
     // A pop-up menu runs modally, as an alert window does.
