@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "helpers/SignalAnalysis.h"
 #include "hosting/PluginOwnState.h"
 
 #include <algorithm>
@@ -83,4 +84,45 @@ TEST_P (HostedControllers, AMappedControllerMovesItsParameterAfterTheProjectIsRe
     ASSERT_NE (row, rows.end());
     const auto halfway = (float) hosted::normalisedIn (format, *row, hosted::unitsFrom (Format::vst3, *row, 64.0 / 127.0));
     EXPECT_TRUE (moveController (*reopened, 64, cutoff, halfway)) << "cutoff at " << cutoff.getValue() << ", expected " << halfway;
+}
+
+// The pitch wheel's range travels with the project: a state naming five semitones, reopened in a
+// fresh instance, bends note 69 fully down by exactly five semitones.
+TEST_P (HostedControllers, APitchBendRangeSavedWithTheProjectBendsTheWheelAfterReopening)
+{
+    const auto format = GetParam();
+    auto plugin = hosted::load (format);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    auto own = PluginOwnState::read (*plugin);
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (own->getChildByName ("PitchBend"), nullptr) << "the octave is not written";
+    own->createNewChildElement ("PitchBend")->setAttribute ("semitones", 5);
+    ASSERT_TRUE (PluginOwnState::write (*plugin, *own));
+    hosted::exchangeValues (*plugin);
+
+    auto reopened = hosted::reloaded (*plugin, hosted::bundle (format));
+    ASSERT_NE (reopened, nullptr);
+    const auto kept = PluginOwnState::read (*reopened);
+    ASSERT_NE (kept, nullptr);
+    ASSERT_NE (kept->getChildByName ("PitchBend"), nullptr);
+    EXPECT_EQ (kept->getChildByName ("PitchBend")->getIntAttribute ("semitones"), 5);
+
+    std::vector<float> samples;
+    juce::AudioBuffer<float> buffer (juce::jmax (2, reopened->getTotalNumOutputChannels()), 512);
+    for (int block = 0; block < (int) (0.6 * 48000.0) / 512; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+        {
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 0), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
+        }
+        buffer.clear();
+        reopened->processBlock (buffer, midi);
+        samples.insert (samples.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+    }
+    const auto expected = 440.0 * std::pow (2.0, -5.0 / 12.0);
+    EXPECT_NEAR (analysis::estimateFrequency (analysis::slice (samples, 48000.0, 0.2, 0.6), 48000.0), expected, expected * 2e-3);
 }
