@@ -1,8 +1,9 @@
 // Renders the plug-in's editor at its design size (1150 x 600) into a PNG file, as the README shows
 // it. Run it under a display (xvfb-run -a quorlsynth_editor_snapshot docs/editor.png).
 //
-// Usage: quorlsynth_editor_snapshot <out.png> [width]   (a width from 920 to 1150 shows a smaller
-// window at the same aspect)
+// Usage: quorlsynth_editor_snapshot <out.png> [width] [--scale S]   (a width from 920 to 1150 shows
+// a smaller window at the same aspect; --scale renders it as a screen showing it S times enlarged
+// would, e.g. 2 for a HiDPI screen at 200 %)
 
 #include "core/PluginProcessor.h"
 #include "helpers/BareXServer.h"
@@ -15,9 +16,20 @@
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2 && argc != 3)
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    auto scale = 1.0f;
+    if (const auto index = args.indexOf ("--scale"); index >= 0)
     {
-        std::cerr << "usage: quorlsynth_editor_snapshot <out.png> [width]\n";
+        scale = args[index + 1].getFloatValue();
+        args.removeRange (index, 2);
+    }
+
+    if (args.size() < 1 || args.size() > 2 || ! (scale >= 0.5f && scale <= 4.0f))
+    {
+        std::cerr << "usage: quorlsynth_editor_snapshot <out.png> [width] [--scale S]\n";
         return 2;
     }
 
@@ -37,7 +49,7 @@ int main (int argc, char* argv[])
         juce::ScopedJuceInitialiser_GUI gui;
         QuorlSynthAudioProcessor processor;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        const auto width = argc == 3 ? juce::jlimit (920, 1150, std::atoi (argv[2])) : 1150;
+        const auto width = args.size() == 2 ? juce::jlimit (920, 1150, args[1].getIntValue()) : 1150;
         editor->setBoundsConstrained ({ 0, 0, width, juce::roundToInt (width * 600.0 / 1150.0) });
 
         // A chord held for a moment, so the oscilloscope, the spectrum and the meter show sound.
@@ -67,8 +79,8 @@ int main (int argc, char* argv[])
             tick (*editor);
         }
 
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
-        const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+        const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
         out.deleteFile();
         juce::FileOutputStream stream (out);
         juce::PNGImageFormat png;

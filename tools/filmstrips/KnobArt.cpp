@@ -181,19 +181,23 @@ void downsampleInto (const juce::Image& large, juce::Image& strip, int top)
     }
 }
 
-Strip drawStrip (const juce::String& fileName, int size, const std::function<void (juce::Graphics&, float, int)>& drawFrame)
+// `size` is the knob's size on the editor; the strip's frames have `pixelsPerPoint` times as many
+// pixels a side, for screens that show the editor enlarged.
+Strip drawStrip (const juce::String& fileName, int size, int pixelsPerPoint,
+                 const std::function<void (juce::Graphics&, float, int)>& drawFrame)
 {
-    Strip strip { fileName, juce::Image (juce::Image::ARGB, size, size * numFrames, true, juce::SoftwareImageType()) };
+    const auto pixels = size * pixelsPerPoint;
+    Strip strip { fileName, juce::Image (juce::Image::ARGB, pixels, pixels * numFrames, true, juce::SoftwareImageType()) };
 
     for (int frame = 0; frame < numFrames; ++frame)
     {
-        juce::Image large (juce::Image::ARGB, size * oversampling, size * oversampling, true, juce::SoftwareImageType());
+        juce::Image large (juce::Image::ARGB, pixels * oversampling, pixels * oversampling, true, juce::SoftwareImageType());
         {
             juce::Graphics g (large);
-            g.addTransform (juce::AffineTransform::scale ((float) oversampling));
+            g.addTransform (juce::AffineTransform::scale ((float) (oversampling * pixelsPerPoint)));
             drawFrame (g, (float) size, frame);
         }
-        downsampleInto (large, strip.image, frame * size);
+        downsampleInto (large, strip.image, frame * pixels);
     }
 
     return strip;
@@ -202,8 +206,11 @@ Strip drawStrip (const juce::String& fileName, int size, const std::function<voi
 
 std::vector<Strip> drawAllStrips()
 {
-    return { drawStrip ("knob_green.png", 38, drawGreenFrame),
-             drawStrip ("knob_orange.png", 32, drawOrangeFrame),
-             drawStrip ("knob_cyan.png", 32, drawCyanFrame) };
+    return { drawStrip ("knob_green.png", 38, 1, drawGreenFrame),
+             drawStrip ("knob_orange.png", 32, 1, drawOrangeFrame),
+             drawStrip ("knob_cyan.png", 32, 1, drawCyanFrame),
+             drawStrip ("knob_green_2x.png", 38, 2, drawGreenFrame),
+             drawStrip ("knob_orange_2x.png", 32, 2, drawOrangeFrame),
+             drawStrip ("knob_cyan_2x.png", 32, 2, drawCyanFrame) };
 }
 } // namespace KnobArt

@@ -16,6 +16,7 @@ struct Strip
 };
 
 // The green-pointer knob with a tick ring (38 px), the orange ring knob (32 px) and the cyan
-// pointer knob (32 px), in that order.
+// pointer knob (32 px), in that order; then the same three with twice the pixels a side ("_2x"),
+// for screens that show the editor at twice its size.
 std::vector<Strip> drawAllStrips();
 } // namespace KnobArt

@@ -4,7 +4,8 @@
 // bytes and a regenerated strip only shows up in git when the artwork was changed on purpose.
 //
 // Usage: quorlsynth_filmstrips <folder> [--preview <file.png>]
-// Writes knob_green.png, knob_orange.png and knob_cyan.png into the folder (created if needed);
+// Writes knob_green.png, knob_orange.png and knob_cyan.png into the folder (created if needed),
+// and each at twice the pixels a side (knob_green_2x.png, ...);
 // --preview also writes a sheet of frames at real size and enlarged, for judging the artwork.
 
 #include "KnobArt.h"
@@ -95,7 +96,13 @@ int main (int argc, char* argv[])
         }
     }
 
-    if (previewPath.isNotEmpty() && ! writePng (makePreviewSheet (strips), cwd.getChildFile (previewPath)))
+    // The sheet shows the strips drawn one pixel per point; the doubled ones are the same art.
+    std::vector<KnobArt::Strip> onePixelPerPoint;
+    for (const auto& strip : strips)
+        if (! strip.fileName.contains ("_2x"))
+            onePixelPerPoint.push_back (strip);
+
+    if (previewPath.isNotEmpty() && ! writePng (makePreviewSheet (onePixelPerPoint), cwd.getChildFile (previewPath)))
     {
         std::cerr << "quorlsynth_filmstrips: cannot write " << previewPath << "\n";
         return 1;

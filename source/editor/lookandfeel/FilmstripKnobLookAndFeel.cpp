@@ -2,9 +2,13 @@
 
 #include <cmath>
 
-FilmstripKnobLookAndFeel::FilmstripKnobLookAndFeel (const void* pngData, int pngSize)
-    : knobImage (juce::ImageCache::getFromMemory (pngData, pngSize))
+FilmstripKnobLookAndFeel::FilmstripKnobLookAndFeel (const void* pngData, int pngSize, const void* doublePngData, int doublePngSize)
+    : knobImage (juce::ImageCache::getFromMemory (pngData, pngSize)),
+      doubleKnobImage (juce::ImageCache::getFromMemory (doublePngData, doublePngSize))
 {
+    if (doubleKnobImage.getWidth() != 2 * knobImage.getWidth() || doubleKnobImage.getHeight() != 2 * knobImage.getHeight())
+        doubleKnobImage = {};
+
     setColour (juce::Slider::thumbColourId, juce::Colours::red);
 }
 
@@ -45,5 +49,8 @@ void FilmstripKnobLookAndFeel::drawFrame (juce::Graphics& g, int frameIndex, int
         return;
 
     const auto frameSize = knobImage.getWidth();
-    g.drawImage (knobImage, left, top, frameSize, frameSize, 0, frameIndex * frameSize, frameSize, frameSize);
+    const auto enlarged = g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f && doubleKnobImage.isValid();
+    const auto& strip = enlarged ? doubleKnobImage : knobImage;
+    const auto pixels = strip.getWidth();
+    g.drawImage (strip, left, top, frameSize, frameSize, 0, frameIndex * pixels, pixels, pixels);
 }

@@ -14,7 +14,8 @@ constexpr float valueTextHeightShare = 0.25f;
 } // namespace
 
 KnobLookAndFeelSpecialForEffect::KnobLookAndFeelSpecialForEffect()
-    : FilmstripKnobLookAndFeel (BinaryData::knob_green_png, BinaryData::knob_green_pngSize)
+    : FilmstripKnobLookAndFeel (BinaryData::knob_green_png, BinaryData::knob_green_pngSize,
+                                BinaryData::knob_green_2x_png, BinaryData::knob_green_2x_pngSize)
 {
 }
 

@@ -322,6 +322,40 @@ TEST (LookAndFeel, KnobImageKeepsItsSizeAndPlaceInAnyCell)
     EXPECT_EQ (expectedTopLeft (Knob::effect, 100, 100, 38), juce::Point<int> (30, 31));
 }
 
+// Where the editor is shown at twice its size (a host's scale, a HiDPI screen, the 200 % picture),
+// every knob shows its frame from the strip with twice the pixels a side, pixel for pixel in the
+// same place, and not its small frame blown up.
+TEST (LookAndFeel, KnobsShownAtTwiceTheSizeDrawTheirDoubleStrip)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    for (const auto& kind : knobKinds)
+    {
+        SCOPED_TRACE (kind.name);
+        KnobCell cell (kind.knob);
+        cell.slider.textFromValueFunction = [] (double) { return juce::String(); };
+        cell.slider.setRange (0.0, 1.0);
+        cell.slider.setValue (0.31, juce::dontSendNotification);
+        const auto frame = 10;
+
+        const auto& small = cell.lookAndFeel->getKnobImage();
+        const auto& doubled = cell.lookAndFeel->getDoubleKnobImage();
+        ASSERT_EQ (doubled.getWidth(), 2 * small.getWidth());
+        ASSERT_EQ (doubled.getHeight(), 2 * small.getHeight());
+
+        cell.slider.setSize (100, 100);
+        const auto shown = cell.slider.createComponentSnapshot (cell.slider.getLocalBounds(), false, 2.0f);
+        const auto topLeft = expectedTopLeft (kind.knob, 100, 100, kind.frameSize) * 2;
+        EXPECT_TRUE (showsFrame (shown, doubled, frame, topLeft));
+
+        const auto blownUp = small.rescaled (doubled.getWidth(), doubled.getHeight(), juce::Graphics::lowResamplingQuality);
+        EXPECT_FALSE (showsFrame (shown, blownUp, frame, topLeft)) << "the small frame enlarged";
+
+        // At its own size nothing changes: the small strip, as before.
+        EXPECT_TRUE (showsFrame (cell.draw (100, 100), small, frame, expectedTopLeft (kind.knob, 100, 100, kind.frameSize)));
+    }
+}
+
 // The effect knob writes its value (the attached parameter's own text) in white, centred over
 // the top quarter of its cell, in a font that shrinks with the "Effect Network" window.
 TEST (LookAndFeel, EffectKnobValueTextFollowsTheWindowSize)
