@@ -25,14 +25,26 @@ TEST (PitchBendBox, APlayerPicksTheRangeAndTheBoxFollowsProgramsAndTheHost)
     ASSERT_TRUE (box.isShowing());
     EXPECT_EQ (box.getText(), juce::String::fromUTF8 ("Bend \xc2\xb1") + "12");
 
-    // Two steps down the open list from "±12", then Return: ±14.
-    ASSERT_TRUE (focusWindowOf (box));
-    click (box);
-    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; })) << "no list opened";
-    movePointerAway();
-    pressKey (juce::KeyPress (juce::KeyPress::downKey));
-    pressKey (juce::KeyPress (juce::KeyPress::downKey));
-    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    // Two steps down the open list from "±12", then Return: ±14. On a bare X server a list can
+    // close by itself as it opens (no window manager keeps the focus where the click went; seen on
+    // a loaded machine): then the keys reach no list, nothing changes, and the player's click and
+    // keys are made again on a window given the focus again.
+    const auto isListOpen = [] { return juce::Component::getCurrentlyModalComponent() != nullptr; };
+    for (int attempt = 0; attempt < 3 && harness.processor.getPitchBendRange() != 14; ++attempt)
+    {
+        ASSERT_TRUE (focusWindowOf (box));
+        click (box);
+        ASSERT_TRUE (pumpUntil (isListOpen)) << "no list opened";
+        pump (50);
+        if (! isListOpen())
+            continue;
+        movePointerAway();
+        pressKey (juce::KeyPress (juce::KeyPress::downKey));
+        pressKey (juce::KeyPress (juce::KeyPress::downKey));
+        pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpUntil ([&] { return harness.processor.getPitchBendRange() != 12 || ! isListOpen(); });
+        pump (30);
+    }
     EXPECT_TRUE (pumpUntil ([&] { return harness.processor.getPitchBendRange() == 14; }))
         << "range " << harness.processor.getPitchBendRange();
     EXPECT_EQ (box.getSelectedId(), PitchBendBox::itemFor (14));
