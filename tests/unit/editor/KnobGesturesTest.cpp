@@ -101,13 +101,15 @@ struct KnobGestures : public ::testing::Test
     }
 
     // Picks the menu's `item`-th entry (from 1) with the arrow keys and Return, as a player can.
+    // The keys go straight to the open menu, with no message handled between them: on a bare X
+    // server the menu could otherwise close itself between two keys (see rightClick).
     static void chooseMenuItem (int item)
     {
         ASSERT_TRUE (pumpUntil ([] { return isMenuOpen(); })) << "no menu opened";
-        movePointerAway();
+        auto* menu = juce::Component::getCurrentlyModalComponent();
         for (int i = 0; i < item; ++i)
-            pressKey (juce::KeyPress (juce::KeyPress::downKey));
-        pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         pump (50);
         ASSERT_TRUE (pumpUntil ([] { return ! isMenuOpen(); })) << "the menu stayed open";
         pump (30);
@@ -354,6 +356,11 @@ TEST_F (KnobGestures, PopupNamesTheParameterWithItsValueAndNeverCoversTheKnob)
 
         hover (*knob, centre);
         pump (30);
+        if (popupOver (*knob) == nullptr) // a late pointer event of the window just shown took the mouse away
+        {
+            hover (*knob, centre);
+            pump (30);
+        }
         auto* popup = popupOver (*knob);
         ASSERT_NE (popup, nullptr) << "no popup while the mouse is over the knob";
         EXPECT_EQ (popup->getText(), p.getName (1024) + " " + p.getCurrentValueAsText());
