@@ -18,8 +18,9 @@
 // One gesture is one step; an action that writes many parameters holds a ScopedStep around them,
 // so that it undoes as one. A few settings of the sound are not parameters (the current program's
 // number, the pitch-bend range): they are read when a step opens and when it closes, and a step
-// carries those that changed under the indices after the parameters' (`getNumParameters() + i`). Everything here runs on the message thread except clear(), which a
-// host may call from its own thread while it restores a project.
+// carries those that changed under the indices after the parameters' (`getNumParameters() + i`).
+// Everything here runs on the message thread except clear(), which a host may call from its own
+// thread while it restores a project.
 class PlayerEdits : public juce::ChangeBroadcaster,
                     private juce::AudioProcessorListener
 {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -33,8 +32,8 @@ void Visualiser::timerCallback()
     // In silence the audio thread keeps handing over the same silent cycle, and a faded clip frame
     // stands still: only a picture that differs from the one shown is drawn.
     const auto& snapshot = feeds.getScopeSnapshot();
-    const auto sameCycle = snapshot.getNumSamples() == shownLength
-                           && std::equal (shownCycle.get(), shownCycle.get() + shownLength, snapshot.getReadPointer (0));
+    const auto sameCycle = std::equal (shownCycle.begin(), shownCycle.end(), snapshot.getReadPointer (0),
+                                       snapshot.getReadPointer (0) + snapshot.getNumSamples());
     if (! sameCycle || feeds.getClipPeak() > 0.0f)
         repaint();
 }
@@ -84,10 +83,7 @@ void Visualiser::paint (juce::Graphics& g)
 
     const auto& snapshot = feeds.getScopeSnapshot();
     buildTrace (trace, snapshot.getReadPointer (0), snapshot.getNumSamples(), width, height);
-    shownLength = snapshot.getNumSamples();
-    shownCycle.realloc ((size_t) juce::jmax (1, shownLength));
-    if (shownLength > 0)
-        std::memcpy (shownCycle.get(), snapshot.getReadPointer (0), (size_t) shownLength * sizeof (float));
+    shownCycle.assign (snapshot.getReadPointer (0), snapshot.getReadPointer (0) + snapshot.getNumSamples());
     g.strokePath (trace, juce::PathStrokeType (1.0f));
 
     // The frame fades by one step per repaint from where the newest overshoot put it.

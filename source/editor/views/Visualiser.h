@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 
 // The oscilloscope: the newest 1024-sample cycle of the output, tapered to the zero line at both
 // ends, and a red frame while the output has recently been clipped.
@@ -24,8 +26,7 @@ private:
 
     DisplayFeeds& feeds;
     juce::Path trace;
-    juce::HeapBlock<float> shownCycle; // the cycle painted last
-    int shownLength = -1;
+    std::vector<float> shownCycle; // the cycle painted last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualiser)
 };

@@ -174,6 +174,16 @@ MainWindow::Edge MainWindow::connectionNear (juce::Point<int> p) const
     return noEdge;
 }
 
+MainWindow::Edge MainWindow::labelAt (juce::Point<int> p) const
+{
+    for (int i = 0; i < numEffectNodes; ++i)
+        for (int j = 0; j < numEffectNodes; ++j)
+            if (isConnected (i, j)
+                && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), p) < Geometry::labelHitRadius)
+                return { i, j };
+    return noEdge;
+}
+
 void MainWindow::endGestures()
 {
     heldLevel.release();
@@ -315,17 +325,9 @@ void MainWindow::mouseMove (const juce::MouseEvent& e)
 {
     computeGeometry();
     mousePosition = e.getPosition();
-    for (int i = 0; i < numEffectNodes; ++i)
-        for (int j = 0; j < numEffectNodes; ++j)
-            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), mousePosition) < Geometry::labelHitRadius)
-            {
-                hoverEdge = { i, j };
-                repaint();
-                return;
-            }
-
-    hoverEdge = noEdge;
-    hoverNode = -1;
+    hoverEdge = labelAt (mousePosition);
+    if (hoverEdge == noEdge)
+        hoverNode = -1;
     repaint();
 }
 
@@ -364,15 +366,9 @@ void MainWindow::mouseDown (const juce::MouseEvent& e)
         }
     }
 
-    for (int i = 0; i < numEffectNodes; ++i)
-        for (int j = 0; j < numEffectNodes; ++j)
-            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), p) < Geometry::labelHitRadius)
-            {
-                volumeEdge = { i, j };
-                volumeDragPoint = e.position;
-                return;
-            }
-    volumeEdge = noEdge;
+    volumeEdge = labelAt (p);
+    if (volumeEdge != noEdge)
+        volumeDragPoint = e.position;
 }
 
 void MainWindow::mouseDrag (const juce::MouseEvent& e)
@@ -428,19 +424,16 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
 void MainWindow::mouseDoubleClick (const juce::MouseEvent& e)
 {
     computeGeometry();
-    const auto p = e.getPosition();
-    for (int i = 0; i < numEffectNodes; ++i)
-        for (int j = 0; j < numEffectNodes; ++j)
-            if (isConnected (i, j) && Geometry::distance (Geometry::labelPoint (nodeBoxes[(size_t) i], nodeBoxes[(size_t) j]), p) < Geometry::labelHitRadius)
-            {
-                if (auto* parameter = context.getConnectionLevelParameter (i, j))
-                {
-                    heldLevel.setNormalised (*parameter, parameter->getDefaultValue());
-                    heldLevel.release();
-                    repaint();
-                }
-                return;
-            }
+    const auto label = labelAt (e.getPosition());
+    if (label == noEdge)
+        return;
+
+    if (auto* parameter = context.getConnectionLevelParameter (label.first, label.second))
+    {
+        heldLevel.setNormalised (*parameter, parameter->getDefaultValue());
+        heldLevel.release();
+        repaint();
+    }
 }
 
 void MainWindow::mouseUp (const juce::MouseEvent& e)

@@ -63,6 +63,7 @@ private:
     float level (int from, int to) const;
     int boxAt (juce::Point<int> p) const;
     Edge connectionNear (juce::Point<int> p) const; // the first connection a right-click there hits
+    Edge labelAt (juce::Point<int> p) const;        // the connection whose level label lies there
     void rebuildWindowMatrix();
     void endGestures();
     void paintConnection (juce::Graphics& g, int from, int to);
