@@ -1,10 +1,11 @@
 #include "core/ControllerMap.h"
 
+#include "core/UserConfigFolder.h"
+
 namespace
 {
 constexpr int dispatchIntervalMs = 10;
 constexpr const char* mapTag = "Map";
-constexpr const char* configFolderVariable = "QUORLSYNTH_CONFIG_DIR";
 constexpr juce::int64 largestDefaultsFile = 1 << 20;
 } // namespace
 
@@ -223,14 +224,7 @@ void ControllerMap::fromState (const juce::ValueTree& stored)
     changes.sendChangeMessage();
 }
 
-juce::File ControllerMap::defaultsFile()
-{
-    const auto overridden = juce::SystemStats::getEnvironmentVariable (configFolderVariable, {});
-    const auto folder = overridden.isNotEmpty()
-                            ? juce::File (overridden)
-                            : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("QuorlSynth");
-    return folder.getChildFile ("midi-mappings.xml");
-}
+juce::File ControllerMap::defaultsFile() { return userConfigFolder().getChildFile ("midi-mappings.xml"); }
 
 bool ControllerMap::saveAsDefaults() const
 {

@@ -222,3 +222,12 @@ void EditorContext::setLastTuningFolder (const juce::File& folder)
 {
     accessStateTree ([&folder] (juce::ValueTree& state) { EditorSettings::writeTuningFolder (state, folder.getFullPathName()); });
 }
+
+//==================================================================================================
+void EditorContext::setWindowZoom (float zoom)
+{
+    if (zoom == windowZoom)
+        return;
+    windowZoom = zoom;
+    windowZoomBroadcaster.sendSynchronousChangeMessage();
+}

@@ -154,6 +154,12 @@ public:
     float getEffectWindowScale() const noexcept { return effectWindowScale; }
     void setEffectWindowScale (float scale) noexcept { effectWindowScale = scale; }
 
+    // How much larger than their design size this editor and its windows are drawn: the player's
+    // UI size times the host's scale factor. The windows follow a change at once.
+    float getWindowZoom() const noexcept { return windowZoom; }
+    void setWindowZoom (float zoom);
+    juce::ChangeBroadcaster& getWindowZoomBroadcaster() noexcept { return windowZoomBroadcaster; }
+
 private:
     void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);
 
@@ -164,6 +170,8 @@ private:
     std::map<const juce::Component*, juce::RangedAudioParameter*> boundParameters;
     float editorScale = 1.0f;
     float effectWindowScale = 1.0f;
+    float windowZoom = 1.0f;
+    juce::ChangeBroadcaster windowZoomBroadcaster;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContext)
 };

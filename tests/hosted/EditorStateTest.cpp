@@ -4,6 +4,7 @@
 
 #include "HostedPlugin.h"
 #include "helpers/BareXServer.h"
+#include "hosting/PluginOwnState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,4 +133,43 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
     ASSERT_NE (again->getChildByName ("lastSizeEffectWindow"), nullptr);
     EXPECT_EQ (again->getChildByName ("lastSizeEffectWindow")->getIntAttribute ("colourMainR"), 200);
     EXPECT_EQ (again->getChildByName ("lastSizeMainWindow")->getIntAttribute ("width"), 920);
+}
+
+// The player's UI size travels with the project, and a VST3 host's scale factor (its content
+// scale, which the host-side view hands on) multiplies it: the host's window follows both.
+TEST (HostedEditor, TheProjectsUiSizeAndTheHostsScaleBothSizeTheHostsWindow)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    const auto isAbout = [] (const juce::Component& c, int width, int height)
+    {
+        return std::abs (c.getWidth() - width) <= 1 && std::abs (c.getHeight() - height) <= 1;
+    };
+    const auto windowSize = [] (const juce::Component& c) { return juce::String (c.getWidth()) + " x " + juce::String (c.getHeight()); };
+
+    for (const auto format : { hosted::Format::vst3, hosted::Format::lv2 })
+    {
+        SCOPED_TRACE (hosted::nameOf (format));
+        auto first = hosted::load (format);
+        ASSERT_NE (first, nullptr);
+        auto state = PluginOwnState::read (*first);
+        ASSERT_NE (state, nullptr);
+        state->createNewChildElement ("UiSize")->setAttribute ("percent", 150);
+        ASSERT_TRUE (PluginOwnState::write (*first, *state));
+
+        auto second = hosted::reloaded (*first, hosted::bundle (format));
+        ASSERT_NE (second, nullptr);
+        HostWindow host (*second);
+        ASSERT_NE (host.editor, nullptr);
+        EXPECT_TRUE (isAbout (*host.editor, 1725, 900)) << windowSize (*host.editor);
+
+        if (format == hosted::Format::vst3)
+        {
+            host.editor->setScaleFactor (2.0f);
+            HostWindow::settle();
+            EXPECT_TRUE (isAbout (*host.editor, 3450, 1800)) << windowSize (*host.editor);
+            host.editor->setScaleFactor (1.0f);
+            HostWindow::settle();
+            EXPECT_TRUE (isAbout (*host.editor, 1725, 900)) << windowSize (*host.editor);
+        }
+    }
 }

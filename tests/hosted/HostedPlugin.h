@@ -1,6 +1,7 @@
 #pragma once
 
 #include "helpers/ParameterFixture.h"
+#include "helpers/ScopedConfigFolder.h"
 #include "hosting/IsolatedLv2Format.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -237,6 +238,7 @@ struct JuceEnvironment : public ::testing::Environment
     void SetUp() override
     {
         initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        config = std::make_unique<ScopedConfigFolder>();
         ASSERT_TRUE (store.createDirectory());
         ASSERT_TRUE (factoryBank (Format::vst3).copyFileTo (store.getChildFile ("Factory.json")));
         for (const auto format : { Format::vst3, Format::lv2 })
@@ -248,6 +250,7 @@ struct JuceEnvironment : public ::testing::Environment
     void TearDown() override
     {
         initialiser.reset();
+        config.reset();
         for (const auto format : { Format::vst3, Format::lv2 })
         {
             juce::MemoryBlock after;
@@ -267,6 +270,7 @@ struct JuceEnvironment : public ::testing::Environment
     juce::File store = juce::File::getSpecialLocation (juce::File::tempDirectory)
                            .getNonexistentChildFile ("QuorlSynthHostedStore", "", false);
     juce::String previousStore;
+    std::unique_ptr<ScopedConfigFolder> config;
     juce::MemoryBlock factoryBytes[2];
 };
 } // namespace hosted

@@ -233,7 +233,7 @@ void ControlPanel::openPresetPanel()
     auto* centreAround = getParentComponent() != nullptr ? getParentComponent() : this;
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    presetPanelWindows.add (new PresetPanelWindow (std::move (panel), centreAround, [safeThis] (PresetPanelWindow& window)
+    presetPanelWindows.add (new PresetPanelWindow (context, std::move (panel), centreAround, [safeThis] (PresetPanelWindow& window)
     {
         // Deleted later: the window is still inside its own close handler here.
         juce::MessageManager::callAsync ([safeThis, closed = &window]

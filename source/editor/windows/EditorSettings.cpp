@@ -10,9 +10,22 @@ namespace
 {
 constexpr juce::uint8 tintAlpha = 0x33;
 
-// A stored number as a finite double. After a trip through the host's XML every property is
-// text, so text counts when it is a plain decimal number; anything else is treated as missing.
-std::optional<double> storedNumber (const juce::var& value)
+double readNumber (const juce::ValueTree& node, const juce::Identifier& key, double fallback)
+{
+    return readStoredNumber (node.getProperty (key)).value_or (fallback);
+}
+
+juce::uint8 colourByte (double stored)
+{
+    // Far outside any int the remainder is meaningless; such a value is damage, not a colour.
+    if (std::abs (stored) > 1.0e9)
+        stored = defaultColourByte;
+    const auto whole = (long long) stored;
+    return (juce::uint8) (((whole % 256) + 256) % 256);
+}
+} // namespace
+
+std::optional<double> readStoredNumber (const juce::var& value)
 {
     double number = 0.0;
 
@@ -38,21 +51,6 @@ std::optional<double> storedNumber (const juce::var& value)
 
     return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
 }
-
-double readNumber (const juce::ValueTree& node, const juce::Identifier& key, double fallback)
-{
-    return storedNumber (node.getProperty (key)).value_or (fallback);
-}
-
-juce::uint8 colourByte (double stored)
-{
-    // Far outside any int the remainder is meaningless; such a value is damage, not a colour.
-    if (std::abs (stored) > 1.0e9)
-        stored = defaultColourByte;
-    const auto whole = (long long) stored;
-    return (juce::uint8) (((whole % 256) + 256) % 256);
-}
-} // namespace
 
 juce::ValueTree getOrCreateNode (juce::ValueTree& state, const juce::Identifier& type)
 {

@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 // The editor's window sizes and colours, kept as two child nodes of the parameter state tree so
 // that they travel with the host project. Readers never trust what they find: a damaged project
 // still opens at a legal size with legal colours.
@@ -24,6 +26,10 @@ constexpr int minimumWidth = 920, minimumHeight = 480;
 constexpr double aspectRatio = 1150.0 / 600.0;
 constexpr int defaultColourByte = 10;
 constexpr double defaultTintLevel = 1.0;
+
+// A stored number as a finite double. After a trip through the host's XML every property is
+// text, so text counts when it is a plain decimal number; anything else is treated as missing.
+std::optional<double> readStoredNumber (const juce::var& value);
 
 // The child of `state` with this type, appended (without undo) if it is missing.
 juce::ValueTree getOrCreateNode (juce::ValueTree& state, const juce::Identifier& type);

@@ -60,6 +60,7 @@ MainWindow::MainWindow (EditorContext& contextToUse)
 
     setContentNonOwned (&effectPanel, false);
     context.getProgramChangeBroadcaster().addChangeListener (this);
+    context.getWindowZoomBroadcaster().addChangeListener (this);
 
     // Onto the desktop only now, hidden: switching the title bar or the always-on-top state of a
     // window already on the desktop recreates it and brings it to the front, which on Linux maps
@@ -73,6 +74,7 @@ MainWindow::~MainWindow()
 {
     stopTimer();
     context.getProgramChangeBroadcaster().removeChangeListener (this);
+    context.getWindowZoomBroadcaster().removeChangeListener (this);
     endGestures();
 
     // A menu still open (the host closed the editor under it) must not outlive the look and feel
@@ -99,7 +101,8 @@ void MainWindow::placeOnScreen()
     auto wanted = juce::Rectangle<int> (windowX, windowY, getWidth(), getHeight());
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
     {
-        const auto area = display->userArea;
+        // The display's area in the window's own units, which the zoom makes larger or smaller.
+        const auto area = (display->userArea.toFloat() / context.getWindowZoom()).toNearestInt();
         wanted.setPosition (juce::jlimit (area.getX(), juce::jmax (area.getX(), area.getRight() - wanted.getWidth()), wanted.getX()),
                             juce::jlimit (area.getY(), juce::jmax (area.getY(), area.getBottom() - wanted.getHeight()), wanted.getY()));
     }
@@ -520,12 +523,25 @@ void MainWindow::conndeletePopup (int from, int to)
 }
 
 //==================================================================================================
-void MainWindow::changeListenerCallback (juce::ChangeBroadcaster*)
+void MainWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &context.getWindowZoomBroadcaster())
+    {
+        // The same size and place in the window's own units, so the native window grows or shrinks.
+        if (auto* peer = getPeer())
+            peer->updateBounds();
+        return;
+    }
+
     repaint();
     rebuildWindowMatrix();
     context.setConnections (windowMatrix);
     repaint();
+}
+
+float MainWindow::getDesktopScaleFactor() const
+{
+    return juce::ResizableWindow::getDesktopScaleFactor() * context.getWindowZoom();
 }
 
 void MainWindow::timerCallback()

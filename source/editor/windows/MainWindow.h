@@ -41,6 +41,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // Drawn at the editor's zoom (the player's UI size times the host's scale).
+    float getDesktopScaleFactor() const override;
 
     // True when `target` can be reached from `from` along the connections the parameters hold.
     bool checkmatrixLoops (int from, int target);

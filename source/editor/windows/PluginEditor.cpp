@@ -5,6 +5,7 @@
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
+#include "editor/windows/UiSize.h"
 
 #include <cmath>
 
@@ -19,6 +20,8 @@ constexpr int tintStripWidth = 150;
 constexpr int colourButtonWidth = 120;
 constexpr float tuningBarWidth = 200.0f;
 constexpr float pitchBendBoxWidth = 90.0f;
+constexpr float uiSizeBoxWidth = 90.0f;
+constexpr float smallestHostScale = 0.25f, largestHostScale = 8.0f;
 constexpr int undoButtonWidth = 56;        // each of "Undo" and "Redo"
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
@@ -33,10 +36,27 @@ constexpr int selectorWidth = 300, selectorHeight = 400, selectorEdgeGap = 4;
 const juce::Colour myButtonColour { 0x40000000 };
 const juce::Colour titleColour { 0xFF00FFFF };
 
-juce::String titleText()
+juce::String titleText (int dashCount)
 {
-    const auto dashes = " " + juce::String::repeatedString ("-  ", 10);
+    const auto dashes = " " + juce::String::repeatedString ("-  ", dashCount);
     return "< " + dashes + "Q  U  O  R  L  S  Y  N  T  H    V 3 " + dashes + " >";
+}
+
+// The title with as many of its ten dashes a side as `label` shows whole: a narrow top bar drops
+// dashes, then the spacing, instead of cutting the name short.
+void fitTitle (juce::Label& label)
+{
+    const auto font = label.getLookAndFeel().getLabelFont (label);
+    const auto room = (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+    for (auto dashCount = 10; dashCount >= 0; --dashCount)
+    {
+        if (font.getStringWidthFloat (titleText (dashCount)) <= room)
+        {
+            label.setText (titleText (dashCount), juce::dontSendNotification);
+            return;
+        }
+    }
+    label.setText ("QUORLSYNTH V3", juce::dontSendNotification);
 }
 
 // Takes `wanted` pixels (or what is left) from the left of `area`.
@@ -152,7 +172,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 
     startTimer (firstBlinkMs);
 
-    titleLabel.setText (titleText(), juce::dontSendNotification);
+    titleLabel.setText (titleText (10), juce::dontSendNotification);
     titleLabel.setJustificationType (juce::Justification::centred);
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     addPanel (titleLabel, "titleLabel");
@@ -168,6 +188,12 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
                      EditorSettings::defaultWidth, EditorSettings::defaultHeight);
     getConstrainer()->setFixedAspectRatio (EditorSettings::aspectRatio);
     setSize (size.x, size.y);
+
+    uiSize = context.accessStateTree ([] (juce::ValueTree& state) { return UiSize::sizeToOpenAt (state); });
+    uiSizeBox.showSize (uiSize);
+    uiSizeBox.onChoose = [this] (int percent) { chooseUiSize (percent); };
+    addPanel (uiSizeBox, "uiSizeBox");
+    applyZoom();
 }
 
 QuorlSynthAudioProcessorEditor::~QuorlSynthAudioProcessorEditor()
@@ -246,7 +272,7 @@ void QuorlSynthAudioProcessorEditor::resized()
         return h;
     };
 
-    // Top bar: link, title, bend range, tuning, undo and redo, colour button, tint strip.
+    // Top bar: link, title, UI size, bend range, tuning, undo and redo, colour button, tint strip.
     const auto T = band ((int) (topBarHeight * r));
     const auto linkWidth = juce::jmin (W, (int) (donateWidth * r));
     donateLink.setBounds (0, 0, linkWidth, T);
@@ -261,6 +287,8 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto t = juce::jmin (rest, (int) (tuningBarWidth * r));
     rest -= t;
     const auto b = juce::jmin (rest, (int) (pitchBendBoxWidth * r));
+    rest -= b;
+    const auto z = juce::jmin (rest, (int) (uiSizeBoxWidth * r));
     const auto barItemWidth = [] (int width) { return juce::jmax (width, topBarInset) - topBarInset; };
     colourPanel.setBounds (W - p + 2, topBarInset, barItemWidth (p), barItemHeight);
     selectColourButton.setBounds (W - p - s + 2, topBarInset, barItemWidth (s), barItemHeight);
@@ -268,7 +296,9 @@ void QuorlSynthAudioProcessorEditor::resized()
     undoButton.setBounds (W - p - s - 2 * u + 2, topBarInset, barItemWidth (u), barItemHeight);
     tuningBar.setBounds (W - p - s - 2 * u - t + 2, topBarInset, barItemWidth (t), barItemHeight);
     pitchBendBox.setBounds (W - p - s - 2 * u - t - b + 2, topBarInset, barItemWidth (b), barItemHeight);
-    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - b - linkWidth), T);
+    uiSizeBox.setBounds (W - p - s - 2 * u - t - b - z + 2, topBarInset, barItemWidth (z), barItemHeight);
+    titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - b - z - linkWidth), T);
+    fitTitle (titleLabel);
 
     // Oscillator row 0, the display views under it, oscillator row 1.
     const auto h0 = band (rowH);
@@ -322,6 +352,47 @@ void QuorlSynthAudioProcessorEditor::resizeLine (int row, juce::Rectangle<int>& 
     panels.filter->setBounds (takeLeft (area, filterKnobs * knobWidth + filterExtraWidth));
     panels.filterEnvelope->setBounds (takeLeft (area, groupWidth (*panels.filterEnvelope, knobWidth, knobSpacing)));
     panels.lfoSet->setBounds (takeLeft (area, area.getWidth()));
+}
+
+//==================================================================================================
+void QuorlSynthAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    // A host's number like any other input: nothing odd may collapse or explode the window.
+    hostScale = std::isfinite (newScale) && newScale > 0.0f ? juce::jlimit (smallestHostScale, largestHostScale, newScale) : 1.0f;
+    applyZoom();
+}
+
+void QuorlSynthAudioProcessorEditor::chooseUiSize (int percent)
+{
+    if (! UiSize::isChoice (percent))
+        return;
+
+    uiSize = percent;
+    uiSizeBox.showSize (percent);
+    context.accessStateTree ([percent] (juce::ValueTree& state) { UiSize::writeInstance (state, percent); });
+    UiSize::writeDefault (percent);
+    applyZoom();
+}
+
+void QuorlSynthAudioProcessorEditor::applyZoom()
+{
+    const auto zoom = hostScale * (float) uiSize / 100.0f;
+    if (getTransform() == juce::AffineTransform::scale (zoom))
+        return;
+
+    // The size limits and the stored size stay those of the design size: the whole editor is drawn
+    // larger, its layout unchanged.
+    juce::AudioProcessorEditor::setScaleFactor (zoom);
+    context.setWindowZoom (zoom);
+
+    // JUCE's LV2 wrapper asks the host for a new window size only when the editor's own size
+    // changes, not its scale: change it by a pixel and back.
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_LV2 && getParentComponent() != nullptr)
+    {
+        const auto w = getWidth(), h = getHeight();
+        setSize (w + 1, h);
+        setSize (w, h);
+    }
 }
 
 //==================================================================================================

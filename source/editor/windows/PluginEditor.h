@@ -8,6 +8,7 @@
 #include "editor/panels/LFOTabbedComponent.h"
 #include "editor/panels/PitchBendBox.h"
 #include "editor/panels/TuningBar.h"
+#include "editor/panels/UiSizeBox.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
 #include "editor/views/SimpleVueMeter.h"
@@ -70,6 +71,14 @@ public:
     void sliderValueChanged (juce::Slider*) override {}
     void buttonClicked (juce::Button*) override {}
 
+    // The host's scale factor (a VST3 host's content scale, an LV2 host's scale option); the
+    // player's UI size is applied on top of it.
+    void setScaleFactor (float newScale) override;
+    // The player's UI size in percent (one of UiSize::choices): applied at once, kept with the
+    // instance and as the size new instances open at.
+    void chooseUiSize (int percent);
+    int getUiSize() const noexcept { return uiSize; }
+
     int getKnobWidth() const noexcept { return knobWidth; }
     EditorContext& getContext() noexcept { return context; }
 
@@ -91,6 +100,7 @@ private:
     void coloursChanged();
     void repaintEverywhere();
     void updateUndoButtons();
+    void applyZoom();
 
     // First of the members, last to go: everything below binds through it.
     EditorContext context;
@@ -112,6 +122,9 @@ private:
     ColourPanel colourPanel { context, this };
     juce::TextButton selectColourButton { "Select Colour" };
     PitchBendBox pitchBendBox { context };
+    UiSizeBox uiSizeBox;
+    float hostScale = 1.0f;
+    int uiSize = 100;
     TuningBar tuningBar { context };
     juce::TextButton undoButton { "Undo" };
     juce::TextButton redoButton { "Redo" };

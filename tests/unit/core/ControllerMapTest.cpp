@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "helpers/ProcessorHarness.h"
+#include "helpers/ScopedConfigFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +39,6 @@ struct ControllerMapTest : ::testing::Test
     ProcessorHarness harness;
 };
 
-// A folder of its own for the defaults file, for one test.
-struct ScopedConfigFolder
-{
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("QuorlSynthConfig", "", false);
-
-    ScopedConfigFolder()
-    {
-        folder.createDirectory();
-        setenv ("QUORLSYNTH_CONFIG_DIR", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedConfigFolder()
-    {
-        unsetenv ("QUORLSYNTH_CONFIG_DIR");
-        folder.deleteRecursively();
-    }
-};
 } // namespace
 
 TEST_F (ControllerMapTest, LearnsTheNextLearnableControllerAndTheSoundFollowsInThatBlock)

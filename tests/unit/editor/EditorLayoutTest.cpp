@@ -30,7 +30,8 @@ struct LayoutCase
 const std::vector<LayoutCase> layoutCases {
     { 1150, 600, {
         { "donateLink", { 0, 0, 80, 30 } },
-        { "titleLabel", { 80, 0, 398, 30 } },
+        { "titleLabel", { 80, 0, 308, 30 } },
+        { "uiSizeBox", { 390, 4, 86, 22 } },
         { "pitchBendBox", { 480, 4, 86, 22 } },
         { "tuningBar", { 570, 4, 196, 22 } },
         { "undoButton", { 770, 4, 52, 22 } },
@@ -62,7 +63,8 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 920, 480, {
         { "donateLink", { 0, 0, 64, 24 } },
-        { "titleLabel", { 64, 0, 242, 24 } },
+        { "titleLabel", { 64, 0, 170, 24 } },
+        { "uiSizeBox", { 236, 4, 68, 16 } },
         { "pitchBendBox", { 308, 4, 68, 16 } },
         { "tuningBar", { 380, 4, 156, 16 } },
         { "undoButton", { 540, 4, 52, 16 } },
@@ -91,7 +93,8 @@ const std::vector<LayoutCase> layoutCases {
     } },
     { 1000, 522, {
         { "donateLink", { 0, 0, 69, 26 } },
-        { "titleLabel", { 69, 0, 298, 26 } },
+        { "titleLabel", { 69, 0, 220, 26 } },
+        { "uiSizeBox", { 291, 4, 74, 18 } },
         { "pitchBendBox", { 369, 4, 74, 18 } },
         { "tuningBar", { 447, 4, 169, 18 } },
         { "undoButton", { 620, 4, 52, 18 } },

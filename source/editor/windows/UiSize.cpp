@@ -1,0 +1,80 @@
+#include "editor/windows/UiSize.h"
+
+#include "core/UserConfigFolder.h"
+#include "editor/windows/EditorSettings.h"
+
+#include <algorithm>
+
+namespace UiSize
+{
+namespace
+{
+constexpr const char* defaultsTag = "EditorDefaults";
+constexpr const char* defaultsAttribute = "uiSize";
+constexpr juce::int64 largestDefaultsFile = 1 << 16;
+
+std::optional<int> choiceIn (const juce::var& stored)
+{
+    const auto number = EditorSettings::readStoredNumber (stored);
+    if (! number.has_value() || ! isChoice (*number))
+        return std::nullopt;
+    return (int) *number;
+}
+
+// The defaults file's element, or null when it is missing, too large or not ours.
+std::unique_ptr<juce::XmlElement> readDefaultsElement()
+{
+    const auto file = defaultsFile();
+    if (! file.existsAsFile() || file.getSize() > largestDefaultsFile)
+        return {};
+
+    auto xml = juce::parseXML (file);
+    if (xml == nullptr || ! xml->hasTagName (defaultsTag))
+        return {};
+    return xml;
+}
+} // namespace
+
+bool isChoice (double percent) noexcept
+{
+    return std::find (choices.begin(), choices.end(), percent) != choices.end();
+}
+
+std::optional<int> readInstance (const juce::ValueTree& state)
+{
+    return choiceIn (state.getChildWithName (node).getProperty (percentKey));
+}
+
+void writeInstance (juce::ValueTree& state, int percent)
+{
+    if (isChoice (percent))
+        state.getOrCreateChildWithName (node, nullptr).setProperty (percentKey, percent, nullptr);
+}
+
+juce::File defaultsFile() { return userConfigFolder().getChildFile ("editor-defaults.xml"); }
+
+int readDefault()
+{
+    if (const auto xml = readDefaultsElement())
+        return choiceIn (xml->getStringAttribute (defaultsAttribute)).value_or (standardPercent);
+    return standardPercent;
+}
+
+bool writeDefault (int percent)
+{
+    if (! isChoice (percent))
+        return false;
+
+    // Another instance may have written the file since this one read it: start from what is there
+    // now, so nothing else it holds is lost. A damaged file holds nothing to keep.
+    const auto file = defaultsFile();
+    auto xml = readDefaultsElement();
+    if (xml == nullptr)
+        xml = std::make_unique<juce::XmlElement> (defaultsTag);
+
+    xml->setAttribute (defaultsAttribute, percent);
+    return file.getParentDirectory().createDirectory().wasOk() && xml->writeTo (file);
+}
+
+int sizeToOpenAt (const juce::ValueTree& state) { return readInstance (state).value_or (readDefault()); }
+} // namespace UiSize
