@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -60,7 +61,9 @@ void renderInRealTime (QuorlSynthAudioProcessor& processor, bool chords, const s
 
 // What the open editor costs the GUI thread: the message thread's own CPU time over ten seconds,
 // with the whole editor on the (virtual) screen and an audio thread rendering in real time beside
-// it. Argument: 0 silence, 1 chords. Reported: percent of one core. Run under `xvfb-run -a`.
+// it. Argument: 0 silence, 1 chords, 2 chords with the mouse moving to and fro over the envelope
+// and filter views (a move every 16 ms, as a pointer sends them). Reported: percent of one core.
+// Run under `xvfb-run -a`.
 static void BM_EditorGuiThreadLoad (benchmark::State& state)
 {
     if (! prepareBareXServer())
@@ -80,6 +83,8 @@ static void BM_EditorGuiThreadLoad (benchmark::State& state)
 
     std::atomic<bool> running { true };
     std::thread audio (renderInRealTime, std::ref (processor), state.range (0) != 0, std::cref (running));
+    const auto movingMouse = state.range (0) == 2;
+    auto* peer = editor->getPeer();
 
     // The editor settles on the screen first.
     const auto settle = juce::Time::getMillisecondCounterHiRes() + 1000.0;
@@ -89,9 +94,26 @@ static void BM_EditorGuiThreadLoad (benchmark::State& state)
     for (auto _ : state)
     {
         const auto cpuStart = threadCpuSeconds();
-        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto end = start + seconds * 1000.0;
+        auto nextMove = start;
         while (juce::Time::getMillisecondCounterHiRes() < end)
-            juce::dispatchNextMessageOnSystemQueue (false); // waits for the next event, as a host's loop does
+        {
+            if (movingMouse && juce::Time::getMillisecondCounterHiRes() >= nextMove)
+            {
+                // Across the display row (envelope, filter, envelope views) and back every two seconds.
+                const auto phase = std::fmod ((nextMove - start) / 2000.0, 1.0);
+                const auto x = 240.0f + 690.0f * (float) (phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase);
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { x, 200.0f }, {},
+                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::Time::currentTimeMillis());
+                nextMove += 16.0;
+            }
+            if (! movingMouse)
+                juce::dispatchNextMessageOnSystemQueue (false); // waits for the next event, as a host's loop does
+            else if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (1)); // idle until the next move is due
+        }
         state.counters["gui_core_percent"] = 100.0 * (threadCpuSeconds() - cpuStart) / seconds;
     }
 
@@ -100,4 +122,4 @@ static void BM_EditorGuiThreadLoad (benchmark::State& state)
     processor.editorBeingDeleted (editor.get());
 }
 
-BENCHMARK (BM_EditorGuiThreadLoad)->Arg (0)->Arg (1)->ArgName ("chords")->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();
+BENCHMARK (BM_EditorGuiThreadLoad)->Arg (0)->Arg (1)->Arg (2)->ArgName ("chords")->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

@@ -14,11 +14,17 @@ double shareOrZero (double share) noexcept { return std::isfinite (share) ? shar
 ADSRDrawGui::ADSRDrawGui (int oscillatorIndex) : secondOscillator (oscillatorIndex == 1 ? 1 : 0)
 {
     setInterceptsMouseClicks (false, false);
+    // The curve and its blurred shadow are drawn again only when the envelope changes, not for
+    // each move of the cursor ring beneath them.
+    setBufferedToImage (true);
 }
 
 void ADSRDrawGui::setProportions (double attack, double decay, double sustain, double release)
 {
-    proportions = { shareOrZero (attack), shareOrZero (decay), shareOrZero (sustain), shareOrZero (release) };
+    const std::array<double, 4> wanted { shareOrZero (attack), shareOrZero (decay), shareOrZero (sustain), shareOrZero (release) };
+    if (wanted == proportions)
+        return;
+    proportions = wanted;
     computeHandles (getWidth(), getHeight());
     repaint();
 }

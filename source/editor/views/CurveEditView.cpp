@@ -26,13 +26,21 @@ void CurveEditView::mouseEnter (const juce::MouseEvent&)
 void CurveEditView::mouseExit (const juce::MouseEvent&)
 {
     hover = false;
-    repaint();
+    repaint (cursorArea (cursor));
 }
 
 void CurveEditView::mouseMove (const juce::MouseEvent& e)
 {
+    // Only where the ring and its hint were and are now: the curves above keep their pictures.
+    repaint (cursorArea (cursor));
     cursor = e.getPosition();
-    repaint();
+    repaint (cursorArea (cursor));
+}
+
+juce::Rectangle<int> CurveEditView::cursorArea (juce::Point<int> at)
+{
+    // The ring, and the hint beside it, whose text may reach a line's height below its box.
+    return { at.x - cursorMargin, at.y - cursorMargin, hintOffset + hintWidth + 2 * cursorMargin, 2 * cursorMargin + hintFontHeight };
 }
 
 void CurveEditView::mouseDown (const juce::MouseEvent& e)
@@ -80,7 +88,6 @@ void CurveEditView::paintBackgroundAndCursor (juce::Graphics& g) const
 
     constexpr float ringDiameter = 10.0f;
     constexpr float ringThickness = 2.0f;
-    constexpr float hintFontHeight = 11.0f;
 
     const juce::Colour cursorColours[] { juce::Colours::aquamarine, juce::Colours::orange, juce::Colours::orangered };
     g.setColour (cursorColours[editingIndex + 1]);
@@ -90,6 +97,6 @@ void CurveEditView::paintBackgroundAndCursor (juce::Graphics& g) const
 
     const auto hint = editingIndex < 0 ? juce::String ("Mouse L/R")
                                        : editingName + " " + juce::String (editingIndex + 1) + " ";
-    g.setFont (hintFontHeight);
-    g.drawText (hint, juce::Rectangle<int> (cursor.x + 10, cursor.y - 5, 100, 5), juce::Justification (0), true);
+    g.setFont ((float) hintFontHeight);
+    g.drawText (hint, juce::Rectangle<int> (cursor.x + hintOffset, cursor.y - 5, hintWidth, 5), juce::Justification (0), true);
 }

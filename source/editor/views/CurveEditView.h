@@ -41,7 +41,11 @@ protected:
     void moveKnob (juce::Slider* knob, double newValue);
 
 private:
+    static constexpr int cursorMargin = 8, hintOffset = 10, hintWidth = 100, hintFontHeight = 11;
+
     static int oscillatorFor (const juce::MouseEvent& e) noexcept;
+    // What the cursor ring and its hint cover with the mouse at `at`.
+    static juce::Rectangle<int> cursorArea (juce::Point<int> at);
 
     EditorContext& context;
     std::map<const juce::Slider*, HeldGesture> heldGestures;

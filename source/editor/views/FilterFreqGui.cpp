@@ -24,10 +24,16 @@ double logMagnitude (double f, double q) noexcept
 FilterFreqDrawGui::FilterFreqDrawGui (int oscillatorIndex) : index (oscillatorIndex)
 {
     setInterceptsMouseClicks (false, false);
+    // The curve and its blurred shadow are drawn again only when the response changes, not for
+    // each move of the cursor ring beneath them.
+    setBufferedToImage (true);
 }
 
 void FilterFreqDrawGui::setResponse (double newF0, double newDamping, int type)
 {
+    // NaN never equals itself, so a response that holds one is drawn each time, as before.
+    if (newF0 == f0 && newDamping == damping && type == filterKind)
+        return;
     f0 = newF0;
     damping = newDamping;
     filterKind = type;

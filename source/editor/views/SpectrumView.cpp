@@ -98,7 +98,7 @@ void SpectrumView::paint (juce::Graphics& g)
     if (width <= 0 || height <= 0)
         return;
 
-    ViewBackground::paintTint (g, width, height);
+    tint.paint (g, width, height);
 
     buildSpectrumPath (spectrumPath, scopeData, width, height);
     g.setColour (juce::Colours::orange.withAlpha ((juce::uint8) 0xCC));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DisplayFeeds.h"
+#include "editor/views/ViewBackground.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,6 +44,7 @@ private:
     std::array<float, numPoints> heldLevels {};
     std::array<int, numPoints> pointBins {};
     juce::Path spectrumPath;
+    ViewBackground::TintPicture tint;
     juce::Label label;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumView)

@@ -15,6 +15,29 @@ void paintTint (juce::Graphics& g, int width, int height)
     g.fillRect (g.getClipBounds());
 }
 
+void TintPicture::paint (juce::Graphics& g, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (width != pictureWidth || height != pictureHeight || scale != pixelScale || myFromDrawBackgroundColour != colour)
+    {
+        pictureWidth = width;
+        pictureHeight = height;
+        pixelScale = scale;
+        colour = myFromDrawBackgroundColour;
+        picture = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) width * scale)),
+                               juce::jmax (1, juce::roundToInt ((float) height * scale)), true);
+        juce::Graphics pictureGraphics (picture);
+        pictureGraphics.addTransform (juce::AffineTransform::scale ((float) picture.getWidth() / (float) width,
+                                                                    (float) picture.getHeight() / (float) height));
+        paintTint (pictureGraphics, width, height);
+    }
+
+    g.drawImage (picture, juce::Rectangle<float> ((float) width, (float) height));
+}
+
 void paintSectionView (juce::Graphics& g, const juce::Component& view)
 {
     const auto bounds = view.getLocalBounds();

@@ -10,6 +10,21 @@ namespace ViewBackground
 // empty area (a radial gradient of radius 0 has no defined colour).
 void paintTint (juce::Graphics& g, int width, int height);
 
+// The tint kept as a picture, for the views that draw many frames a second: a radial gradient
+// costs several times more than putting down a picture of it. The picture is made again when the
+// size, the tint colour or the pixel scale (a zoomed or HiDPI editor) changes.
+class TintPicture
+{
+public:
+    void paint (juce::Graphics& g, int width, int height);
+
+private:
+    juce::Image picture;
+    juce::Colour colour;
+    int pictureWidth = 0, pictureHeight = 0;
+    float pixelScale = 0.0f;
+};
+
 // Background of the filter, envelope and waveform views: window colour, outlines, then the tint.
 void paintSectionView (juce::Graphics& g, const juce::Component& view);
 } // namespace ViewBackground

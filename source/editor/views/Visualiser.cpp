@@ -74,7 +74,7 @@ void Visualiser::paint (juce::Graphics& g)
         return;
 
     const auto m = height / 2;
-    ViewBackground::paintTint (g, width, height);
+    tint.paint (g, width, height);
 
     constexpr int markerSize = 4;
     g.setColour (juce::Colours::springgreen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DisplayFeeds.h"
+#include "editor/views/ViewBackground.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,6 +27,7 @@ private:
 
     DisplayFeeds& feeds;
     juce::Path trace;
+    ViewBackground::TintPicture tint;
     std::vector<float> shownCycle; // the cycle painted last
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualiser)
