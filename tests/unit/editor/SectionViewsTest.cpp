@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -166,6 +167,50 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
                     expected += c.dx * timeMaximum[k] * 4.0f / width;
                 EXPECT_NEAR (harness.raw (ids[o][k]), expected, 1.0e-4f) << ids[o][k];
             }
+    }
+}
+
+// The pointer gliding over a curve view moves its cursor ring and hint; the view redraws only
+// where they were and are, never the whole view with both curves and their shadows.
+TEST_F (SectionViews, MouseMovesOverACurveViewRedrawOnlyAroundThePointer)
+{
+    // Records the view's repaint requests instead of drawing.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        explicit RepaintRecorder (std::vector<juce::Rectangle<int>>& areasToUse) : areas (areasToUse) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { areas.push_back ({ 0, 0, 100000, 100000 }); return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return false; }
+        void releaseResources() override {}
+        std::vector<juce::Rectangle<int>>& areas;
+    };
+
+    ProcessorHarness harness;
+    EditorContext context (harness.processor);
+    ADSRGui envelope (context);
+    FilterFreqGui filter (context);
+    for (auto* view : std::initializer_list<juce::Component*> { &envelope, &filter })
+    {
+        SCOPED_TRACE (view == &envelope ? "envelope view" : "filter view");
+        TestWindow window (*view, 230, 95);
+        GuiDriver::pump (50);
+        std::vector<juce::Rectangle<int>> areas;
+        view->setCachedComponentImage (new RepaintRecorder (areas));
+
+        for (int x = 20; x <= 200; x += 30)
+        {
+            const juce::Point<int> pointer { x, 40 + x / 10 };
+            areas.clear();
+            GuiDriver::hover (*view, pointer);
+            GuiDriver::pump (20);
+            EXPECT_FALSE (areas.empty()) << "the ring at " << pointer.toString() << " was never drawn";
+            for (const auto& area : areas)
+                EXPECT_LE (area.getWidth() * area.getHeight(), 130 * 30) << area.toString() << " for a move to " << pointer.toString();
+            EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (auto a) { return a.contains (pointer); }))
+                << "nothing redrawn where the ring now is, " << pointer.toString();
+        }
+        view->setCachedComponentImage (nullptr);
+        GuiDriver::movePointerAway();
     }
 }
 
