@@ -100,7 +100,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         EXPECT_EQ (host.editor->getHeight(), 480);
     }
 
-    auto state = hosted::ownState (*first);
+    auto state = PluginOwnState::read (*first);
     ASSERT_NE (state, nullptr);
     auto* size = state->getChildByName ("lastSizeMainWindow");
     ASSERT_NE (size, nullptr);
@@ -118,7 +118,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
     auto second = hosted::load();
     ASSERT_NE (second, nullptr);
     second->prepareToPlay (48000.0, 256);
-    hosted::loadOwnState (*second, *state);
+    ASSERT_TRUE (PluginOwnState::write (*second, *state));
     {
         HostWindow host (*second);
         ASSERT_NE (host.editor, nullptr);
@@ -128,7 +128,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
         EXPECT_EQ (host.settledPixelAt (titleBarOfOsc1 (920), chosen), chosen);
     }
 
-    const auto again = hosted::ownState (*second);
+    const auto again = PluginOwnState::read (*second);
     ASSERT_NE (again, nullptr);
     ASSERT_NE (again->getChildByName ("lastSizeEffectWindow"), nullptr);
     EXPECT_EQ (again->getChildByName ("lastSizeEffectWindow")->getIntAttribute ("colourMainR"), 200);

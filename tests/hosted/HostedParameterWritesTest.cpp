@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 #include "helpers/ParameterFixture.h"
+#include "hosting/PluginOwnState.h"
 
 
 // What the plug-in holds, saves and shows after a restore agree, whoever wrote a parameter last:
@@ -38,7 +39,7 @@ float onGrid (const ExpectedParameter& row, juce::Random& random) { return norma
 // The value of every parameter in a saved state, in its own units.
 std::map<juce::String, double> savedValues (juce::AudioPluginInstance& plugin)
 {
-    const auto xml = hosted::ownState (plugin);
+    const auto xml = PluginOwnState::read (plugin);
     std::map<juce::String, double> values;
     if (xml != nullptr)
         for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))

@@ -198,38 +198,6 @@ inline std::vector<CatalogueRow> catalogueOnHost (juce::AudioPluginInstance& plu
     return listed;
 }
 
-// JUCE's VST3 host wraps the plug-in's own state (JUCE's binary XML, which starts with "VC2!"),
-// base64-encoded, in an XML element of its own. These read and write the plug-in's part as a
-// project file holds it.
-inline std::unique_ptr<juce::XmlElement> ownState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock blob;
-    plugin.getStateInformation (blob);
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock own;
-    own.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
-    const auto* bytes = static_cast<const char*> (own.getData());
-    for (size_t i = 0; i + 4 <= own.getSize(); ++i)
-        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
-            return juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (own.getSize() - i));
-    return {};
-}
-
-inline void loadOwnState (juce::AudioPluginInstance& plugin, const juce::XmlElement& state)
-{
-    juce::MemoryBlock own;
-    juce::AudioProcessor::copyXmlToBinary (state, own);
-
-    juce::XmlElement hostState ("VST3PluginState");
-    hostState.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (hostState, blob);
-    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
-}
-
 // JUCE for the whole test process, and a store folder of its own: the loaded plug-ins keep their
 // banks in a temporary folder (QUORLSYNTH_PRESET_DIR) holding a copy of the factory bank, never in
 // the built bundles, whose "Factory.json" must stay as the build wrote it.
