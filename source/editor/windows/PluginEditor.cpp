@@ -183,10 +183,11 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     addPanel (donateLink, "donateLink");
 
     const auto size = context.accessStateTree ([] (juce::ValueTree& state) { return EditorSettings::readMainWindowSize (state); });
+    sizeConstrainer.setSizeLimits (EditorSettings::minimumWidth, EditorSettings::minimumHeight,
+                                   EditorSettings::defaultWidth, EditorSettings::defaultHeight);
+    sizeConstrainer.setFixedAspectRatio (EditorSettings::aspectRatio);
+    setConstrainer (&sizeConstrainer);
     setResizable (true, true);
-    setResizeLimits (EditorSettings::minimumWidth, EditorSettings::minimumHeight,
-                     EditorSettings::defaultWidth, EditorSettings::defaultHeight);
-    getConstrainer()->setFixedAspectRatio (EditorSettings::aspectRatio);
     setSize (size.x, size.y);
 
     uiSize = context.accessStateTree ([] (juce::ValueTree& state) { return UiSize::sizeToOpenAt (state); });
@@ -199,6 +200,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
 QuorlSynthAudioProcessorEditor::~QuorlSynthAudioProcessorEditor()
 {
     stopTimer();
+    setConstrainer (nullptr);
     context.getPlayerEdits().removeChangeListener (this);
 
     // An open colour selector must not call back into a deleted editor.

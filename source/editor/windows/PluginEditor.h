@@ -15,6 +15,7 @@
 #include "editor/views/SpectrumView.h"
 #include "editor/views/Visualiser.h"
 #include "editor/views/WaveFormGUI.h"
+#include "editor/windows/EditorSizeConstrainer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -123,6 +124,7 @@ private:
     juce::TextButton selectColourButton { "Select Colour" };
     PitchBendBox pitchBendBox { context };
     UiSizeBox uiSizeBox;
+    EditorSizeConstrainer sizeConstrainer { *this };
     float hostScale = 1.0f;
     int uiSize = 100;
     TuningBar tuningBar { context };

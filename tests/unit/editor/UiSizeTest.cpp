@@ -221,6 +221,21 @@ TEST (UiSize, APlayersChoiceScalesTheEditorAndItsWindowsAndStaysWithTheProjectAn
             EXPECT_EQ (UiSize::readDefault(), percent);
         }
 
+        // Sizes asked for at 150 %: the editor's own (layout pixels) stay within 920 x 480 to
+        // 1150 x 600; JUCE's standalone window asks with its drawn size (the editor's drawn bounds
+        // as the previous ones), and gets the same limits drawn at 150 %.
+        editor.setBoundsConstrained ({ 0, 0, 1600, 900 });
+        EXPECT_EQ (sizeOf (editor), juce::Point<int> (1150, 600));
+        EXPECT_TRUE (isZoomed (screenSize (host), { 1150, 600 }, 1.5f));
+        const auto drawnBounds = editor.getBoundsInParent();
+        for (const auto& [asked, granted] : { std::pair { juce::Point<int> (2400, 1300), juce::Point<int> (1725, 900) },
+                                              std::pair { juce::Point<int> (900, 470), juce::Point<int> (1380, 720) } })
+        {
+            auto bounds = juce::Rectangle<int> (asked.x, asked.y);
+            editor.getConstrainer()->checkBounds (bounds, drawnBounds, { 10000, 10000 }, false, false, true, true);
+            EXPECT_TRUE (isZoomed (bounds.getBottomRight(), granted, 1.0f)) << "asked " << asked.toString();
+        }
+
         // The host's scale factor on top; a host's nonsense counts as 1.
         editor.setScaleFactor (2.0f);
         EXPECT_TRUE (isZoomed (screenSize (host), { 1150, 600 }, 3.0f));
