@@ -135,6 +135,11 @@ void doubleClick (const juce::Component& target, std::optional<juce::Point<int>>
     click (target, {}, position);
     if (clicked == nullptr)
         return;
+    // A player's two clicks have the message loop running between them (a choice box opens its
+    // list then); the second press still comes within the double-click time.
+    pump (40);
+    if (clicked == nullptr)
+        return;
     nextPressIsQuick = true;
     click (target, {}, position);
 }

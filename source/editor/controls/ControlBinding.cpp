@@ -1,6 +1,7 @@
 #include "editor/controls/ControlBinding.h"
 
 #include "editor/EditorContext.h"
+#include "editor/controls/ChoiceBox.h"
 #include "editor/controls/KnobSlider.h"
 #include "editor/controls/MenuSwitch.h"
 #include "editor/windows/PresetDialogs.h"
@@ -37,6 +38,8 @@ ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce:
     // The box's own label takes the clicks on its text, so its children are listened to as well.
     control.addMouseListener (this, true);
     context.getMidiMappingChanges().addChangeListener (this);
+    if (auto* choice = dynamic_cast<ChoiceBox*> (&box))
+        choice->onDoubleClick = [this] { resetToDefault(); };
 }
 
 ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
@@ -67,6 +70,8 @@ ControlBinding::~ControlBinding()
         menuKnob->onMenuRequested = nullptr;
     if (auto* hooks = dynamic_cast<SwitchHooks*> (&control))
         hooks->onMenuRequested = hooks->onDoubleClick = nullptr;
+    if (auto* choice = dynamic_cast<ChoiceBox*> (&control))
+        choice->onDoubleClick = nullptr;
     popup.hide();
     delete valueDialog.getComponent(); // closing it cancels it: it never writes after this
 

@@ -10,6 +10,7 @@
 #include "helpers/EditorTestWindow.h"
 #include "helpers/GuiDriver.h"
 #include "helpers/ProcessorHarness.h"
+#include "parameters/EffectParameters.h"
 #include "parameters/TypedValue.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,18 @@ struct KnobGestures : public ::testing::Test
         effectWindow().setVisible (false);
         pump (30);
         return dynamic_cast<SliderGroup&> (window->panel ("ampEnvelope1")).getKnob (0);
+    }
+
+    // The distortion panel's mode choice on the "Effect Network" window, which is opened for it.
+    juce::ComboBox& distortionModeBox()
+    {
+        effectWindow().setVisible (true);
+        auto* distortion = effectWindow().getEffectPanel().getPanelForNode (EffectNode::distortion);
+        highlight (*distortion);
+        const auto id = EffectParameters::id (EffectParam::distMode);
+        for (auto* c : findAll (*distortion, [&] (juce::Component& b) { return dynamic_cast<juce::ComboBox*> (&b) != nullptr && b.getName() == id; }))
+            return *static_cast<juce::ComboBox*> (c);
+        throw std::runtime_error ("no distortion mode box");
     }
 
     // The chorus rate knob on the "Effect Network" window, which is opened for it.
@@ -143,14 +156,17 @@ TEST_F (KnobGestures, DoubleClickAndTheMenuResetToTheDefault)
     {
         const char* what;
         const char* id;
-        std::function<juce::Slider&()> knob;
+        std::function<juce::Component&()> knob;
         bool byMenu;
     };
+    const auto distortionMode = EffectParameters::id (EffectParam::distMode);
     const Case cases[] {
-        { "double-click, main editor knob", "attackEnvAmp", [&]() -> juce::Slider& { return attackKnob(); }, false },
-        { "double-click, effect panel knob", "CHORUSRATE", [&]() -> juce::Slider& { return chorusRateKnob(); }, false },
-        { "menu, main editor knob", "attackEnvAmp", [&]() -> juce::Slider& { return attackKnob(); }, true },
-        { "menu, effect panel knob", "CHORUSRATE", [&]() -> juce::Slider& { return chorusRateKnob(); }, true },
+        { "double-click, main editor knob", "attackEnvAmp", [&]() -> juce::Component& { return attackKnob(); }, false },
+        { "double-click, effect panel knob", "CHORUSRATE", [&]() -> juce::Component& { return chorusRateKnob(); }, false },
+        { "double-click, effect panel choice", distortionMode.toRawUTF8(), [&]() -> juce::Component& { return distortionModeBox(); }, false },
+        { "menu, main editor knob", "attackEnvAmp", [&]() -> juce::Component& { return attackKnob(); }, true },
+        { "menu, effect panel knob", "CHORUSRATE", [&]() -> juce::Component& { return chorusRateKnob(); }, true },
+        { "menu, effect panel choice", distortionMode.toRawUTF8(), [&]() -> juce::Component& { return distortionModeBox(); }, true },
     };
 
     for (const auto& c : cases)
@@ -169,11 +185,14 @@ TEST_F (KnobGestures, DoubleClickAndTheMenuResetToTheDefault)
         }
         else
         {
+            ASSERT_TRUE (focusWindowOf (knob));
             doubleClick (knob);
             pump (30);
         }
 
         EXPECT_FLOAT_EQ (plain (c.id), defaultOf (c.id));
+        juce::PopupMenu::dismissAllActiveMenus(); // a list left open by a failed row
+        pump (30);
     }
 }
 

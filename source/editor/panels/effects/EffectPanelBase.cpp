@@ -1,6 +1,7 @@
 #include "editor/panels/effects/EffectPanelBase.h"
 
 #include "editor/EditorContext.h"
+#include "editor/controls/ChoiceBox.h"
 #include "editor/controls/HeldGesture.h"
 #include "editor/controls/MenuSwitch.h"
 #include "editor/controls/PropRandButton.h"
@@ -93,7 +94,7 @@ CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const
 
 juce::ComboBox& EffectPanelBase::addChoice (const juce::String& parameterId, const juce::StringArray& items, bool randomisedByRand)
 {
-    auto* box = choices.add (new juce::ComboBox (parameterId));
+    auto* box = choices.add (new ChoiceBox (parameterId));
     box->addItemList (items, 1);
     box->setLookAndFeel (&choiceLookAndFeel);
     addAndMakeVisible (box);
