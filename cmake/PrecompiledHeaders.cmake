@@ -1,0 +1,25 @@
+# JUCE's headers, parsed once per target instead of once per source file: nearly every file of
+# ours includes them, and parsing them is most of a small file's compile time (a cold build of the
+# plug-in and its unit tests took 886 s of CPU without, 556 s with). ccache caches these builds
+# with the sloppiness the top-level launcher sets. g++ only: the clang fuzzing build goes without.
+option(QUORLSYNTH_PRECOMPILED_HEADERS "Precompile JUCE's headers for the plug-in's and the tests' own sources" ON)
+
+# JUCE's module sources define what their headers should pull in before including them, so they
+# must never see the headers included ahead of them.
+file(GLOB QUORLSYNTH_JUCE_MODULE_SOURCES "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.c")
+set_source_files_properties(${QUORLSYNTH_JUCE_MODULE_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
+function(quorlsynth_precompile_juce_headers target)
+    if(NOT QUORLSYNTH_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_audio_utils/juce_audio_utils.h>
+        <juce_dsp/juce_dsp.h>
+        <juce_gui_extra/juce_gui_extra.h>
+        ${ARGN})
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+        target_compile_options(${target} PRIVATE -fpch-preprocess) # lets ccache read what the header held
+    endif()
+endfunction()
