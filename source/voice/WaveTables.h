@@ -191,7 +191,8 @@ double OscWaves::SteadyRun::next (double frequency, int wave) noexcept
         incrementFrequency = frequency;
         incrementForFrequency = frequency * tableLength / sampleRate;
         if (correctsSteps)
-            cycleIncrement = incrementForFrequency / tableLength;
+            cycleIncrement = exactInverseLength != 0.0 ? incrementForFrequency * exactInverseLength
+                                                       : incrementForFrequency / tableLength;
     }
     phaseIncrement = incrementForFrequency;
     phase += phaseIncrement;
