@@ -62,6 +62,12 @@ public:
         if (delay >= 0)
             setDelay (delay);
 
+        return popSample (channel);
+    }
+
+    // At the delay last set.
+    float popSample (int channel) noexcept
+    {
         auto& position = readPositions[(size_t) channel];
         auto index1 = position + delayInt;
         auto index2 = index1 + 1;
