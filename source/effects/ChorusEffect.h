@@ -1,10 +1,11 @@
 #pragma once
 
 #include "effects/EffectContext.h"
+#include "effects/StereoChorus.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-// The "Chorus" node: JUCE's chorus, with the centre delay gliding one step per block so that a
+// The "Chorus" node: JUCE's chorus (as StereoChorus), with the centre delay gliding one step per block so that a
 // moved delay knob sweeps instead of clicking.
 class ChorusEffect
 {
@@ -18,7 +19,7 @@ public:
     void process (juce::AudioBuffer<float>& nodeBuffer, const EffectValues& values, const EffectContext& context);
 
 private:
-    juce::dsp::Chorus<float> chorus;
+    StereoChorus chorus;
     juce::SmoothedValue<float> centreDelaySmoother; // ms
     // Stands in for the right channel in a mono host: the chorus is prepared for two channels.
     juce::AudioBuffer<float> silentSecondChannel;

@@ -14,8 +14,6 @@ void DelayEffect::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
     delayLine.setMaximumDelayInSamples ((int) (5.0 * spec.sampleRate));
-    delayLine.reset();
-    delayLine.prepare (spec);
     reset();
 }
 
@@ -24,7 +22,6 @@ void DelayEffect::reset() noexcept
     delayLine.reset();
     delayLastOut = {};
     delaySmoothedTime = 0.0f;
-    delaySamples = 0.0f;
 }
 
 float DelayEffect::targetTimeSeconds (const EffectValues& values, double bpm) noexcept
@@ -45,27 +42,38 @@ void DelayEffect::process (juce::AudioBuffer<float>& nodeBuffer, const EffectVal
     const auto maximumDelay = (float) delayLine.getMaximumDelayInSamples();
     const auto numChannels = juce::jmin (context.numChannels, 2, nodeBuffer.getNumChannels());
 
+    // The glide and the last outputs in locals for the block: stores into the samples could
+    // otherwise alias them.
+    float* channels[2] {};
+    for (int ch = 0; ch < numChannels; ++ch)
+        channels[ch] = nodeBuffer.getWritePointer (ch);
+    auto smoothedTime = delaySmoothedTime;
+    auto lastOut = delayLastOut;
+
     for (int n = 0; n < context.numSamples; ++n)
     {
-        delaySmoothedTime = (float) (delaySmoothedTime + 0.001 * (target - delaySmoothedTime));
-        delaySamples = (float) (delaySmoothedTime * sampleRate);
+        smoothedTime = (float) (smoothedTime + 0.001 * (target - smoothedTime));
+        const auto delayInSamples = (float) (smoothedTime * sampleRate);
 
         // The line clamps the delay itself; doing it here keeps its range assertion quiet.
-        const auto delay = juce::jlimit (0.0f, maximumDelay, delaySamples);
+        const auto delay = juce::jlimit (0.0f, maximumDelay, delayInSamples);
 
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            auto* samples = nodeBuffer.getWritePointer (ch);
+            auto* samples = channels[ch];
             const auto x = samples[n];
-            auto fed = (x + delayLastOut[(size_t) ch]) * feedback;
+            auto fed = (x + lastOut[(size_t) ch]) * feedback;
 
             if (! (std::abs (fed) <= (float) lineLimit))
-                fed = (float) juce::jlimit (-lineLimit, lineLimit, ((double) x + delayLastOut[(size_t) ch]) * feedback);
+                fed = (float) juce::jlimit (-lineLimit, lineLimit, ((double) x + lastOut[(size_t) ch]) * feedback);
 
             delayLine.pushSample (ch, fed);
             const auto y = delayLine.popSample (ch, delay);
-            delayLastOut[(size_t) ch] = y;
+            lastOut[(size_t) ch] = y;
             samples[n] = y * wet + x * (1.0f - wet);
         }
     }
+
+    delaySmoothedTime = smoothedTime;
+    delayLastOut = lastOut;
 }

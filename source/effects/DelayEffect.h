@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/EffectContext.h"
+#include "effects/LinearDelayLine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -25,11 +26,10 @@ public:
     int getMaximumDelayInSamples() const noexcept { return delayLine.getMaximumDelayInSamples(); }
 
 private:
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine;
+    LinearDelayLine delayLine;
     double sampleRate = 44100.0;
     std::array<float, 2> delayLastOut {};
     float delaySmoothedTime = 0.0f;
-    float delaySamples = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayEffect)
 };

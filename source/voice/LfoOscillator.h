@@ -7,7 +7,7 @@
 // juce::dsp::Oscillator<float>'s arithmetic step for step (the 50 ms linear frequency ramp, the
 // single-precision increment 2π·f / sample rate, the wrap at 2π, the waveform fed the phase from
 // before the advance minus π), with two additions: skipSample() and skipSamples() move on without
-// evaluating the waveform. A voice's LFO at depth 0 must keep its phase running, but the eight sine
+// evaluating the waveform, and advanceInto() hands out a run of phases for the caller to shape. A voice's LFO at depth 0 must keep its phase running, but the eight sine
 // evaluations per voice and sample would cost more than the rest of the voice together. The
 // increment is recomputed only when the frequency it came from changes (the same float expression
 // on the same value gives the same increment), which saves a division per sample while the rate
@@ -64,6 +64,34 @@ public:
 
         for (; n < numSamples; ++n)
             phase.advance (increment);
+    }
+
+    // The phases numSamples calls of skipSample() would feed the waveform, into shiftedPhases. Once
+    // the rate ramp is over, the increment stays the same and the phase is moved on in a local.
+    void advanceInto (float* shiftedPhases, int numSamples) noexcept
+    {
+        auto n = 0;
+        for (; n < numSamples && frequency.isSmoothing(); ++n)
+            shiftedPhases[n] = advance();
+
+        if (n == numSamples)
+            return;
+
+        const auto increment = incrementFor (frequency.getNextValue());
+        auto current = phase.phase;
+
+        for (; n < numSamples; ++n)
+        {
+            // juce::dsp::Phase::advance(), step for step.
+            const auto last = current;
+            auto next = last + increment;
+            while (next >= juce::MathConstants<float>::twoPi)
+                next -= juce::MathConstants<float>::twoPi;
+            current = next;
+            shiftedPhases[n] = last - juce::MathConstants<float>::pi;
+        }
+
+        phase.phase = current;
     }
 
 private:

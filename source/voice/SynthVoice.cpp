@@ -3,6 +3,7 @@
 #include "voice/PitchBendRange.h"
 #include "voice/SynthSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -261,8 +262,32 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
                              const double* path0Samples, double* samples, double* filtered) noexcept
 {
     const auto wave = waveform >= 0 ? waveform : settings.wave;
-    const auto* runs = settings.lfoRuns;
-    auto& pathLfos = lfos[path];
+
+    // The LFOs hear nothing of the path, so their products for the whole stretch are worked out
+    // before it, each LFO in a loop of its own. A silent LFO's product is the 0.0 the sample loop
+    // would have added. The filter LFO's depth follows the filter envelope, so only its waveform is
+    // worked out here and scaled in the sample loop as processSampleTimes() would scale it.
+    double pitchModulation[stretchLength], syncModulation[stretchLength], ampModulation[stretchLength];
+    double filterLfoWave[stretchLength];
+    const auto filterLfoRuns = anyLfoRuns && settings.lfoRuns[filterLfo];
+
+    if constexpr (anyLfoRuns)
+    {
+        auto& pathLfos = lfos[path];
+        const auto fillModulation = [&] (int role, double* modulation)
+        {
+            if (settings.lfoRuns[role])
+                pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
+            else
+                std::fill (modulation, modulation + numSamples, 0.0);
+        };
+
+        fillModulation (pitchLfo, pitchModulation);
+        fillModulation (syncLfo, syncModulation);
+        fillModulation (ampLfo, ampModulation);
+        if (filterLfoRuns)
+            pathLfos[filterLfo].renderSamples (filterLfoWave, numSamples);
+    }
 
     // The state the loop moves on, in locals for the stretch and written back after it: members
     // would be reloaded and stored every sample, as the stores into the sample arrays could alias
@@ -284,24 +309,28 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const double baseFrequency = settings.baseFrequency;
     const auto cutoffSetting = settings.cutoff;
     const auto filterEnvelopeGain = settings.filterEnvelopeGain;
+    const auto filterLfoDepth = settings.lfoDepths[filterLfo];
+    const auto syncRatioSetting = settings.syncRatio;
     // Without a running LFO the sync ratio is the same in every sample.
-    const auto steadySyncRatio = juce::jlimit (1.0f, 12.0f, (float) (settings.syncRatio + 0.0));
+    const auto steadySyncRatio = juce::jlimit (1.0f, 12.0f, (float) (syncRatioSetting + 0.0));
 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto previousPath = path == 0 ? 0.0 : path0Samples[n];
 
         const auto gain = gainSmoother.getNextValue();
-        const auto modulatedFrequency = baseFrequency
-                                        + (anyLfoRuns && runs[pitchLfo] ? pathLfos[pitchLfo].processSampleTimes (settings.lfoDepths[pitchLfo]) : 0.0);
+        const auto modulatedFrequency = baseFrequency + (anyLfoRuns ? pitchModulation[n] : 0.0);
 
         const auto envelope = filterEnvelope.getNextSample();
         const auto envelopeAmount = envelope * envelope * filterEnvelopeGain;
         const auto envelopedCutoff = cutoffSetting * envelopeAmount;
-        const auto modulatedCutoff = envelopedCutoff
-                                     + (anyLfoRuns && runs[filterLfo] ? pathLfos[filterLfo].processSampleTimes (
-                                            std::min (1.0f - cutoffSetting, std::min (envelopedCutoff, settings.lfoDepths[filterLfo])))
-                                                        : 0.0);
+        auto filterModulation = 0.0;
+        if (filterLfoRuns)
+        {
+            const auto amount = std::min (1.0f - cutoffSetting, std::min (envelopedCutoff, filterLfoDepth));
+            filterModulation = amount == 0 ? 0.0 : filterLfoWave[n] * amount;
+        }
+        const auto modulatedCutoff = envelopedCutoff + filterModulation;
 
         const auto cutoff = envelopeAmount < 1.0f
                                 ? std::abs (modulatedCutoff * filterVelocityScale + 0.01)
@@ -310,18 +339,15 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
             filter.cutoff = cutoff;
         filter.calculateFeedback();
 
-        const auto syncRatio = anyLfoRuns
-                                   ? juce::jlimit (1.0f, 12.0f,
-                                                   (float) (settings.syncRatio
-                                                            + (runs[syncLfo] ? pathLfos[syncLfo].processSampleTimes (settings.lfoDepths[syncLfo]) : 0.0)))
-                                   : steadySyncRatio;
+        const auto syncRatio = anyLfoRuns ? juce::jlimit (1.0f, 12.0f, (float) (syncRatioSetting + syncModulation[n]))
+                                          : steadySyncRatio;
         oscillator.syncPeriod = syncRatio * oscillator.tableLength;
 
         const auto oscillatorFrequency = (float) ((previousPath * fm * baseFrequency + modulatedFrequency) * syncRatio);
         auto sample = oscillator.next (oscillatorFrequency, wave);
 
         const auto amplitude = ampEnvelope.getNextSample();
-        sample = ((anyLfoRuns && runs[ampLfo] ? pathLfos[ampLfo].processSampleTimes (settings.lfoDepths[ampLfo]) : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
+        sample = ((anyLfoRuns ? ampModulation[n] : 0.0) + 1.0) * sample * amplitude * amplitude * gain;
         sample *= ampVelocityScale;
 
         auto filterInput = scaledVolume * sample;
@@ -407,9 +433,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path].wave);
 
-    // Each stretch costs two path set-ups and a mixing pass; with 128 samples a stretch covers a
-    // whole host block of up to 128 samples, and the buffers still fit easily on the stack.
-    constexpr int chunkLength = 128;
+    constexpr int chunkLength = stretchLength;
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
     float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state

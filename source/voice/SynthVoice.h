@@ -45,6 +45,11 @@ public:
 private:
     static constexpr int numPaths = 2;
 
+    // Each stretch costs two path set-ups (the LFOs' runs among them) and a mixing pass; with 128
+    // samples a stretch covers a whole host block of up to 128 samples, and the buffers still fit
+    // easily on the stack.
+    static constexpr int stretchLength = 128;
+
     // Per-block copies of everything the sample loop needs for one path.
     struct PathSettings
     {

@@ -1,23 +1,25 @@
 #include "voice/VoiceLfo.h"
 
 #include "parameters/ParametersData.h"
+#include "voice/LfoShapes.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
-// The shapes divide by 3.14 rather than pi, so the saws overshoot ±1 very slightly at the ends of
-// a cycle; existing sounds depend on that overshoot.
-float sineWave (float x) { return std::sin (x); }
-float sawWave (float x) { return (float) (x / 3.14); }
-float triangleWave (float x) { return (float) (-std::abs (x) / 3.14); }
-float squareWave (float x) { return x < 0.0f ? -1.0f : 1.0f; }
-float inverseSawWave (float x) { return (float) (x / -3.14); }
+// processSample()'s sum with its zero input is kept: it turns a -0 from the waveform into +0.
+template <float (*shape) (float)>
+void shapeInto (const float* phases, double* samples, int numSamples) noexcept
+{
+    for (int n = 0; n < numSamples; ++n)
+        samples[n] = (double) (0.0f + shape (phases[n]));
+}
 } // namespace
 
 void VoiceLfo::setParamaters (juce::dsp::ProcessSpec spec)
 {
-    constexpr LfoOscillator::Generator shapes[numWaveforms] { sineWave, sawWave, triangleWave, squareWave, inverseSawWave };
+    constexpr LfoOscillator::Generator shapes[numWaveforms] { LfoShapes::sine, LfoShapes::saw, LfoShapes::triangle,
+                                                               LfoShapes::square, LfoShapes::inverseSaw };
 
     for (size_t i = 0; i < waveOscillators.size(); ++i)
     {
@@ -36,4 +38,42 @@ void VoiceLfo::updateForBlock (float rateHz, int rateSyncIndex, bool tempoSynced
         rate = wholeNotesPerSecond / syncValues[(size_t) juce::jlimit (0, (int) syncValues.size() - 1, rateSyncIndex)];
 
     waveOscillators[(size_t) waveIndex].setFrequency ((float) rate);
+}
+
+void VoiceLfo::renderSamples (double* samples, int numSamples) noexcept
+{
+    constexpr int maxRun = 128;
+    auto& oscillator = waveOscillators[(size_t) waveIndex];
+
+    for (int start = 0; start < numSamples; start += maxRun)
+    {
+        const auto length = std::min (maxRun, numSamples - start);
+        float phases[maxRun];
+        oscillator.advanceInto (phases, length);
+
+        auto* run = samples + start;
+        switch (waveIndex)
+        {
+            case sine:       shapeInto<LfoShapes::sine> (phases, run, length); break;
+            case saw:        shapeInto<LfoShapes::saw> (phases, run, length); break;
+            case triangle:   shapeInto<LfoShapes::triangle> (phases, run, length); break;
+            case square:     shapeInto<LfoShapes::square> (phases, run, length); break;
+            case inverseSaw: shapeInto<LfoShapes::inverseSaw> (phases, run, length); break;
+            default:         std::fill (run, run + length, 0.0); break;
+        }
+    }
+}
+
+void VoiceLfo::renderSamplesTimes (float amount, double* samples, int numSamples) noexcept
+{
+    if (amount == 0)
+    {
+        skipSamples (numSamples);
+        std::fill (samples, samples + numSamples, 0.0);
+        return;
+    }
+
+    renderSamples (samples, numSamples);
+    for (int n = 0; n < numSamples; ++n)
+        samples[n] = samples[n] * amount;
 }

@@ -44,6 +44,13 @@ public:
     // What processSampleTimes (0) does numSamples times.
     void skipSamples (int numSamples) noexcept { waveOscillators[(size_t) waveIndex].skipSamples (numSamples); }
 
+    // What numSamples calls of processSample() return, into samples: the phases first, then the
+    // waveform over them, without a call through the waveform pointer per sample.
+    void renderSamples (double* samples, int numSamples) noexcept;
+
+    // What numSamples calls of processSampleTimes (amount) return, into samples.
+    void renderSamplesTimes (float amount, double* samples, int numSamples) noexcept;
+
     int waveIndex = sine;
 
 private:

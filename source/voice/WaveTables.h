@@ -92,6 +92,11 @@ public:
         const double* table;
         int tableSize;
         juce::Random* noise;
+        // The step correction's share of a cycle per sample (phaseIncrement / tableLength),
+        // recomputed with the increment; and 1 / tableLength when multiplying by it is dividing
+        // by tableLength to the bit (a power of two), else 0.
+        double cycleIncrement;
+        double exactInverseLength;
 
         inline double next (double frequency, int wave) noexcept;
 
@@ -101,7 +106,8 @@ public:
     SteadyRun openSteadyRun() noexcept
     {
         return { phase, phaseIncrement, syncPhase, syncPeriod, incrementFrequency, incrementForFrequency,
-                 tableLength, sampleRate, steadyTable, steadyTableSize, &noiseRandom };
+                 tableLength, sampleRate, steadyTable, steadyTableSize, &noiseRandom,
+                 incrementForFrequency / tableLength, exactInverseOf (tableLength) };
     }
 
     void closeSteadyRun (const SteadyRun& run) noexcept
@@ -142,6 +148,14 @@ public:
     // Brings x into [0, length) however far outside it lies.
     static double foldIntoCycle (double x, double length) noexcept;
 
+    // 1 / length if length is a power of two from 1 to 2^30 (x * (1 / length) and x / length are
+    // then the same rounding of the same value), else 0.
+    static double exactInverseOf (double length) noexcept
+    {
+        int exponent = 0;
+        return std::frexp (length, &exponent) == 0.5 && exponent >= 1 && exponent <= 31 ? 1.0 / length : 0.0;
+    }
+
     const WaveTableList* tableSet = nullptr;
     double tableLength = 1024.0;
     double sampleRate = 44100.0;     // always a whole number of Hz
@@ -171,10 +185,14 @@ double OscWaves::get_nextSample (double frequency, int wave) noexcept
 double OscWaves::SteadyRun::next (double frequency, int wave) noexcept
 {
     // The frequency changes only under modulation; the division is skipped while it holds.
+    const auto correctsSteps = wave == WaveTableList::square || wave == WaveTableList::saw;
     if (frequency != incrementFrequency)
     {
         incrementFrequency = frequency;
         incrementForFrequency = frequency * tableLength / sampleRate;
+        if (correctsSteps)
+            cycleIncrement = exactInverseLength != 0.0 ? incrementForFrequency * exactInverseLength
+                                                       : incrementForFrequency / tableLength;
     }
     phaseIncrement = incrementForFrequency;
     phase += phaseIncrement;
@@ -211,10 +229,13 @@ double OscWaves::SteadyRun::next (double frequency, int wave) noexcept
     if (wave == WaveTableList::noise)
         return (double) noise->nextFloat() * 0.25 - 0.125;
 
+    // Where in the cycle the phase lies, as phase / tableLength.
+    const auto cyclePosition = [this] { return exactInverseLength != 0.0 ? phase * exactInverseLength : phase / tableLength; };
+
     if (wave == WaveTableList::square)
     {
-        const auto t = phase / tableLength;
-        const auto dt = phaseIncrement / tableLength;
+        const auto t = cyclePosition();
+        const auto dt = cycleIncrement;
 
         // t lies in [0, 1), so this is fmod (t + 0.5, 1.0) without the call (x - 1 is exact there).
         const auto halfCycleLater = t + 0.5 >= 1.0 ? (t + 0.5) - 1.0 : t + 0.5;
@@ -222,7 +243,7 @@ double OscWaves::SteadyRun::next (double frequency, int wave) noexcept
     }
 
     if (wave == WaveTableList::saw)
-        return read (index) - polyBLEP (phase / tableLength, phaseIncrement / tableLength);
+        return read (index) - polyBLEP (cyclePosition(), cycleIncrement);
 
     const auto cycle = (int) tableLength;
     const auto nextIndex = index + 1 < cycle ? index + 1 : (index + 1) % cycle;

@@ -1,15 +1,18 @@
 #include "core/PluginProcessor.h"
+#include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
 // The voice engine is tuned for speed again and again; every such change must leave the sound as it
 // was. A short phrase (notes starting, overlapping and ending mid-block, a pitch-wheel move) is
 // rendered through the whole processor for a handful of sounds that between them reach every branch
-// of the voice, and compared sample by sample with a stored rendering.
+// of the voice, and the factory sounds whose LFOs cost the most, and compared sample by sample with
+// a stored rendering.
 //
 // The stored rendering is tests/fixtures/sound-reference.bin. To re-record it (only when the sound is
 // meant to change), run the writer, which is not part of the suite:
@@ -18,10 +21,16 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int phraseLength = 9600; // 0.2 s
+// The factory pads rise slowly: their phrase is played three times slower, 0.6 s.
+constexpr int slowerBy = 3;
+constexpr int tailedLength = slowerBy * phraseLength;
 
-// A reordered floating-point computation may move a sample by a few units in the last place of a
-// float; anything beyond this is a change of sound.
-constexpr float tolerance = 1.0e-6f;
+// Bit for bit: a reordered floating-point computation moves samples by units in the last place,
+// and those differences grow in the resonant filters and the effects' feedback paths.
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
 
 struct Setting
 {
@@ -37,6 +46,8 @@ struct SoundCase
     std::vector<Setting> settings;
     std::vector<std::pair<int, int>> edges; // effect-network connections to make, besides In -> Out
     bool keepDirectEdge = true;
+    int factoryProgram = 0; // 1 to 49: start from that factory sound (with its effects) instead of the default
+    int length = phraseLength; // phraseLength, or tailedLength for the phrase played slowerBy times slower
 };
 
 const std::vector<Setting> shortEnvelopes {
@@ -92,6 +103,11 @@ const std::vector<SoundCase>& soundCases()
                 { { "waveselect", 1 }, { "drywetreverb", 0.5f }, { "dreywetdelay", 0.5f }, { "timedelay", 0.01f },
                   { "drywetchorusfla", 0.6f } }),
           { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 11 } }, false },
+
+        // The factory sounds that spend most of their time in running LFOs, each as players hear it.
+        { "factory 20, pitch LFOs on both saws, 64", 64, true, {}, {}, true, 20, tailedLength },
+        { "factory 24, tempo-synced square and triangle amplitude LFOs, filter LFO, 200", 200, true, {}, {}, true, 24, tailedLength },
+        { "factory 43, saw pitch and sync LFOs at large depths, FM, wavefolder, 37", 37, true, {}, {}, true, 43, tailedLength },
     };
     return cases;
 }
@@ -122,6 +138,12 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
 {
     QuorlSynthAudioProcessor processor;
 
+    if (soundCase.factoryProgram > 0)
+    {
+        processor.appendProgram (FactoryPresets::createFactoryProgram (soundCase.factoryProgram - 1));
+        processor.setCurrentProgram (processor.getNumPrograms() - 1);
+    }
+
     auto set = [&processor] (const juce::String& id, float value)
     {
         auto* parameter = processor.valueTreeState.getParameter (id);
@@ -143,13 +165,15 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
     processor.setRateAndBufferSizeDetails (sampleRate, soundCase.blockSize);
     processor.prepareToPlay (sampleRate, soundCase.blockSize);
 
-    juce::AudioBuffer<float> result (2, phraseLength);
+    juce::AudioBuffer<float> result (2, soundCase.length);
     juce::AudioBuffer<float> block (2, soundCase.blockSize);
-    const auto events = phrase();
+    auto events = phrase();
+    for (auto& event : events)
+        event.sample = event.sample * soundCase.length / phraseLength;
 
-    for (int start = 0; start < phraseLength; start += soundCase.blockSize)
+    for (int start = 0; start < soundCase.length; start += soundCase.blockSize)
     {
-        const auto length = juce::jmin (soundCase.blockSize, phraseLength - start);
+        const auto length = juce::jmin (soundCase.blockSize, soundCase.length - start);
         juce::MidiBuffer midi;
         for (const auto& event : events)
             if (event.sample >= start && event.sample < start + length)
@@ -179,7 +203,7 @@ void writeReference()
     {
         const auto rendered = renderPhrase (soundCase);
         for (int ch = 0; ch < storedChannels (soundCase); ++ch)
-            for (int i = 0; i < phraseLength; ++i)
+            for (int i = 0; i < soundCase.length; ++i)
                 out.writeFloat (rendered.getSample (ch, i));
     }
     ASSERT_TRUE (referenceFile().replaceWithData (out.getData(), out.getDataSize()));
@@ -199,7 +223,7 @@ TEST (SoundReference, EveryTestSoundRendersAsStoredSampleBySample)
 
     size_t expectedFloats = 0;
     for (const auto& soundCase : soundCases())
-        expectedFloats += (size_t) (storedChannels (soundCase) * phraseLength);
+        expectedFloats += (size_t) (storedChannels (soundCase) * soundCase.length);
     ASSERT_EQ (stored.getSize(), expectedFloats * sizeof (float)) << "the reference does not fit the cases";
 
     juce::MemoryInputStream in (stored, false);
@@ -213,12 +237,12 @@ TEST (SoundReference, EveryTestSoundRendersAsStoredSampleBySample)
         {
             auto storedPeak = 0.0f;
             int mismatches = 0;
-            for (int i = 0; i < phraseLength; ++i)
+            for (int i = 0; i < soundCase.length; ++i)
             {
                 const auto expected = in.readFloat();
                 storedPeak = juce::jmax (storedPeak, std::abs (expected));
                 const auto actual = rendered.getSample (ch, i);
-                if (! (std::abs (actual - expected) <= tolerance) && mismatches++ < 5)
+                if (! sameBits (actual, expected) && mismatches++ < 5)
                     ADD_FAILURE() << "channel " << ch << ", sample " << i << ": " << actual << " instead of " << expected
                                   << " (off by " << actual - expected << ")";
             }
@@ -228,7 +252,7 @@ TEST (SoundReference, EveryTestSoundRendersAsStoredSampleBySample)
 
         if (! soundCase.stereo)
         {
-            for (int i = 0; i < phraseLength; ++i)
+            for (int i = 0; i < soundCase.length; ++i)
             {
                 ASSERT_EQ (rendered.getSample (1, i), rendered.getSample (0, i)) << "sample " << i;
             }
@@ -244,7 +268,7 @@ TEST (SoundReference, TwoInstancesRenderTheSamePhraseToTheBit)
     const auto first = renderPhrase (soundCase);
     const auto second = renderPhrase (soundCase);
     for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < phraseLength; ++i)
+        for (int i = 0; i < soundCase.length; ++i)
             ASSERT_EQ (first.getSample (ch, i), second.getSample (ch, i)) << "channel " << ch << ", sample " << i;
 }
 } // namespace

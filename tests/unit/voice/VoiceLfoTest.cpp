@@ -263,3 +263,56 @@ TEST (VoiceLfo, ScaledSampleAtZeroAmountKeepsThePhaseRunning)
     }
     EXPECT_EQ (skipped.processSampleTimes (0.5f), evaluated.processSample() * 0.5f);
 }
+
+// The voice takes its LFOs' products a stretch at a time; each must be what the same number of
+// single samples would have given, to the bit, through rate ramps, waveform switches and stretches
+// longer than the LFO's own run.
+TEST (VoiceLfo, RunsOfSamplesMatchSingleSamplesToTheBit)
+{
+    struct RunCase
+    {
+        int waveform;
+        float amount;
+    };
+    const RunCase cases[] {
+        { VoiceLfo::sine, 1.2f },    { VoiceLfo::saw, 0.3f },        { VoiceLfo::triangle, 4.0f },
+        { VoiceLfo::square, 0.05f }, { VoiceLfo::inverseSaw, 10.0f }, { VoiceLfo::sine, 0.0f },
+        { VoiceLfo::triangle, -0.0f },
+    };
+    const int runLengths[] { 1, 64, 37, 128, 300, 5 };
+
+    for (const auto& c : cases)
+    {
+        VoiceLfo single, runs;
+        for (auto* lfo : { &single, &runs })
+            lfo->setParamaters ({ 48000.0, 512, 1 });
+
+        juce::Random random (7);
+        int mismatches = 0;
+        for (int block = 0; block < 300; ++block)
+        {
+            // New rates land in the middle of the 50 ms ramps; now and then another waveform runs.
+            const auto rate = block % 40 < 30 ? random.nextFloat() * 10.0f : 0.0f;
+            const auto waveform = block % 17 == 5 ? (c.waveform + 1) % VoiceLfo::numWaveforms : c.waveform;
+            for (auto* lfo : { &single, &runs })
+                lfo->updateForBlock (rate, 0, false, waveform, 0.5f);
+
+            const auto length = runLengths[(size_t) block % std::size (runLengths)];
+            std::vector<double> products ((size_t) length), waves ((size_t) length);
+            runs.renderSamplesTimes (c.amount, products.data(), length);
+            runs.renderSamples (waves.data(), length);
+
+            for (const auto product : products)
+            {
+                const auto expected = single.processSampleTimes (c.amount);
+                mismatches += std::memcmp (&expected, &product, sizeof (double)) != 0 ? 1 : 0;
+            }
+            for (const auto wave : waves)
+            {
+                const auto expected = single.processSample();
+                mismatches += std::memcmp (&expected, &wave, sizeof (double)) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ (mismatches, 0) << "waveform " << c.waveform << ", amount " << c.amount;
+    }
+}
