@@ -28,7 +28,12 @@ struct HostWindow
 
     ~HostWindow()
     {
+        // JUCE's X embedding (the host side of the plug-in's window) answers a resize of the
+        // plug-in's window with a message that points back at itself: such messages must be handled
+        // while it still exists, before and after the editor leaves the window.
+        settle (200);
         window.clearContentComponent();
+        settle (200);
         editor.reset();
     }
 
