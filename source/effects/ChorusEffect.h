@@ -5,8 +5,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// The "Chorus" node: JUCE's chorus (as StereoChorus), with the centre delay gliding one step per block so that a
-// moved delay knob sweeps instead of clicking.
+// The "Chorus" node: JUCE's chorus (as StereoChorus), with the centre delay gliding one step per
+// block so that a moved delay knob sweeps instead of clicking.
 class ChorusEffect
 {
 public:

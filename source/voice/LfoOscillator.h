@@ -6,12 +6,12 @@
 
 // juce::dsp::Oscillator<float>'s arithmetic step for step (the 50 ms linear frequency ramp, the
 // single-precision increment 2π·f / sample rate, the wrap at 2π, the waveform fed the phase from
-// before the advance minus π), with two additions: skipSample() and skipSamples() move on without
-// evaluating the waveform, and advanceInto() hands out a run of phases for the caller to shape. A voice's LFO at depth 0 must keep its phase running, but the eight sine
-// evaluations per voice and sample would cost more than the rest of the voice together. The
-// increment is recomputed only when the frequency it came from changes (the same float expression
-// on the same value gives the same increment), which saves a division per sample while the rate
-// stands still.
+// before the advance minus π), with additions: skipSample() and skipSamples() move on without
+// evaluating the waveform, and advanceInto() hands out a run of phases for the caller to shape. A
+// voice's LFO at depth 0 must keep its phase running, but the eight sine evaluations per voice and
+// sample would cost more than the rest of the voice together. The increment is recomputed only
+// when the frequency it came from changes (the same float expression on the same value gives the
+// same increment), which saves a division per sample while the rate stands still.
 class LfoOscillator
 {
 public:
