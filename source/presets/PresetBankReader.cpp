@@ -286,11 +286,14 @@ private:
             }
         }
 
+        // A minus sign apart from its digits ("- 0.0") is left to the document: read here, "- 0.0"
+        // came out +0 where the document gives -0 (found by the bank fuzzer).
         const auto negative = *p == '-';
         if (negative)
         {
             ++p;
-            skipWhitespace();
+            if (isWhitespace (*p))
+                return false;
         }
 
         if (! isDigit (*p))

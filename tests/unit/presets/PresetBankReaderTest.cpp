@@ -36,11 +36,12 @@ TEST (PresetBankReader, ReadsEveryBankExactlyAsTheDocumentDoes)
         { "repeated keys: the last wins", bank ("{ \"PresetName\": \"A\", \"cutoff\": 0.5, \"PresetName\": \"B\", \"cutoff\": 0.75 }"), false, true },
         { "unknown keys of every plain kind", bank ("{ \"x\": \"text\", \"y\": true, \"z\": null, \"w\": -3e2, \"cutoff\": 1 }"), false, true },
         { "numbers as JUCE reads them",
-          bank ("{ \"cutoff\": - 5, \"q\": -0, \"volumegen\": -0.0, \"XCOORD0\": 007, \"YCOORD0\": 12345678901,"
+          bank ("{ \"cutoff\": -5, \"q\": -0, \"volumegen\": -0.0, \"XCOORD0\": 007, \"YCOORD0\": 12345678901,"
                 " \"EFFECTCONN0-1\": 1E2, \"PAREFFECTCONNVOL0-1\": 1.5e-3, \"PAREFFECTCONNVOL0-2\": 2.,"
                 " \"PAREFFECTCONNVOL0-3\": 0.1234567890123456789012, \"PAREFFECTCONNVOL0-4\": 1e999,"
                 " \"PAREFFECTCONNVOL0-5\": 1e-999, \"PAREFFECTCONNVOL0-6\": 3.4028236e38, \"PAREFFECTCONNVOL0-7\": 888888888888888888 }"),
           false, true },
+        { "a minus sign apart from its digits", bank ("{ \"cutoff\": - 5, \"lfodept\":- 0.0, \"q\": -\t1e2 }"), false, false },
         { "true, false and null as values", bank ("{ \"syhthMono\": true, \"cutoff\": false, \"q\": null }"), false, true },
         { "an escaped key", bank ("{ \"\\u0063utoff\": 0.5, \"PresetName\": \"\\u00e9\\n\" }"), false, true },
         { "text after the closing brace", bank ("{ \"cutoff\": 0.5 }") + " trailing { [ \"garbage", false, true },
