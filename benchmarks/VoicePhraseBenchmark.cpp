@@ -94,7 +94,9 @@ static void runPhrase (benchmark::State& state, int blockSize, int program)
 // The default sound. Argument: block size.
 static void BM_SixVoicePhrase (benchmark::State& state) { runPhrase (state, (int) state.range (0), 0); }
 
-BENCHMARK (BM_SixVoicePhrase)->Arg (64)->Arg (512)->ArgName ("block");
+// Blocks of 1 and 8 samples are what hosts hand in around dense automation or MIDI; there the
+// per-block work counts, not the sample loops.
+BENCHMARK (BM_SixVoicePhrase)->Arg (1)->Arg (8)->Arg (64)->Arg (512)->ArgName ("block");
 
 // Every program of the factory bank, as players hear them. Arguments: program number, block size.
 static void BM_FactoryProgramPhrase (benchmark::State& state) { runPhrase (state, (int) state.range (1), (int) state.range (0)); }
@@ -107,6 +109,9 @@ BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (64)->Iter
 // One program at a time (--benchmark_filter='FactoryProgramCounted/24/'), same length.
 BENCHMARK (BM_FactoryProgramPhrase)->Name ("BM_FactoryProgramCounted")->ArgsProduct ({ benchmark::CreateDenseRange (1, NUM_OF_DEFAULT_PRESET, 1), { 64 } })->Iterations (6000);
 BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (512)->Iterations (750);
+// Small blocks, two seconds of audio each (callgrind runs these slowly): six voices times 96 000 samples.
+BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (1)->Iterations (96000);
+BENCHMARK (BM_SixVoicePhrase)->Name ("BM_SixVoicePhraseCounted")->Arg (8)->Iterations (12000);
 
 // What a host waits for when it adds the plug-in: construction (parameters, factory bank, voices,
 // effects) and prepareToPlay.
