@@ -13,9 +13,21 @@
 #include "voice/SynthVoice.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+
+namespace
+{
+std::uint32_t bitsOf (float value) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
+}
+} // namespace
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -165,11 +177,29 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
     if (RoutingChangeSequence::isOpen (before))
         return;
 
-    // Every switch is read before any is compared: the comparison then runs over whole rows
-    // without a branch per switch.
+    // Nearly every block finds the switches as they were at the last complete look, when the matrix
+    // took them: a comparison of their bits then settles it, without storing anything. Such
+    // blocks are what a host's small blocks are mostly made of.
+    std::uint32_t bitsChanged = 0;
     for (int s = 0; s < numEffectNodes; ++s)
         for (int d = 0; d < numEffectNodes; ++d)
-            routingRead[s][d] = (int) routingValues.switches[s][d]->load();
+            bitsChanged |= bitsOf (routingValues.switches[s][d]->load()) ^ routingBitsSeen[s][d];
+
+    if (bitsChanged == 0 && ! effectMatrixDirty.load())
+        return;
+
+    // Every switch is read before any is compared: the comparison then runs over whole rows
+    // without a branch per switch.
+    std::uint32_t bitsRead[numEffectNodes][numEffectNodes];
+    for (int s = 0; s < numEffectNodes; ++s)
+    {
+        for (int d = 0; d < numEffectNodes; ++d)
+        {
+            const auto value = routingValues.switches[s][d]->load();
+            bitsRead[s][d] = bitsOf (value);
+            routingRead[s][d] = (int) value;
+        }
+    }
 
     auto differences = 0;
     for (int s = 0; s < numEffectNodes; ++s)
@@ -181,7 +211,13 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
 
     const auto changed = effectMatrixDirty.load() || differences != 0;
 
-    if (! changed || routingChanges.stamp() != before)
+    if (routingChanges.stamp() != before)
+        return;
+
+    // A complete look: the matrix holds these values from here on.
+    std::memcpy (routingBitsSeen, bitsRead, sizeof (routingBitsSeen));
+
+    if (! changed)
         return;
 
     effectMatrixDirty.store (false);

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 // juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
@@ -270,6 +271,9 @@ private:
     std::vector<EffectFunction> effectProcessors;
     std::vector<juce::AudioBuffer<float>> effectBuffers;
     int routingRead[numEffectNodes][numEffectNodes] {}; // the switches as the audio thread last read them
+    // The switches' bits at the last complete look, which the matrix took (before the first look
+    // effectMatrixDirty stands, so these zeros are never trusted).
+    std::uint32_t routingBitsSeen[numEffectNodes][numEffectNodes] {};
     std::atomic<bool> effectMatrixDirty { true };
     // Open while the plug-in itself rewrites the routing switches; see reloadRoutingIfChanged.
     RoutingChangeSequence routingChanges;

@@ -1,6 +1,5 @@
 #include "voice/VoiceLfo.h"
 
-#include "parameters/ParametersData.h"
 #include "voice/LfoShapes.h"
 
 #include <algorithm>
@@ -26,18 +25,6 @@ void VoiceLfo::setParamaters (juce::dsp::ProcessSpec spec)
         waveOscillators[i].initialise (shapes[i]);
         waveOscillators[i].prepare (spec);
     }
-}
-
-void VoiceLfo::updateForBlock (float rateHz, int rateSyncIndex, bool tempoSynced, int waveform,
-                               float wholeNotesPerSecond) noexcept
-{
-    waveIndex = juce::jlimit (0, numWaveforms - 1, waveform);
-
-    auto rate = (double) rateHz;
-    if (tempoSynced)
-        rate = wholeNotesPerSecond / syncValues[(size_t) juce::jlimit (0, (int) syncValues.size() - 1, rateSyncIndex)];
-
-    waveOscillators[(size_t) waveIndex].setFrequency ((float) rate);
 }
 
 void VoiceLfo::renderSamples (double* samples, int numSamples) noexcept

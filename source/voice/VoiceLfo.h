@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/ParametersData.h"
 #include "voice/LfoOscillator.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,9 +20,19 @@ public:
     void setParamaters (juce::dsp::ProcessSpec spec);
 
     // Once per block: picks the waveform and sets its rate, either free in Hz or locked to the
-    // tempo as one cycle per note value.
+    // tempo as one cycle per note value. Inline: a voice calls it eight times a block, and with a
+    // host's blocks of a few samples the calls cost more than what they do.
     void updateForBlock (float rateHz, int rateSyncIndex, bool tempoSynced, int waveform,
-                         float wholeNotesPerSecond) noexcept;
+                         float wholeNotesPerSecond) noexcept
+    {
+        waveIndex = juce::jlimit (0, numWaveforms - 1, waveform);
+
+        auto rate = (double) rateHz;
+        if (tempoSynced)
+            rate = wholeNotesPerSecond / syncValues[(size_t) juce::jlimit (0, (int) syncValues.size() - 1, rateSyncIndex)];
+
+        waveOscillators[(size_t) waveIndex].setFrequency ((float) rate);
+    }
 
     double processSample() noexcept
     {

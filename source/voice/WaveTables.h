@@ -65,7 +65,10 @@ public:
     void beginSteadyRun (int wave) noexcept
     {
         if (tableLength != incrementTableLength || sampleRate != incrementSampleRate)
+        {
             incrementFrequency = std::numeric_limits<double>::quiet_NaN();
+            steadyInverseLength = exactInverseOf (tableLength); // frexp is a library call: not every block
+        }
         incrementTableLength = tableLength;
         incrementSampleRate = sampleRate;
 
@@ -107,7 +110,7 @@ public:
     {
         return { phase, phaseIncrement, syncPhase, syncPeriod, incrementFrequency, incrementForFrequency,
                  tableLength, sampleRate, steadyTable, steadyTableSize, &noiseRandom,
-                 incrementForFrequency / tableLength, exactInverseOf (tableLength) };
+                 incrementForFrequency / tableLength, steadyInverseLength };
     }
 
     void closeSteadyRun (const SteadyRun& run) noexcept
@@ -172,6 +175,7 @@ private:
     double incrementForFrequency = 0.0;
     const double* steadyTable = nullptr;
     int steadyTableSize = 0;
+    double steadyInverseLength = 0.0; // exactInverseOf (incrementTableLength)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscWaves)
 };
