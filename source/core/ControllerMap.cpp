@@ -6,7 +6,7 @@ namespace
 {
 constexpr int dispatchIntervalMs = 10;
 constexpr const char* mapTag = "Map";
-constexpr juce::int64 largestDefaultsFile = 1 << 20;
+constexpr juce::int64 largestMappingsFile = 1 << 20;
 } // namespace
 
 ControllerMap::ControllerMap (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& stateToUse,
@@ -238,7 +238,7 @@ bool ControllerMap::saveAsDefaults() const
 void ControllerMap::loadDefaults()
 {
     const auto file = defaultsFile();
-    if (! file.existsAsFile() || file.getSize() > largestDefaultsFile)
+    if (! file.existsAsFile() || file.getSize() > largestMappingsFile)
         return;
 
     // A damaged file is ignored; the instance starts with nothing mapped.

@@ -9,7 +9,7 @@
 
 namespace
 {
-bool isNode (int node) { return juce::isPositiveAndBelow (node, numEffectNodes); }
+bool isEffectNode (int node) { return juce::isPositiveAndBelow (node, numEffectNodes); }
 } // namespace
 
 EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
@@ -108,16 +108,16 @@ bool EditorContext::isConnected (int from, int to) const { return getConnectionS
 
 float EditorContext::getConnectionSwitch (int from, int to) const
 {
-    return isNode (from) && isNode (to) ? processor.getRoutingValues().switches[from][to]->load() : 0.0f;
+    return isEffectNode (from) && isEffectNode (to) ? processor.getRoutingValues().switches[from][to]->load() : 0.0f;
 }
 
 float EditorContext::getConnectionLevel (int from, int to) const
 {
-    return isNode (from) && isNode (to) ? processor.getRoutingValues().levels[from][to]->load() : 0.0f;
+    return isEffectNode (from) && isEffectNode (to) ? processor.getRoutingValues().levels[from][to]->load() : 0.0f;
 }
 
-float EditorContext::getNodeX (int node) const { return isNode (node) ? processor.getRoutingValues().nodeX[node]->load() : 0.0f; }
-float EditorContext::getNodeY (int node) const { return isNode (node) ? processor.getRoutingValues().nodeY[node]->load() : 0.0f; }
+float EditorContext::getNodeX (int node) const { return isEffectNode (node) ? processor.getRoutingValues().nodeX[node]->load() : 0.0f; }
+float EditorContext::getNodeY (int node) const { return isEffectNode (node) ? processor.getRoutingValues().nodeY[node]->load() : 0.0f; }
 
 juce::RangedAudioParameter* EditorContext::getConnectionLevelParameter (int from, int to) const
 {

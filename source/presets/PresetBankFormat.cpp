@@ -11,7 +11,6 @@ const juce::String legacyPresetsKey { "Presets" };
 
 namespace
 {
-constexpr int numNodes = QuorlSynthProgram::numNodes;
 
 // Text that JUCE's JSON parser cannot take safely. It recurses once per nesting level, so a file
 // of a few hundred thousand brackets would exhaust the stack (a bank nests three levels deep); it
@@ -140,15 +139,15 @@ juce::var programToJson (const QuorlSynthProgram& program)
         return (size_t) s < matrix.size() && (size_t) d < matrix[(size_t) s].size() ? matrix[(size_t) s][(size_t) d] : fallback;
     };
 
-    for (int s = 0; s < numNodes; ++s)
-        for (int d = 0; d < numNodes; ++d)
+    for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+        for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
             object->setProperty (k.levels[s][d], number (cell (program.connectionLevels, s, d, 0.0f)));
 
-    for (int s = 0; s < numNodes; ++s)
-        for (int d = 0; d < numNodes; ++d)
+    for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+        for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
             object->setProperty (k.switches[s][d], cell (program.connections, s, d, 0));
 
-    for (int i = 0; i < numNodes; ++i)
+    for (int i = 0; i < QuorlSynthProgram::numNodes; ++i)
     {
         object->setProperty (k.nodeX[i], (size_t) i < program.nodeX.size() ? program.nodeX[(size_t) i] : 0);
         object->setProperty (k.nodeY[i], (size_t) i < program.nodeY.size() ? program.nodeY[(size_t) i] : 0);

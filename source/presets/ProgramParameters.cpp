@@ -10,7 +10,6 @@ namespace ProgramParameters
 {
 namespace
 {
-constexpr int numNodes = QuorlSynthProgram::numNodes;
 
 struct ParameterWriter
 {
@@ -56,18 +55,18 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
     for (int i = 0; i < valueTreeNames.size(); ++i)
         write (EffectParameters::id (i), (double) entry (program.effectValues, i));
 
-    for (int s = 0; s < numNodes; ++s)
-        for (int d = 0; d < numNodes; ++d)
+    for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+        for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
             write (RoutingParameters::levelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
 
     {
         const RoutingChangeSequence::ScopedChange routingChange (routing);
-        for (int s = 0; s < numNodes; ++s)
-            for (int d = 0; d < numNodes; ++d)
+        for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+            for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
                 write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
     }
 
-    for (int i = 0; i < numNodes; ++i)
+    for (int i = 0; i < QuorlSynthProgram::numNodes; ++i)
     {
         write (RoutingParameters::nodeXId (i), entry (program.nodeX, i));
         write (RoutingParameters::nodeYId (i), entry (program.nodeY, i));
@@ -88,16 +87,16 @@ QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTr
     for (int i = 0; i < valueTreeNames.size(); ++i)
         program.effectValues[(size_t) i] = rawValue (state, EffectParameters::id (i));
 
-    for (int s = 0; s < numNodes; ++s)
+    for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
     {
-        for (int d = 0; d < numNodes; ++d)
+        for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
         {
             program.connectionLevels[(size_t) s][(size_t) d] = rawValue (state, RoutingParameters::levelId (s, d));
             program.connections[(size_t) s][(size_t) d] = (int) rawValue (state, RoutingParameters::switchId (s, d));
         }
     }
 
-    for (int i = 0; i < numNodes; ++i)
+    for (int i = 0; i < QuorlSynthProgram::numNodes; ++i)
     {
         program.nodeX[(size_t) i] = (int) rawValue (state, RoutingParameters::nodeXId (i));
         program.nodeY[(size_t) i] = (int) rawValue (state, RoutingParameters::nodeYId (i));

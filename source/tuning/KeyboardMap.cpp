@@ -6,11 +6,11 @@
 
 namespace
 {
-const juce::String fileKind ("Keyboard map");
+const juce::String mapFileKind ("Keyboard map");
 
-KeyboardMap::Reading failure (int line, const juce::String& message)
+KeyboardMap::Reading mapFailure (int line, const juce::String& message)
 {
-    return { std::nullopt, TuningFileText::problem (fileKind, line, message) };
+    return { std::nullopt, TuningFileText::problem (mapFileKind, line, message) };
 }
 
 struct WholeField
@@ -24,7 +24,7 @@ struct WholeField
 
 KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
 {
-    const auto file = TuningFileText::read (text, fileKind);
+    const auto file = TuningFileText::read (text, mapFileKind);
     if (file.error.isNotEmpty())
         return { std::nullopt, file.error };
 
@@ -50,7 +50,7 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
         const auto what = i < 5 ? juce::String (header[i].name)
                                 : juce::String (i == frequencyIndex ? "the reference frequency" : "the formal octave degree");
         if (i >= values.size())
-            return failure (endLine, "the file ends before " + what);
+            return mapFailure (endLine, "the file ends before " + what);
 
         const auto word = TuningFileText::firstWord (values[i].text);
         const auto line = values[i].number;
@@ -59,21 +59,21 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
         {
             const auto frequency = TuningFileText::parseDecimal (word);
             if (! frequency.has_value())
-                return failure (line, "\"" + word + "\" is not " + what);
+                return mapFailure (line, "\"" + word + "\" is not " + what);
             if (! (*frequency > 0.0))
-                return failure (line, what + " must lie above 0 Hz");
+                return mapFailure (line, what + " must lie above 0 Hz");
             map.referenceFrequency = *frequency;
             continue;
         }
 
         const auto value = TuningFileText::parseWholeNumber (word);
         if (! value.has_value())
-            return failure (line, "\"" + word + "\" is not " + what);
+            return mapFailure (line, "\"" + word + "\" is not " + what);
 
         const auto minimum = i == formalOctaveIndex ? 0 : header[i].minimum;
         const auto maximum = i == formalOctaveIndex ? TuningFileText::maximumEntries : header[i].maximum;
         if (*value < minimum || *value > maximum)
-            return failure (line, what + " must lie in " + juce::String (minimum) + ".." + juce::String (maximum));
+            return mapFailure (line, what + " must lie in " + juce::String (minimum) + ".." + juce::String (maximum));
 
         if (i == formalOctaveIndex)
         {
@@ -87,13 +87,13 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
     }
 
     if (map.firstNote > map.lastNote)
-        return failure (values[2].number, "the last note lies below the first");
+        return mapFailure (values[2].number, "the last note lies below the first");
 
     // Entries left out at the end are keys that do not sound.
     map.degrees.assign ((size_t) map.mapSize, unmapped);
     const auto entries = values.size() - headerLines;
     if (entries > (size_t) map.mapSize)
-        return failure (values[headerLines + (size_t) map.mapSize].number,
+        return mapFailure (values[headerLines + (size_t) map.mapSize].number,
                         "an entry beyond the " + juce::String (map.mapSize) + " the map size gives");
 
     for (size_t e = 0; e < entries; ++e)
@@ -107,9 +107,9 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
 
         const auto degree = TuningFileText::parseWholeNumber (word);
         if (! degree.has_value())
-            return failure (line.number, "\"" + word + "\" is neither a scale degree nor \"x\"");
+            return mapFailure (line.number, "\"" + word + "\" is neither a scale degree nor \"x\"");
         if (*degree < 0 || *degree > TuningFileText::maximumEntries)
-            return failure (line.number, "the degree " + word + " lies outside 0.." + juce::String (TuningFileText::maximumEntries));
+            return mapFailure (line.number, "the degree " + word + " lies outside 0.." + juce::String (TuningFileText::maximumEntries));
         map.degrees[e] = (int) *degree;
     }
 

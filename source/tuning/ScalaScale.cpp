@@ -6,11 +6,11 @@
 
 namespace
 {
-const juce::String fileKind ("Scale");
+const juce::String scaleFileKind ("Scale");
 
-juce::String problem (int line, const juce::String& message) { return TuningFileText::problem (fileKind, line, message); }
+juce::String scaleProblem (int line, const juce::String& message) { return TuningFileText::problem (scaleFileKind, line, message); }
 
-ScalaScale::Reading failure (int line, const juce::String& message) { return { std::nullopt, problem (line, message) }; }
+ScalaScale::Reading scaleFailure (int line, const juce::String& message) { return { std::nullopt, scaleProblem (line, message) }; }
 
 // A pitch in cents, or the reason the word is none.
 struct Pitch
@@ -55,13 +55,13 @@ double ScalaScale::centsOfDegree (long long degree) const noexcept
 
 ScalaScale::Reading ScalaScale::read (const juce::String& text)
 {
-    const auto file = TuningFileText::read (text, fileKind);
+    const auto file = TuningFileText::read (text, scaleFileKind);
     if (file.error.isNotEmpty())
         return { std::nullopt, file.error };
 
     const auto& lines = file.lines;
     if (lines.empty())
-        return failure (juce::jmax (1, file.lastLineNumber), "the description line is missing");
+        return scaleFailure (juce::jmax (1, file.lastLineNumber), "the description line is missing");
 
     ScalaScale scale;
     scale.description = lines.front().text.trim();
@@ -73,35 +73,35 @@ ScalaScale::Reading ScalaScale::read (const juce::String& text)
             values.push_back (lines[i]);
 
     if (values.empty())
-        return failure (file.lastLineNumber + 1, "the note count is missing");
+        return scaleFailure (file.lastLineNumber + 1, "the note count is missing");
 
     const auto& countLine = values.front();
     const auto count = TuningFileText::parseWholeNumber (TuningFileText::firstWord (countLine.text));
     if (! count.has_value())
-        return failure (countLine.number, "\"" + TuningFileText::firstWord (countLine.text) + "\" is not a note count");
+        return scaleFailure (countLine.number, "\"" + TuningFileText::firstWord (countLine.text) + "\" is not a note count");
     if (*count <= 0)
-        return failure (countLine.number, "the scale has no notes");
+        return scaleFailure (countLine.number, "the scale has no notes");
     if (*count > TuningFileText::maximumEntries)
-        return failure (countLine.number, "more than " + juce::String (TuningFileText::maximumEntries) + " notes");
+        return scaleFailure (countLine.number, "more than " + juce::String (TuningFileText::maximumEntries) + " notes");
 
     const auto listed = (long long) values.size() - 1;
     if (listed < *count)
-        return failure (countLine.number, "the count says " + juce::String (*count) + " notes but " + juce::String (listed)
+        return scaleFailure (countLine.number, "the count says " + juce::String (*count) + " notes but " + juce::String (listed)
                                               + " are listed");
     if (listed > *count)
-        return failure (values[(size_t) *count + 1].number,
+        return scaleFailure (values[(size_t) *count + 1].number,
                         "a pitch beyond the " + juce::String (*count) + " the count line gives");
 
     for (size_t i = 1; i < values.size(); ++i)
     {
         const auto pitch = readPitch (TuningFileText::firstWord (values[i].text));
         if (pitch.error.isNotEmpty())
-            return failure (values[i].number, pitch.error);
+            return scaleFailure (values[i].number, pitch.error);
         scale.cents.push_back (pitch.cents);
     }
 
     if (! (scale.periodCents() > 0.0))
-        return failure (values.back().number, "the last pitch is the period and must lie above the unison");
+        return scaleFailure (values.back().number, "the last pitch is the period and must lie above the unison");
 
     return { std::move (scale), {} };
 }

@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int rateKnob = 0, rateSyncKnob = 1, waveKnob = 3, syncRow = 4;
 constexpr int slotOfKnob[LFOSliderGroup::knobCount] { 0, 0, 1, 2 }; // the two rates share a slot
 constexpr int maximumGap = 5;
 } // namespace

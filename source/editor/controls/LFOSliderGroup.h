@@ -20,6 +20,8 @@ class LFOSliderGroup : public juce::Component,
 {
 public:
     static constexpr int knobCount = 4;
+    // Rows of an LFO's parameter table: the knobs', then the sync switch.
+    static constexpr int rateKnob = 0, rateSyncKnob = 1, waveKnob = 3, syncRow = 4;
 
     // `waveView` may be null; not owned.
     LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndexToUse, int lfoIndex, WaveFormGUI* waveView);

@@ -11,8 +11,8 @@
 namespace
 {
 constexpr int envelopeKnobs = 4; // attack, decay, sustain, release lead every envelope table
-constexpr int waveKnob = 1;      // the "Osc" table's waveform row
-const juce::Rectangle<int> titleBounds { 10, 0, 120, 30 };
+constexpr int oscWaveKnob = 1;      // the "Osc" table's waveform row
+const juce::Rectangle<int> groupTitleBounds { 10, 0, 120, 30 };
 
 juce::Colour titleColourFor (int oscillatorIndex)
 {
@@ -83,7 +83,7 @@ void SliderGroup::createMainGUI (const juce::String& titleText)
     titleLabel.setText (oscillatorIndex == -1 ? titleText : titleText + " " + juce::String (oscillatorIndex + 1),
                         juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, titleColourFor (oscillatorIndex));
-    titleLabel.setBounds (titleBounds);
+    titleLabel.setBounds (groupTitleBounds);
     addAndMakeVisible (titleLabel);
 
     for (int i = 0; i < knobCount; ++i)
@@ -186,9 +186,9 @@ void SliderGroup::sliderDragEnded (juce::Slider*)
 
 void SliderGroup::updateDisplayView()
 {
-    if (auto* waveView = dynamic_cast<WaveFormGUI*> (view); waveView != nullptr && knobCount > waveKnob)
+    if (auto* waveView = dynamic_cast<WaveFormGUI*> (view); waveView != nullptr && knobCount > oscWaveKnob)
     {
-        waveView->setWaveType (wholePartOf (shownValueOf (*sliders[waveKnob])), oscillatorIndex);
+        waveView->setWaveType (wholePartOf (shownValueOf (*sliders[oscWaveKnob])), oscillatorIndex);
     }
     else if (auto* envelopeView = dynamic_cast<ADSRGui*> (view); envelopeView != nullptr && knobCount >= envelopeKnobs)
     {

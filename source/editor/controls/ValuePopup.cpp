@@ -2,9 +2,9 @@
 
 namespace
 {
-constexpr int paddingX = 6;
-constexpr int height = 20;
-constexpr int gap = 2;
+constexpr int popupPaddingX = 6;
+constexpr int popupHeight = 20;
+constexpr int popupGap = 2;
 } // namespace
 
 ValuePopup::ValuePopup()
@@ -24,12 +24,12 @@ void ValuePopup::showFor (juce::Component& knob, const juce::String& newText)
 
     text = newText;
     const auto knobArea = window->getLocalArea (&knob, knob.getLocalBounds());
-    const auto width = juce::jmin (window->getWidth(), font.getStringWidth (text) + 2 * paddingX);
+    const auto width = juce::jmin (window->getWidth(), font.getStringWidth (text) + 2 * popupPaddingX);
     const auto x = juce::jlimit (0, juce::jmax (0, window->getWidth() - width), knobArea.getCentreX() - width / 2);
-    const auto above = knobArea.getY() - gap - height;
-    const auto y = above >= 0 ? above : knobArea.getBottom() + gap;
+    const auto above = knobArea.getY() - popupGap - popupHeight;
+    const auto y = above >= 0 ? above : knobArea.getBottom() + popupGap;
 
-    setBounds (x, y, width, height);
+    setBounds (x, y, width, popupHeight);
     setVisible (true);
     toFront (false);
     repaint();
@@ -49,5 +49,5 @@ void ValuePopup::paint (juce::Graphics& g)
     g.setColour (juce::Colours::orange);
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
     g.setFont (font);
-    g.drawText (text, getLocalBounds().reduced (paddingX, 0), juce::Justification::centred, true);
+    g.drawText (text, getLocalBounds().reduced (popupPaddingX, 0), juce::Justification::centred, true);
 }

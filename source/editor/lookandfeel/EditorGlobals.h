@@ -11,3 +11,7 @@ extern juce::Colour mybordercolour;             // panel outlines
 extern juce::Colour myFromDrawBackgroundColour; // translucent tint over the display views
 extern float globalResizeRatio;                 // editor width / 1150
 extern float globalEffectResizeRatio;           // "Effect Network" window width / 1000
+
+inline const juce::Colour myButtonColour { 0x40000000 }; // text buttons: a dark veil over any panel colour
+inline const juce::Colour myPopupColour { juce::Colours::black }; // the panels' pop-up menus
+constexpr float panelOutlineThickness = 2.0f;           // the rounded outline of the control panels

@@ -6,17 +6,14 @@
 
 namespace
 {
-const juce::Colour myButtonColour { 0x40000000 };
-const juce::Colour myPopupColour { juce::Colours::black };
 const juce::Colour dimYellow { 0xB2FFFF00 };
 
 constexpr int numRows = 5;
 constexpr int sideMargin = 10;
 constexpr int buttonInset = 4;
 constexpr float outlineCornerSize = 10.0f;
-constexpr float outlineThickness = 2.0f;
 
-void styleButton (juce::TextButton& button)
+void styleControlButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
     button.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
@@ -54,7 +51,7 @@ ControlPanel::ControlPanel (EditorContext& contextToUse)
 
     for (auto* button : { &saveButton, &deleteButton, &factoryButton, &randomizeButton, &banksButton })
     {
-        styleButton (*button);
+        styleControlButton (*button);
         addAndMakeVisible (*button);
     }
 
@@ -259,7 +256,7 @@ void ControlPanel::paint (juce::Graphics& g)
     g.fillAll();
 
     g.setColour (mybordercolour);
-    g.drawRoundedRectangle (bounds, outlineCornerSize, outlineThickness);
+    g.drawRoundedRectangle (bounds, outlineCornerSize, panelOutlineThickness);
 }
 
 void ControlPanel::resized()

@@ -7,8 +7,7 @@
 
 namespace
 {
-const juce::Colour myButtonColour { 0x40000000 };
-constexpr float cornerSize = 10.0f, outlineThickness = 2.0f;
+constexpr float cornerSize = 10.0f;
 } // namespace
 
 ControlPanel2::ControlPanel2 (EditorContext& contextToUse) : context (contextToUse)
@@ -68,7 +67,7 @@ void ControlPanel2::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
     g.fillAll();
     g.setColour (mybordercolour);
-    g.drawRoundedRectangle (getLocalBounds().toFloat(), cornerSize, outlineThickness);
+    g.drawRoundedRectangle (getLocalBounds().toFloat(), cornerSize, panelOutlineThickness);
 }
 
 void ControlPanel2::resized()

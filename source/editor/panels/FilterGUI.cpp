@@ -12,8 +12,8 @@
 namespace
 {
 using ValueFormats::cutoffDisplayHz; // the value label shows the cutoff share of this
-constexpr int titleWidth = 80, titleHeight = 20;
-const juce::Rectangle<int> titleBounds { 10, 5, titleWidth, titleHeight }; // level with the knob groups' titles
+constexpr int filterTitleWidth = 80, filterTitleHeight = 20;
+const juce::Rectangle<int> filterTitleBounds { 10, 5, filterTitleWidth, filterTitleHeight }; // level with the knob groups' titles
 
 int filterTypeOf (double knobValue) { return juce::jlimit (0, 2, wholePartOf (knobValue)); }
 } // namespace
@@ -56,7 +56,7 @@ FilterGUI::FilterGUI (EditorContext& contextToUse, int oscillatorIndex, FilterFr
 
     titleLabel.setText ("Filter " + juce::String (index + 1), juce::dontSendNotification);
     titleLabel.setColour (juce::Label::textColourId, index == 0 ? juce::Colours::orange : juce::Colours::orangered);
-    titleLabel.setBounds (titleBounds);
+    titleLabel.setBounds (filterTitleBounds);
     addAndMakeVisible (titleLabel);
 
     if (view != nullptr)

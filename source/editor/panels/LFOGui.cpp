@@ -8,8 +8,7 @@
 
 namespace
 {
-constexpr int rateKnob = 0, rateSyncKnob = 1, waveKnob = 3, syncRow = 4;
-constexpr int titleWidth = 80, titleHeight = 20;
+constexpr int lfoTitleWidth = 80, lfoTitleHeight = 20;
 constexpr float syncWidth = 60.0f, syncHeight = 20.0f;
 } // namespace
 
@@ -26,10 +25,10 @@ LFOGui::LFOGui (EditorContext& contextToUse, int oscillatorIndex, int lfoIndex, 
     syncButton.setButtonText ("Sync");
     syncButton.addListener (this);
     addAndMakeVisible (syncButton);
-    syncBinding = context.bindControl (syncButton, LFOParData[oscillator][lfo][(size_t) syncRow].id);
+    syncBinding = context.bindControl (syncButton, LFOParData[oscillator][lfo][(size_t) LFOSliderGroup::syncRow].id);
 
     titleLabel.setColour (juce::Label::textColourId, oscillator == 0 ? juce::Colours::orange : juce::Colours::orangered);
-    titleLabel.setSize (titleWidth, titleHeight);
+    titleLabel.setSize (lfoTitleWidth, lfoTitleHeight);
     addAndMakeVisible (titleLabel);
 
     // Control-click on the (empty) title area locks or unlocks the LFO's four knobs.
@@ -51,7 +50,7 @@ LFOGui::~LFOGui()
 void LFOGui::showWaveType()
 {
     if (view != nullptr)
-        view->setWaveType (wholePartOf (shownValueOf (knobGroup->getKnob (waveKnob))), oscillator);
+        view->setWaveType (wholePartOf (shownValueOf (knobGroup->getKnob (LFOSliderGroup::waveKnob))), oscillator);
 }
 
 void LFOGui::resetRandomize (const std::vector<juce::String>& ids)
@@ -81,6 +80,6 @@ void LFOGui::buttonClicked (juce::Button* button)
         return;
 
     knobGroup->setSync (syncButton.getToggleState());
-    knobGroup->update_slider (rateKnob);
-    knobGroup->update_slider (rateSyncKnob);
+    knobGroup->update_slider (LFOSliderGroup::rateKnob);
+    knobGroup->update_slider (LFOSliderGroup::rateSyncKnob);
 }

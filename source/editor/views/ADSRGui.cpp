@@ -1,10 +1,11 @@
 #include "editor/views/ADSRGui.h"
 
+#include "editor/views/ViewBackground.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr int curveInset = 5;
 constexpr int topMargin = 10; // the attack peak and a full sustain sit this far below the top
 
 double shareOrZero (double share) noexcept { return std::isfinite (share) ? share : 0.0; }
@@ -160,5 +161,5 @@ void ADSRGui::paint (juce::Graphics& g)
 void ADSRGui::resized()
 {
     for (auto& drawing : drawings)
-        drawing->setBounds (getLocalBounds().reduced (curveInset));
+        drawing->setBounds (getLocalBounds().reduced (ViewBackground::curveInset));
 }

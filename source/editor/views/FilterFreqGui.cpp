@@ -1,11 +1,11 @@
 #include "editor/views/FilterFreqGui.h"
 
+#include "editor/views/ViewBackground.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr int curveInset = 5;
-
 // log10 of the curve's magnitude where f is the frequency relative to the cutoff. At f = 1 the
 // magnitude is 1 / (4 |1 - q|), so a full resonance would be infinitely high: the result is
 // kept within a range far outside any view to leave no infinite coordinate.
@@ -144,5 +144,5 @@ void FilterFreqGui::paint (juce::Graphics& g)
 void FilterFreqGui::resized()
 {
     for (auto& curve : curves)
-        curve->setBounds (getLocalBounds().reduced (curveInset));
+        curve->setBounds (getLocalBounds().reduced (ViewBackground::curveInset));
 }

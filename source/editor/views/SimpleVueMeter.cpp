@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr int framePeriodMs = 20;
-constexpr float floorDb = -100.0f;
+constexpr int meterFramePeriodMs = 20;
+constexpr float meterFloorDb = -100.0f;
 constexpr float rangeDb = 106.0f; // -100 dB .. +6 dB
 constexpr int barsLeft = 9;
 } // namespace
@@ -15,7 +15,7 @@ constexpr int barsLeft = 9;
 SimpleVueMeter::SimpleVueMeter (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (framePeriodMs);
+    startTimer (meterFramePeriodMs);
 }
 
 SimpleVueMeter::~SimpleVueMeter()
@@ -41,7 +41,7 @@ int SimpleVueMeter::barHeight (float levelDb, int height) noexcept
 {
     if (! std::isfinite (levelDb))
         return -1;
-    return (int) ((levelDb - floorDb) * (float) (height - 5) / rangeDb);
+    return (int) ((levelDb - meterFloorDb) * (float) (height - 5) / rangeDb);
 }
 
 void SimpleVueMeter::paint (juce::Graphics& g)

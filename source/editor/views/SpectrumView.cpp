@@ -7,14 +7,11 @@
 
 namespace
 {
-constexpr int framePeriodMs = 16;
+constexpr int spectrumFramePeriodMs = 16;
 constexpr float peakFallPerBlock = 0.01f;
-constexpr float floorDb = -100.0f;
-constexpr int sideMargin = 10;
+constexpr float spectrumFloorDb = -100.0f;
+constexpr int spectrumSideMargin = 10;
 constexpr int baseLineFromBottom = 20;
-constexpr int captionWidth = 70;
-constexpr int captionHeight = 20;
-constexpr int captionTop = 4;
 } // namespace
 
 SpectrumView::SpectrumView (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
@@ -34,7 +31,7 @@ SpectrumView::SpectrumView (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
     label.setColour (juce::Label::textColourId, juce::Colours::orange);
     addAndMakeVisible (label);
 
-    startTimer (framePeriodMs);
+    startTimer (spectrumFramePeriodMs);
 }
 
 SpectrumView::~SpectrumView()
@@ -64,8 +61,8 @@ void SpectrumView::drawNextFrameOfSpectrum()
     const auto fftSizeDb = juce::Decibels::gainToDecibels ((float) fftSize);
     for (size_t i = 0; i < (size_t) numPoints; ++i)
     {
-        const auto db = juce::Decibels::gainToDecibels (data[pointBins[i]], floorDb) - fftSizeDb;
-        auto level = db < floorDb ? 0.0f : (juce::jmin (db, 0.0f) - floorDb) / -floorDb;
+        const auto db = juce::Decibels::gainToDecibels (data[pointBins[i]], spectrumFloorDb) - fftSizeDb;
+        auto level = db < spectrumFloorDb ? 0.0f : (juce::jmin (db, 0.0f) - spectrumFloorDb) / -spectrumFloorDb;
         if (! std::isfinite (level))
             level = 0.0f;
 
@@ -83,12 +80,12 @@ void SpectrumView::buildSpectrumPath (juce::Path& path, const std::array<float, 
 {
     path.clear();
     const auto base = (float) (height - baseLineFromBottom);
-    const auto span = width - 2 * sideMargin;
+    const auto span = width - 2 * spectrumSideMargin;
 
-    path.startNewSubPath ((float) sideMargin, base);
+    path.startNewSubPath ((float) spectrumSideMargin, base);
     for (int i = 1; i < numPoints; ++i)
-        path.lineTo ((float) (sideMargin + span * i / (numPoints - 1)), base - levels[(size_t) i] * base);
-    path.lineTo ((float) (width - sideMargin), base);
+        path.lineTo ((float) (spectrumSideMargin + span * i / (numPoints - 1)), base - levels[(size_t) i] * base);
+    path.lineTo ((float) (width - spectrumSideMargin), base);
 }
 
 void SpectrumView::paint (juce::Graphics& g)
@@ -111,5 +108,5 @@ void SpectrumView::paint (juce::Graphics& g)
 
 void SpectrumView::resized()
 {
-    label.setBounds ((getWidth() - captionWidth) / 2, captionTop, captionWidth, captionHeight);
+    label.setBounds (ViewBackground::captionBounds (getWidth()));
 }

@@ -27,4 +27,14 @@ private:
 
 // Background of the filter, envelope and waveform views: window colour, outlines, then the tint.
 void paintSectionView (juce::Graphics& g, const juce::Component& view);
+
+// How far those views keep their curves inside the outline.
+constexpr int curveInset = 5;
+
+// Where the scopes put their caption ("Waves", "Spectrum"): centred at the top of a view this wide.
+inline juce::Rectangle<int> captionBounds (int viewWidth)
+{
+    constexpr int width = 70, height = 20, top = 4;
+    return { (viewWidth - width) / 2, top, width, height };
+}
 } // namespace ViewBackground

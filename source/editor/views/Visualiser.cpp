@@ -8,18 +8,15 @@
 
 namespace
 {
-constexpr int framePeriodMs = 30;
+constexpr int scopeFramePeriodMs = 30;
 constexpr float clipFrameFallPerFrame = 0.01f;
-constexpr int captionWidth = 70;
-constexpr int captionHeight = 20;
-constexpr int captionTop = 4;
 } // namespace
 
 Visualiser::Visualiser (DisplayFeeds& feedsToShow) : feeds (feedsToShow)
 {
     setInterceptsMouseClicks (false, false);
     trace.preallocateSpace (3 * 1024 + 8);
-    startTimer (framePeriodMs);
+    startTimer (scopeFramePeriodMs);
 }
 
 Visualiser::~Visualiser()
@@ -111,5 +108,5 @@ VisualiserRect::VisualiserRect (DisplayFeeds& feeds) : visualiser (feeds)
 void VisualiserRect::resized()
 {
     visualiser.setBounds (getLocalBounds());
-    label.setBounds ((getWidth() - captionWidth) / 2, captionTop, captionWidth, captionHeight);
+    label.setBounds (ViewBackground::captionBounds (getWidth()));
 }

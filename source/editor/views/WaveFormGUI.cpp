@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int curveInset = 5;
 
 juce::Colour curveColour (int index) { return index == 0 ? juce::Colours::orange : juce::Colours::orangered; }
 } // namespace
@@ -135,5 +134,5 @@ void WaveFormGUI::paint (juce::Graphics& g)
 void WaveFormGUI::resized()
 {
     for (auto& curve : curves)
-        curve->setBounds (getLocalBounds().reduced (curveInset));
+        curve->setBounds (getLocalBounds().reduced (ViewBackground::curveInset));
 }

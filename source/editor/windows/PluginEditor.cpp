@@ -33,7 +33,6 @@ constexpr float meterWidth = 30.0f;
 constexpr double presetPanelReach = 1.3;  // the preset panel reaches into the keyboard band
 constexpr int firstBlinkMs = 5000, steadyMs = 90000, flashMs = 50;
 constexpr int selectorWidth = 300, selectorHeight = 400, selectorEdgeGap = 4;
-const juce::Colour myButtonColour { 0x40000000 };
 const juce::Colour titleColour { 0xFF00FFFF };
 
 juce::String titleText (int dashCount)

@@ -7,7 +7,7 @@ namespace
 constexpr int labelHeight = 20;
 constexpr int buttonHeight = 30;
 
-void styleButton (juce::TextButton& button)
+void stylePresetButton (juce::TextButton& button)
 {
     button.setColour (juce::TextButton::buttonColourId, juce::Colours::black);
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::orange);
@@ -50,7 +50,7 @@ PresetPanelManager::PresetPanelManager (EditorContext& context, ControlPanel*)
 
     for (auto* button : { &deleteBankButton, &newBankButton })
     {
-        styleButton (*button);
+        stylePresetButton (*button);
         addAndMakeVisible (*button);
     }
 

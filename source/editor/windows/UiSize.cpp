@@ -11,7 +11,7 @@ namespace
 {
 constexpr const char* defaultsTag = "EditorDefaults";
 constexpr const char* defaultsAttribute = "uiSize";
-constexpr juce::int64 largestDefaultsFile = 1 << 16;
+constexpr juce::int64 largestUiSizeFile = 1 << 16;
 
 std::optional<int> choiceIn (const juce::var& stored)
 {
@@ -25,7 +25,7 @@ std::optional<int> choiceIn (const juce::var& stored)
 std::unique_ptr<juce::XmlElement> readDefaultsElement()
 {
     const auto file = defaultsFile();
-    if (! file.existsAsFile() || file.getSize() > largestDefaultsFile)
+    if (! file.existsAsFile() || file.getSize() > largestUiSizeFile)
         return {};
 
     auto xml = juce::parseXML (file);

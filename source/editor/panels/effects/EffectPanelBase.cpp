@@ -14,8 +14,6 @@
 
 namespace
 {
-const juce::Colour myPopupColour = juce::Colours::black;
-const juce::Colour myButtonColour { 0x40000000 };
 constexpr float focusedTitleHeight = 18.0f, normalTitleHeight = 15.0f;
 constexpr int titleBand = 30;
 constexpr int sideInset = 13;
