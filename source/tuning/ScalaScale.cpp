@@ -94,10 +94,10 @@ ScalaScale::Reading ScalaScale::read (const juce::String& text)
 
     for (size_t i = 1; i < values.size(); ++i)
     {
-        const auto pitch = readPitch (TuningFileText::firstWord (values[i].text));
-        if (pitch.error.isNotEmpty())
-            return scaleFailure (values[i].number, pitch.error);
-        scale.cents.push_back (pitch.cents);
+        const auto degreePitch = readPitch (TuningFileText::firstWord (values[i].text));
+        if (degreePitch.error.isNotEmpty())
+            return scaleFailure (values[i].number, degreePitch.error);
+        scale.cents.push_back (degreePitch.cents);
     }
 
     if (! (scale.periodCents() > 0.0))

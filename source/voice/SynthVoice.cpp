@@ -304,8 +304,8 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const auto ampVelocityScale = 1.0 + settings.ampVelocity * velocity;
     const auto scaledVolume = settings.volume * 0.1;
     const auto fm = shared.fm;
-    const auto ring = shared.ring;
-    const auto dryShare = 1.0 - ring;
+    const auto ringShare = shared.ring;
+    const auto dryShare = 1.0 - ringShare;
     const double baseFrequency = settings.baseFrequency;
     const auto cutoffSetting = settings.cutoff;
     const auto filterEnvelopeGain = settings.filterEnvelopeGain;
@@ -352,7 +352,7 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
 
         auto filterInput = scaledVolume * sample;
         if (path == 1)
-            filterInput = filterInput * dryShare + path0Samples[n] * sample * ring * 0.25;
+            filterInput = filterInput * dryShare + path0Samples[n] * sample * ringShare * 0.25;
 
         samples[n] = sample;
         filtered[n] = filter.process (filterInput);

@@ -4,13 +4,13 @@
 
 void WaveTableList::build()
 {
-    constexpr auto pi = 3.141592653589793;
+    constexpr auto piRadians = 3.141592653589793;
 
     for (auto& table : tables)
         table.clearQuick();
 
     for (int i = 0; i < tableLength; ++i)
-        tables[sine].add (std::sin (2.0 * pi * i / tableLength));
+        tables[sine].add (std::sin (2.0 * piRadians * i / tableLength));
 
     for (int i = 0; i < tableLength; ++i)
         tables[saw].add (2.0 * i / tableLength - 1.0);

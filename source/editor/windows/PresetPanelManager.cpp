@@ -286,9 +286,9 @@ void PresetPanelManager::removeBankRow (int row)
 {
     bankModel.banks.erase (bankModel.banks.begin() + row);
 
-    const auto numRows = (int) bankModel.banks.size();
-    if (bankModel.selectedRow >= numRows)
-        bankModel.selectedRow = numRows - 1;
+    const auto bankCount = (int) bankModel.banks.size();
+    if (bankModel.selectedRow >= bankCount)
+        bankModel.selectedRow = bankCount - 1;
 
     // The list box forgets its own selection so that a click on the highlighted row loads it.
     bankList.deselectAllRows();

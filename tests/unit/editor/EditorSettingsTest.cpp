@@ -125,18 +125,19 @@ TEST_F (EditorSettingsTest, AResizeAndAColourChoiceSurviveClosingAndReopening)
 
         auto& button = window.panel ("selectColourButton");
         window.click (button, button.getLocalBounds().getCentre());
-        GuiDriver::pump (50);
+        // The call-out box opens from the message loop; a loaded machine may take a while.
+        GuiDriver::pumpUntil ([] { return findOpenColourSelector() != nullptr; });
         auto* selector = findOpenColourSelector();
         ASSERT_NE (selector, nullptr) << "clicking \"Select Colour\" shows the colour selector";
         EXPECT_EQ (selector->getWidth(), 300);
         EXPECT_EQ (selector->getHeight(), 400);
 
         selector->setCurrentColour (chosen);
-        GuiDriver::pump (50);
+        GuiDriver::pumpUntil ([&] { return mycolour == chosen; }); // the selector reports asynchronously
         EXPECT_EQ (mycolour, chosen) << "the chosen alpha stays while the editor is open";
         EXPECT_EQ (mycolourdark, chosen);
     }
-    GuiDriver::pump (100); // lets the call-out box go
+    GuiDriver::pumpUntil ([] { return findOpenColourSelector() == nullptr; }); // lets the call-out box go
     EXPECT_EQ (findOpenColourSelector(), nullptr) << "the selector closes with the editor";
 
     mycolour = juce::Colours::red;
