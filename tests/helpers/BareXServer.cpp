@@ -3,20 +3,63 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace
 {
+// ctest hands a GUI test one of the X servers of its resource file (scripts/test starts one per
+// job) as CTEST_RESOURCE_GROUP_0_XSERVER="id:NN,slots:1"; the test then works on display NN, so GUI
+// tests on different servers can run side by side. Done before main, ahead of anything that could
+// open the display.
+[[maybe_unused]] const bool displayFromCtest = []
+{
+    const auto* group = std::getenv ("CTEST_RESOURCE_GROUP_0");
+    const auto* server = std::getenv ("CTEST_RESOURCE_GROUP_0_XSERVER");
+    if (group == nullptr || server == nullptr || std::strcmp (group, "xserver") != 0)
+        return false;
+
+    const std::string allocation (server);
+    const auto start = allocation.find ("id:");
+    if (start == std::string::npos)
+        return false;
+    const auto id = allocation.substr (start + 3, allocation.find (',', start) - (start + 3));
+    return setenv ("DISPLAY", (":" + id).c_str(), 1) == 0;
+}();
+
+// Two GUI tests on one X server would take the focus and the pointer from each other. Whoever
+// hands out the servers (ctest with a resource file, or nobody when ctest runs by hand), a test
+// holds this lock of its display for as long as the process lives, so tests on the same server
+// take turns. The lock goes with the process, even when it crashes.
+void takeTurnOnDisplay (const char* displayName)
+{
+    std::string name (displayName);
+    for (auto& c : name)
+        if (c == ':' || c == '/' || c == '.')
+            c = '_';
+    const auto path = "/tmp/quorlsynth-gui-" + std::to_string (getuid()) + "-display" + name + ".lock";
+    const int file = open (path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file >= 0)
+        flock (file, LOCK_EX); // deliberately never closed or unlocked
+}
+
 // An Xvfb started without -noreset resets whenever its last client leaves and refuses
 // connections meanwhile; a test starting at that moment retries instead of reporting that there
 // is no display. Without DISPLAY there is nothing to wait for.
 Display* openDisplayRetrying()
 {
-    if (std::getenv ("DISPLAY") == nullptr)
+    const auto* name = std::getenv ("DISPLAY");
+    if (name == nullptr)
         return nullptr;
 
+    takeTurnOnDisplay (name);
     for (int attempt = 0; attempt < 50; ++attempt)
     {
         if (auto* display = XOpenDisplay (nullptr))
