@@ -92,6 +92,14 @@ struct ProcessorHarness
         return render (numSamples, midi);
     }
 
+    // The processor's state, as a host saves it with a session.
+    juce::MemoryBlock state()
+    {
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        return blob;
+    }
+
     //==============================================================================================
     // The processor's own state, which only tests look at.
     using Matrix = std::vector<std::vector<int>>;

@@ -2,5 +2,5 @@
 
 namespace
 {
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new hosted::JuceEnvironment());
+[[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new hosted::JuceEnvironment());
 }

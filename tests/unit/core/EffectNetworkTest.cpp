@@ -8,7 +8,7 @@
 namespace
 {
 constexpr float synthLevel = 0.4f;
-constexpr float edge = 0.95f;
+constexpr float edgeVolume = 0.95f; // every edge's default
 constexpr float masterVolume = 0.5f; // "volumegen" default
 
 // A harness whose synthesiser holds one note of constant output.
@@ -55,9 +55,9 @@ TEST_F (NetworkTest, DefaultRouteFadesInThenCarriesTheSynthAtEdgeVolume)
 {
     const auto first = harness.renderWithNoteOn (harness.blockSize);
     EXPECT_NEAR (first.getSample (0, 0), 0.0f, 1.0e-6f); // the new edge starts from silence
-    EXPECT_GT (first.getSample (0, harness.blockSize - 1), 0.9f * synthLevel * edge * masterVolume);
+    EXPECT_GT (first.getSample (0, harness.blockSize - 1), 0.9f * synthLevel * edgeVolume * masterVolume);
 
-    expectConstant (harness.render (harness.blockSize), synthLevel * edge * masterVolume);
+    expectConstant (harness.render (harness.blockSize), synthLevel * edgeVolume * masterVolume);
 }
 
 TEST_F (NetworkTest, TwoInputsIntoANodeAreAveraged)
@@ -65,8 +65,8 @@ TEST_F (NetworkTest, TwoInputsIntoANodeAreAveraged)
     // In -> Tremolo -> Out plus In -> Out: "Out" has two inputs, each at half its edge volume.
     harness.connect (0, 8);
     harness.connect (8, 11);
-    const auto viaTremolo = synthLevel * edge;
-    expectConstant (settle(), (viaTremolo * edge / 2 + synthLevel * edge / 2) * masterVolume);
+    const auto viaTremolo = synthLevel * edgeVolume;
+    expectConstant (settle(), (viaTremolo * edgeVolume / 2 + synthLevel * edgeVolume / 2) * masterVolume);
 }
 
 TEST_F (NetworkTest, EdgeVolumesScaleEachConnection)
@@ -120,15 +120,15 @@ TEST_F (NetworkTest, DryWetZeroGivesTheDryInputAndChangesRamp)
     harness.set ("EFFECTDRYWET", 1.0f);
     const auto ramp = harness.render (harness.blockSize);
     EXPECT_NEAR (ramp.getSample (0, 0), synthLevel * masterVolume, 1.0e-3f);
-    EXPECT_NEAR (ramp.getSample (0, harness.blockSize - 1), synthLevel * edge * masterVolume, 1.0e-3f);
+    EXPECT_NEAR (ramp.getSample (0, harness.blockSize - 1), synthLevel * edgeVolume * masterVolume, 1.0e-3f);
     const auto middle = ramp.getSample (0, harness.blockSize / 2);
     EXPECT_LT (middle, synthLevel * masterVolume);
-    EXPECT_GT (middle, synthLevel * edge * masterVolume);
+    EXPECT_GT (middle, synthLevel * edgeVolume * masterVolume);
 }
 
 TEST_F (NetworkTest, RoutingFollowsHostAutomationAndStateRestore)
 {
-    expectConstant (settle(), synthLevel * edge * masterVolume);
+    expectConstant (settle(), synthLevel * edgeVolume * masterVolume);
 
     harness.set ("EFFECTCONN0-11", 0.0f); // as host automation
     harness.render (harness.blockSize);
@@ -140,7 +140,7 @@ TEST_F (NetworkTest, RoutingFollowsHostAutomationAndStateRestore)
     other.processor.getStateInformation (state);
     harness.processor.setStateInformation (state.getData(), (int) state.getSize());
     harness.render (harness.blockSize);
-    expectConstant (harness.render (harness.blockSize), synthLevel * edge * masterVolume);
+    expectConstant (harness.render (harness.blockSize), synthLevel * edgeVolume * masterVolume);
 }
 
 TEST_F (NetworkTest, MatrixFromTheRoutingEditorReachesParametersAndAudio)
@@ -156,17 +156,17 @@ TEST_F (NetworkTest, MatrixFromTheRoutingEditorReachesParametersAndAudio)
     EXPECT_EQ (harness.raw ("EFFECTCONN0-8"), 1.0f);
     EXPECT_EQ (harness.raw ("EFFECTCONN0-11"), 1.0f);
 
-    expectConstant (settle(), (synthLevel * edge * edge / 2 + synthLevel * edge / 2) * masterVolume);
+    expectConstant (settle(), (synthLevel * edgeVolume * edgeVolume / 2 + synthLevel * edgeVolume / 2) * masterVolume);
 }
 
 TEST_F (NetworkTest, MonoHostBufferProcessesChannelZeroOnly)
 {
     harness.renderWithNoteOn (harness.blockSize);
     const auto mono = harness.render (harness.blockSize, {}, 1);
-    expectConstant (mono, synthLevel * edge * masterVolume, 1);
+    expectConstant (mono, synthLevel * edgeVolume * masterVolume, 1);
 
     const auto wide = harness.render (harness.blockSize, {}, 4);
-    expectConstant (wide, synthLevel * edge * masterVolume, 2);
+    expectConstant (wide, synthLevel * edgeVolume * masterVolume, 2);
     for (int ch = 2; ch < 4; ++ch)
         EXPECT_EQ (wide.getMagnitude (ch, 0, harness.blockSize), 0.0f);
 }
@@ -178,8 +178,8 @@ TEST_F (NetworkTest, BlocksLongerThanPreparedAreProcessedWhole)
     small.renderWithNoteOn (64);
     small.render (64);
     const auto big = small.render (1000);
-    expectConstant (big, synthLevel * edge * masterVolume);
-    EXPECT_NEAR (big.getSample (1, 999), synthLevel * edge * masterVolume, 1.0e-5f);
+    expectConstant (big, synthLevel * edgeVolume * masterVolume);
+    EXPECT_NEAR (big.getSample (1, 999), synthLevel * edgeVolume * masterVolume, 1.0e-5f);
 }
 
 // Whenever an edge appears (the first connection, one deleted and made again, a program that
@@ -188,7 +188,7 @@ TEST_F (NetworkTest, BlocksLongerThanPreparedAreProcessedWhole)
 TEST (EdgeFades, AnEdgeFadesInWhenItAppearsAndOutWhenItGoes)
 {
     juce::ScopedJuceInitialiser_GUI messageManager; // program changes post a change message
-    const auto full = synthLevel * edge * masterVolume;
+    const auto full = synthLevel * edgeVolume * masterVolume;
 
     struct Case
     {

@@ -13,8 +13,8 @@
 // which is heard as a click.
 namespace
 {
-constexpr float synthLevel = 0.4f;
-constexpr int blockSize = 64;
+constexpr float routingSynthLevel = 0.4f;
+constexpr int routingBlockSize = 64;
 
 using Matrix = std::vector<std::vector<int>>;
 
@@ -124,13 +124,13 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
     for (const auto& writer : writers)
     {
         SCOPED_TRACE (writer.name);
-        ProcessorHarness harness (48000.0, blockSize);
-        harness.useConstantVoice (synthLevel);
+        ProcessorHarness harness (48000.0, routingBlockSize);
+        harness.useConstantVoice (routingSynthLevel);
         harness.set ("TREMOLODEPTH", 0.0f); // the tremolo then passes its input unchanged
         harness.set ("EFFECTDRYWET", 1.0f); // nothing of the dry signal hides a broken path
         const auto flip = writer.make (harness);
-        harness.renderWithNoteOn (blockSize);
-        harness.render (blockSize);
+        harness.renderWithNoteOn (routingBlockSize);
+        harness.render (routingBlockSize);
 
         std::atomic<bool> stop { false };
         std::atomic<int> blocksWithoutPath { 0 }, silentBlocks { 0 }, straightBlocks { 0 }, tremoloBlocks { 0 }, blocks { 0 };
@@ -138,7 +138,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
         std::thread audio ([&]
         {
             auto& processor = harness.processor;
-            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::AudioBuffer<float> buffer (2, routingBlockSize);
             juce::MidiBuffer midi;
             while (! stop.load())
             {
@@ -146,7 +146,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
                 const auto& matrix = ProcessorHarness::effectMatrixOf (processor); // owned by this thread
                 if (! outIsReachable (matrix))
                     ++blocksWithoutPath;
-                if (buffer.getMagnitude (0, 0, blockSize) < 0.25f * synthLevel)
+                if (buffer.getMagnitude (0, 0, routingBlockSize) < 0.25f * routingSynthLevel)
                     ++silentBlocks;
                 if (matrix[EffectNode::in][EffectNode::out] == 1)
                     ++straightBlocks;
@@ -172,7 +172,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
         audio.join();
 
         // The last routing written is the one that plays.
-        harness.render (blockSize);
+        harness.render (routingBlockSize);
         const auto lastWasTremolo = (writer.flips - 1) % 2 == 0;
         EXPECT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::out], lastWasTremolo ? 0 : 1);
         EXPECT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::tremolo], lastWasTremolo ? 1 : 0);
@@ -187,8 +187,8 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
 
 TEST (RoutingSwitch, HostAutomationOfOneSwitchActsOnTheNextBlock)
 {
-    ProcessorHarness harness (48000.0, blockSize);
-    harness.render (blockSize);
+    ProcessorHarness harness (48000.0, routingBlockSize);
+    harness.render (routingBlockSize);
     ASSERT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::out], 1);
 
     struct Case { int from, to; bool connected; };
@@ -198,7 +198,7 @@ TEST (RoutingSwitch, HostAutomationOfOneSwitchActsOnTheNextBlock)
     for (const auto& c : cases)
     {
         harness.connect (c.from, c.to, c.connected);
-        harness.render (blockSize);
+        harness.render (routingBlockSize);
         EXPECT_EQ (harness.effectMatrix()[(size_t) c.from][(size_t) c.to], c.connected ? 1 : 0)
             << c.from << " -> " << c.to;
     }

@@ -19,7 +19,7 @@
 //     ./tests/quorlsynth_tests --gtest_also_run_disabled_tests --gtest_filter=SoundReference.DISABLED_WriteReference
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double referenceSampleRate = 48000.0;
 constexpr int phraseLength = 9600; // 0.2 s
 // The factory pads rise slowly: their phrase is played three times slower, 0.6 s.
 constexpr int slowerBy = 3;
@@ -162,8 +162,8 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
     if (! soundCase.keepDirectEdge)
         set (RoutingParameters::switchId (EffectNode::in, EffectNode::out), 0.0f);
 
-    processor.setRateAndBufferSizeDetails (sampleRate, soundCase.blockSize);
-    processor.prepareToPlay (sampleRate, soundCase.blockSize);
+    processor.setRateAndBufferSizeDetails (referenceSampleRate, soundCase.blockSize);
+    processor.prepareToPlay (referenceSampleRate, soundCase.blockSize);
 
     juce::AudioBuffer<float> result (2, soundCase.length);
     juce::AudioBuffer<float> block (2, soundCase.blockSize);

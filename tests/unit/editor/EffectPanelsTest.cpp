@@ -23,28 +23,26 @@ struct PanelCase
     std::vector<Control> controls;
 };
 
-constexpr auto knob = Kind::knob, choice = Kind::choice, toggle = Kind::toggle;
-
 const std::vector<PanelCase> panels {
-    { EffectNode::reverb, { { "REVERBROOMSIZE", knob, true }, { "REVERBDAMPING", knob, true }, { "REVERBWETLEVEL", knob, true },
-                            { "REVERBDRYLEVEL", knob, true }, { "REVERBWIDTH", knob, true }, { "REVERBINST", toggle, false } } },
-    { EffectNode::delay, { { "DELAYDREYWETDELAY", knob, true }, { "DELAYTIMEDELAY", knob, true }, { "DELAYTIMEDELAYSYNC", knob, true },
-                           { "DELAYFEEDBACKDELAY", knob, true }, { "DELAYSYNC", toggle, false } } },
-    { EffectNode::chorus, { { "CHORUSRATE", knob, true }, { "CHORUSDEPTH", knob, true }, { "CHORUSDELAY", knob, true },
-                            { "CHORUSFEEDBACK", knob, true }, { "CHORUSMIX", knob, true } } },
-    { EffectNode::phaser, { { "PHASERDEPTH", knob, true }, { "PHASERPEEDBAC", knob, true }, { "PHASERMIX", knob, true },
-                            { "PHASERDECAY", knob, true }, { "PHASERRATE", knob, true } } },
-    { EffectNode::distortion, { { "DISTDRIVE", knob, true }, { "DISTMIX", knob, true }, { "DISTTRESHOLD", knob, true },
-                                { "DISTCUTOFF", knob, false }, { "DISTMODE", choice, true } } },
-    { EffectNode::decimator, { { "RATEDECIMATOR", knob, true }, { "BITDECIMATOR", knob, true }, { "CUTOFFDECIMATOR", knob, false } } },
-    { EffectNode::vibrato, { { "VIBRATOWIDTH", knob, true }, { "VIBRATOLFOFREQ", knob, true }, { "VIBRATOLFOWAVE", choice, false },
-                             { "VIBRATOINTERPOLATION", choice, false } } },
-    { EffectNode::tremolo, { { "TREMOLODEPTH", knob, true }, { "TREMOLOFREQ", knob, true }, { "TREMOLOFREQSYNC", knob, true },
-                             { "TREMOLOFWAVE", choice, true }, { "TREMOLOSYNC", toggle, false } } },
-    { EffectNode::pitchShift, { { "PITCHVALUE", knob, true }, { "PITCHSLIDEVALUE", knob, true }, { "PITCHMUSICALOCTAVE", knob, true },
-                                { "PITCHMUSICALFINE", knob, true }, { "PITCHMUSICALSET", toggle, false } } },
-    { EffectNode::combFilter, { { "COMBFILTERDELAY", knob, true }, { "COMBFILTERDEPTH", knob, false }, { "COMBFILTERLFOFREQ", knob, false },
-                                { "COMBFILTERLFOFREQSYNC", knob, false }, { "COMBFILTERLFOWAVE", choice, false }, { "COMBFILTERSYNC", toggle, false } } },
+    { EffectNode::reverb, { { "REVERBROOMSIZE", Kind::knob, true }, { "REVERBDAMPING", Kind::knob, true }, { "REVERBWETLEVEL", Kind::knob, true },
+                            { "REVERBDRYLEVEL", Kind::knob, true }, { "REVERBWIDTH", Kind::knob, true }, { "REVERBINST", Kind::toggle, false } } },
+    { EffectNode::delay, { { "DELAYDREYWETDELAY", Kind::knob, true }, { "DELAYTIMEDELAY", Kind::knob, true }, { "DELAYTIMEDELAYSYNC", Kind::knob, true },
+                           { "DELAYFEEDBACKDELAY", Kind::knob, true }, { "DELAYSYNC", Kind::toggle, false } } },
+    { EffectNode::chorus, { { "CHORUSRATE", Kind::knob, true }, { "CHORUSDEPTH", Kind::knob, true }, { "CHORUSDELAY", Kind::knob, true },
+                            { "CHORUSFEEDBACK", Kind::knob, true }, { "CHORUSMIX", Kind::knob, true } } },
+    { EffectNode::phaser, { { "PHASERDEPTH", Kind::knob, true }, { "PHASERPEEDBAC", Kind::knob, true }, { "PHASERMIX", Kind::knob, true },
+                            { "PHASERDECAY", Kind::knob, true }, { "PHASERRATE", Kind::knob, true } } },
+    { EffectNode::distortion, { { "DISTDRIVE", Kind::knob, true }, { "DISTMIX", Kind::knob, true }, { "DISTTRESHOLD", Kind::knob, true },
+                                { "DISTCUTOFF", Kind::knob, false }, { "DISTMODE", Kind::choice, true } } },
+    { EffectNode::decimator, { { "RATEDECIMATOR", Kind::knob, true }, { "BITDECIMATOR", Kind::knob, true }, { "CUTOFFDECIMATOR", Kind::knob, false } } },
+    { EffectNode::vibrato, { { "VIBRATOWIDTH", Kind::knob, true }, { "VIBRATOLFOFREQ", Kind::knob, true }, { "VIBRATOLFOWAVE", Kind::choice, false },
+                             { "VIBRATOINTERPOLATION", Kind::choice, false } } },
+    { EffectNode::tremolo, { { "TREMOLODEPTH", Kind::knob, true }, { "TREMOLOFREQ", Kind::knob, true }, { "TREMOLOFREQSYNC", Kind::knob, true },
+                             { "TREMOLOFWAVE", Kind::choice, true }, { "TREMOLOSYNC", Kind::toggle, false } } },
+    { EffectNode::pitchShift, { { "PITCHVALUE", Kind::knob, true }, { "PITCHSLIDEVALUE", Kind::knob, true }, { "PITCHMUSICALOCTAVE", Kind::knob, true },
+                                { "PITCHMUSICALFINE", Kind::knob, true }, { "PITCHMUSICALSET", Kind::toggle, false } } },
+    { EffectNode::combFilter, { { "COMBFILTERDELAY", Kind::knob, true }, { "COMBFILTERDEPTH", Kind::knob, false }, { "COMBFILTERLFOFREQ", Kind::knob, false },
+                                { "COMBFILTERLFOFREQSYNC", Kind::knob, false }, { "COMBFILTERLFOWAVE", Kind::choice, false }, { "COMBFILTERSYNC", Kind::toggle, false } } },
 };
 
 class EffectPanels : public NetworkWindowFixture

@@ -1,6 +1,7 @@
 #include "effects/ChorusEffect.h"
 #include "effects/PhaserEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,20 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
+constexpr double chorusPhaserSampleRate = 44100.0;
+constexpr int chorusPhaserBlockSize = 512;
 
-juce::dsp::ProcessSpec stereoSpec (double rate = sampleRate) { return { rate, (juce::uint32) blockSize, 2 }; }
-
-juce::AudioBuffer<float> noiseBlock (juce::Random& random, float amplitude = 1.0f)
-{
-    juce::AudioBuffer<float> block (2, blockSize);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < blockSize; ++n)
-            block.setSample (ch, n, amplitude * (2.0f * random.nextFloat() - 1.0f));
-
-    return block;
-}
+juce::dsp::ProcessSpec stereoSpec (double rate = chorusPhaserSampleRate) { return { rate, (juce::uint32) chorusPhaserBlockSize, 2 }; }
 
 template <typename Effect>
 void processSilence (Effect& effect, EffectValuesFixture& fixture, int numBlocks)
 {
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (2, chorusPhaserBlockSize);
 
     for (int b = 0; b < numBlocks; ++b)
     {
         block.clear();
-        effect.process (block, fixture.values, { 2, blockSize, 120.0 });
+        effect.process (block, fixture.values, { 2, chorusPhaserBlockSize, 120.0 });
     }
 }
 
@@ -67,15 +57,15 @@ TEST (ChorusPhaser, ChorusMixSetsDryAndDelayedShares)
         chorus.prepare (stereoSpec());
         processSilence (chorus, fixture, settleBlocks);
 
-        juce::AudioBuffer<float> block (2, blockSize);
+        juce::AudioBuffer<float> block (2, chorusPhaserBlockSize);
         block.clear();
         block.setSample (0, 0, 1.0f);
         block.setSample (1, 0, 1.0f);
-        chorus.process (block, fixture.values, { 2, blockSize, 120.0 });
+        chorus.process (block, fixture.values, { 2, chorusPhaserBlockSize, 120.0 });
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            for (int n = 0; n < blockSize; ++n)
+            for (int n = 0; n < chorusPhaserBlockSize; ++n)
             {
                 const auto expected = n == 0 ? 1.0f - mix : n == 44 ? 0.9f * mix : n == 45 ? 0.1f * mix : 0.0f;
                 ASSERT_NEAR (block.getSample (ch, n), expected, 1.0e-4f) << "channel " << ch << ", sample " << n;
@@ -109,11 +99,11 @@ TEST (ChorusPhaser, PhaserMixRunsFromDryAtMinusOneToWetAtOne)
 
         for (int b = 0; b < 2 * settleBlocks; ++b)
         {
-            const auto input = noiseBlock (random);
+            const auto input = testSignals::noise (random, chorusPhaserBlockSize);
             auto output = input;
             auto expected = input;
 
-            effect.process (output, fixture.values, { 2, blockSize, 120.0 });
+            effect.process (output, fixture.values, { 2, chorusPhaserBlockSize, 120.0 });
 
             reference.setRate (1.0f);
             reference.setDepth (0.65f);
@@ -146,12 +136,12 @@ TEST (ChorusPhaser, MonoHostProcessesOnlyTheFirstChannelAsStereoWould)
 
         for (int b = 0; b < 20; ++b)
         {
-            const auto input = noiseBlock (random);
+            const auto input = testSignals::noise (random, chorusPhaserBlockSize);
             auto stereo = input;
             auto mono = input;
 
-            stereoEffect.process (stereo, fixture.values, { 2, blockSize, 120.0 });
-            monoEffect.process (mono, fixture.values, { 1, blockSize, 120.0 });
+            stereoEffect.process (stereo, fixture.values, { 2, chorusPhaserBlockSize, 120.0 });
+            monoEffect.process (mono, fixture.values, { 1, chorusPhaserBlockSize, 120.0 });
 
             ASSERT_EQ (largestDifference (mono, stereo, 0), 0.0f) << "block " << b;
             ASSERT_EQ (largestDifference (mono, input, 1), 0.0f) << "block " << b;

@@ -1,6 +1,7 @@
 #include "effects/DecimatorEffect.h"
 #include "effects/PitchShifterEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/TestSignals.h"
 #include "voice/VoiceFilter.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
-constexpr int blockSize = 512;
+constexpr double decimatorShifterSampleRate = 44100.0;
+constexpr int decimatorShifterBlockSize = 512;
 
-const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
+const juce::dsp::ProcessSpec decimatorShifterSpec { decimatorShifterSampleRate, (juce::uint32) decimatorShifterBlockSize, 2 };
 
 using Block = std::vector<float>;
 
@@ -23,7 +24,7 @@ template <typename Effect>
 Block processBlock (Effect& effect, EffectValuesFixture& fixture, const Block& input)
 {
     const auto numSamples = (int) input.size();
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, decimatorShifterBlockSize);
     buffer.clear();
 
     for (int n = 0; n < numSamples; ++n)
@@ -45,7 +46,7 @@ Block processBlock (Effect& effect, EffectValuesFixture& fixture, const Block& i
     return output;
 }
 
-Block noise (juce::Random& random, int numSamples)
+Block monoNoise (juce::Random& random, int numSamples)
 {
     Block block ((size_t) numSamples);
 
@@ -102,7 +103,7 @@ TEST (DecimatorPitchShifter, DecimatorTruncatesOntoTheBitGridAndHoldsGroups)
         fixture.set (EffectParam::cutoffDecimator, 20000.0f);
 
         DecimatorEffect decimator;
-        decimator.prepare (spec);
+        decimator.prepare (decimatorShifterSpec);
 
         // The post filter at the top cutoff, fed what the reduction should have produced.
         VoiceFilter postFilter;
@@ -135,11 +136,11 @@ TEST (DecimatorPitchShifter, DecimatorSettlesOnTheQuantisedLevel)
         fixture.set (EffectParam::bitDecimator, bits);
 
         DecimatorEffect decimator;
-        decimator.prepare (spec);
+        decimator.prepare (decimatorShifterSpec);
         Block output;
 
         for (int b = 0; b < 8; ++b)
-            output = processBlock (decimator, fixture, Block (blockSize, input));
+            output = processBlock (decimator, fixture, Block (decimatorShifterBlockSize, input));
 
         EXPECT_NEAR (output.back(), level, 1.0e-5f);
     }
@@ -153,9 +154,9 @@ TEST (DecimatorPitchShifter, DecimatorCutoffDampsTheHighestFrequency)
         fixture.set (EffectParam::rateDecimator, 1.0f);
         fixture.set (EffectParam::cutoffDecimator, cutoffHz);
         DecimatorEffect decimator;
-        decimator.prepare (spec);
+        decimator.prepare (decimatorShifterSpec);
 
-        Block alternating (blockSize);
+        Block alternating (decimatorShifterBlockSize);
         for (size_t n = 0; n < alternating.size(); ++n)
             alternating[n] = n % 2 == 0 ? 0.5f : -0.5f;
 
@@ -218,21 +219,17 @@ TEST (DecimatorPitchShifter, PitchShifterWithoutShiftOrSlidePassesInputThrough)
         c.setting.applyTo (fixture);
 
         PitchShifterEffect shifter;
-        shifter.prepare (spec);
+        shifter.prepare (decimatorShifterSpec);
         juce::Random random (11);
 
         for (int b = 0; b < 6; ++b)
         {
-            juce::AudioBuffer<float> input (2, blockSize);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < blockSize; ++n)
-                    input.setSample (ch, n, 2.0f * random.nextFloat() - 1.0f);
-
+            const auto input = testSignals::noise (random, decimatorShifterBlockSize);
             auto output = input;
-            shifter.process (output, fixture.values, { c.numChannels, blockSize, 120.0 });
+            shifter.process (output, fixture.values, { c.numChannels, decimatorShifterBlockSize, 120.0 });
 
             for (int ch = 0; ch < 2; ++ch)
-                for (int n = 0; n < blockSize; ++n)
+                for (int n = 0; n < decimatorShifterBlockSize; ++n)
                     ASSERT_EQ (output.getSample (ch, n), input.getSample (ch, n)) << "block " << b << ", channel " << ch << ", sample " << n;
         }
     }
@@ -253,11 +250,11 @@ TEST (DecimatorPitchShifter, PitchShifterSlideWithoutShiftParksBothHeadsInSilenc
         setting.applyTo (fixture);
 
         PitchShifterEffect shifter;
-        shifter.prepare (spec);
+        shifter.prepare (decimatorShifterSpec);
         juce::Random random (5);
 
         for (int b = 0; b < 6; ++b)
-            for (const auto sample : processBlock (shifter, fixture, noise (random, blockSize)))
+            for (const auto sample : processBlock (shifter, fixture, monoNoise (random, decimatorShifterBlockSize)))
                 ASSERT_EQ (sample, 0.0f) << "block " << b;
     }
 }
@@ -280,14 +277,14 @@ TEST (DecimatorPitchShifter, PitchShifterMusicalModeMatchesItsOctaveEquivalent)
         PitchSetting { octaves, false, 0.0f, 0.0f, 0.0f }.applyTo (plainValues);
 
         PitchShifterEffect musical, plain;
-        musical.prepare (spec);
-        plain.prepare (spec);
+        musical.prepare (decimatorShifterSpec);
+        plain.prepare (decimatorShifterSpec);
         juce::Random random (13);
         auto largestOutput = 0.0f;
 
         for (int b = 0; b < 40; ++b)
         {
-            const auto input = noise (random, blockSize);
+            const auto input = monoNoise (random, decimatorShifterBlockSize);
             const auto fromMusical = processBlock (musical, musicalValues, input);
             const auto fromPlain = processBlock (plain, plainValues, input);
 
@@ -312,18 +309,18 @@ TEST (DecimatorPitchShifter, PitchShifterKeepsTheLevelOfASteadyInput)
         fixture.set (EffectParam::pitchValue, octaves);
 
         PitchShifterEffect shifter;
-        shifter.prepare (spec);
+        shifter.prepare (decimatorShifterSpec);
 
         // The first 100 ms still read the silent history.
-        const auto settledFrom = (int) (0.15 * sampleRate);
+        const auto settledFrom = (int) (0.15 * decimatorShifterSampleRate);
 
         for (int b = 0; b < 40; ++b)
         {
-            const auto output = processBlock (shifter, fixture, Block (blockSize, 0.5f));
+            const auto output = processBlock (shifter, fixture, Block (decimatorShifterBlockSize, 0.5f));
 
             for (size_t n = 0; n < output.size(); ++n)
             {
-                if (b * blockSize + (int) n >= settledFrom)
+                if (b * decimatorShifterBlockSize + (int) n >= settledFrom)
                 {
                     ASSERT_NEAR (output[n], 0.5f, 1.0e-3f) << "block " << b << ", sample " << n;
                 }

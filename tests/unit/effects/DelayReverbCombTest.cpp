@@ -2,6 +2,7 @@
 #include "effects/DelayEffect.h"
 #include "effects/ReverbEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,6 @@
 
 namespace
 {
-juce::AudioBuffer<float> noise (int numSamples, int seed = 99)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < numSamples; ++n)
-            buffer.setSample (ch, n, 2.0f * random.nextFloat() - 1.0f);
-    return buffer;
-}
-
-juce::AudioBuffer<float> silence (int numSamples)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    buffer.clear();
-    return buffer;
-}
-
 int firstSampleAbove (const juce::AudioBuffer<float>& buffer, float level)
 {
     for (int n = 0; n < buffer.getNumSamples(); ++n)
@@ -55,7 +39,7 @@ TEST (DelayEffect, DryWetAndFeedbackExtremes)
 
         DelayEffect delay;
         delay.prepare ({ 44100.0, 256, 2 });
-        const auto input = noise (44100);
+        const auto input = testSignals::noise (juce::Random (99), 44100);
         auto output = input;
         processInBlocks (delay, output, parameters.values);
 
@@ -90,10 +74,10 @@ TEST (DelayEffect, TempoSyncedEchoTimes)
         delay.prepare ({ sampleRate, 256, 2 });
         EXPECT_EQ (delay.getMaximumDelayInSamples(), 40000);
 
-        auto glide = silence (30000);
+        auto glide = testSignals::silence (30000);
         processInBlocks (delay, glide, parameters.values, 2, c.bpm);
 
-        auto echo = silence (42000);
+        auto echo = testSignals::silence (42000);
         echo.setSample (0, 0, 1.0f);
         processInBlocks (delay, echo, parameters.values, 2, c.bpm);
 
@@ -116,7 +100,7 @@ TEST (ReverbEffect, TailOutlastsTheInputAndGrowsWithTheRoom)
         ReverbEffect reverb;
         reverb.prepare ({ 44100.0, 256, 2 });
 
-        auto buffer = silence (44100);
+        auto buffer = testSignals::silence (44100);
         buffer.setSample (0, 0, 1.0f);
         buffer.setSample (1, 0, 1.0f);
         processInBlocks (reverb, buffer, parameters.values);
@@ -149,10 +133,10 @@ TEST (CombFilterEffect, WithoutDepthItIsTwiceTheInputPlusTheDelayedInput)
 
             CombFilterEffect comb;
             comb.prepare ({ sampleRate, 256, 2 });
-            auto glide = silence (8000); // the knob glides over 0.5 s from its default
+            auto glide = testSignals::silence (8000); // the knob glides over 0.5 s from its default
             processInBlocks (comb, glide, parameters.values, numChannels);
 
-            const auto input = noise (12000);
+            const auto input = testSignals::noise (juce::Random (99), 12000);
             auto output = input;
             processInBlocks (comb, output, parameters.values, numChannels);
 
@@ -202,7 +186,7 @@ TEST (CombFilterEffect, SweepRateFollowsTheTempoWhenSynced)
         comb.prepare ({ sampleRate, 256, 2 });
 
         // The first block still runs the previous waveform; the rate glides in over 50 ms.
-        auto warmUp = silence (4000);
+        auto warmUp = testSignals::silence (4000);
         processInBlocks (comb, warmUp, parameters.values, 2, c.bpm);
 
         juce::AudioBuffer<float> ramp (2, 40000);

@@ -1,5 +1,6 @@
 #include "effects/Distortion.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double distortionSampleRate = 48000.0;
 constexpr float largestFloat = std::numeric_limits<float>::max();
 
 struct DistortionFixture : ::testing::Test
@@ -17,23 +18,6 @@ struct DistortionFixture : ::testing::Test
     EffectValuesFixture parameters;
 };
 
-juce::AudioBuffer<float> constant (float level, int numSamples)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, numSamples);
-    return buffer;
-}
-
-juce::AudioBuffer<float> noise (int numSamples, float amplitude)
-{
-    juce::Random random (1234);
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < numSamples; ++n)
-            buffer.setSample (ch, n, amplitude * (2.0f * random.nextFloat() - 1.0f));
-    return buffer;
-}
 } // namespace
 
 // With the shaping bypassed or mixed out, what is left is the post filter alone.
@@ -53,16 +37,16 @@ TEST_F (DistortionFixture, UnshapedSignalIsTheFilteredInput)
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " mix " << c.mix << " cutoff " << c.cutoffHz
                                          << " channels " << c.numChannels);
         DistortionEffect effect;
-        effect.prepare ({ sampleRate, 256, 2 });
+        effect.prepare ({ distortionSampleRate, 256, 2 });
         parameters.set (EffectParam::distMode, (float) c.mode);
         parameters.set (EffectParam::distMix, c.mix);
         parameters.set (EffectParam::distCutoff, c.cutoffHz);
 
         // Long enough for the 10 ms smoothers to arrive; silence leaves the filters at rest.
-        auto silence = constant (0.0f, 2048);
+        auto silence = testSignals::constant (0.0f, 2048);
         processInBlocks (effect, silence, parameters.values, c.numChannels);
 
-        const auto input = noise (4096, 0.8f);
+        const auto input = testSignals::noise (juce::Random (1234), 4096, 0.8f);
         auto output = input;
         processInBlocks (effect, output, parameters.values, c.numChannels);
 
@@ -193,22 +177,22 @@ TEST_F (DistortionFixture, DriveAndThresholdChangesGlide)
         { DistortionCurve::rectifier, EffectParam::distDrive, 1.0f, 100.0f },
         { DistortionCurve::rectifier, EffectParam::distDrive, 60.0f, 20.0f },
     };
-    const auto rampSamples = (int) (0.01 * sampleRate);
+    const auto rampSamples = (int) (0.01 * distortionSampleRate);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << distChoicesStr[c.mode] << " parameter " << (int) c.parameter << " " << c.from << " -> " << c.to);
         DistortionEffect effect;
-        effect.prepare ({ sampleRate, 256, 2 });
+        effect.prepare ({ distortionSampleRate, 256, 2 });
         parameters.set (EffectParam::distMode, (float) c.mode);
         parameters.set (c.parameter, c.from);
 
-        auto before = constant (0.5f, 4096);
+        auto before = testSignals::constant (0.5f, 4096);
         processInBlocks (effect, before, parameters.values);
         const auto levelBefore = before.getSample (0, 4095);
 
         parameters.set (c.parameter, c.to);
-        auto after = constant (0.5f, 4096);
+        auto after = testSignals::constant (0.5f, 4096);
         processInBlocks (effect, after, parameters.values);
         const auto levelAfter = after.getSample (0, 4095);
         const auto step = std::abs (levelAfter - levelBefore);

@@ -24,8 +24,8 @@
 // non-finite comes out, so nothing non-finite can settle in a delay line or a filter.
 namespace
 {
-constexpr int blockSize = 512;
-constexpr float largest = std::numeric_limits<float>::max();
+constexpr int maximumBlockSize = 512;
+constexpr float maxFloat = std::numeric_limits<float>::max();
 
 struct AnyEffect
 {
@@ -76,7 +76,7 @@ const EffectParameterDefinition& definitionOf (EffectParam::Index index)
     throw std::logic_error ("no definition for an effect parameter");
 }
 
-struct Setting
+struct EffectSetting
 {
     juce::String name;
     std::function<void (EffectValuesFixture&, juce::Random&)> apply;
@@ -85,7 +85,7 @@ struct Setting
     bool alsoAtHighRate = true;
 };
 
-std::vector<Setting> settingsFor (const EffectRow& effect)
+std::vector<EffectSetting> settingsFor (const EffectRow& effect)
 {
     const auto reads = effect.reads;
     auto allTo = [reads] (float proportion)
@@ -102,7 +102,7 @@ std::vector<Setting> settingsFor (const EffectRow& effect)
             f.setToProportion (definitionOf (index), r.nextFloat());
     };
 
-    std::vector<Setting> settings {
+    std::vector<EffectSetting> settings {
         { "defaults", [] (auto&, auto&) {}, 40 },
         { "all at minimum", allTo (0.0f), 120 },
         { "all at maximum", allTo (1.0f), 120 },
@@ -146,10 +146,10 @@ std::vector<Setting> settingsFor (const EffectRow& effect)
 // opposite sign at the float limit.
 float harshSample (int n, int channel)
 {
-    const float extremes[] { 1.0e3f, -1.0e3f, 1.0e6f, -1.0e6f, 1.0e30f, -1.0e30f, largest, -largest,
+    const float extremes[] { 1.0e3f, -1.0e3f, 1.0e6f, -1.0e6f, 1.0e30f, -1.0e30f, maxFloat, -maxFloat,
                              1.0e-40f, -1.0e-40f, 1.00505054f, -1.00505054f, 25.0f, -25.0f };
     if (n % 512 >= 500)
-        return n % 2 == 0 ? largest : -largest;
+        return n % 2 == 0 ? maxFloat : -maxFloat;
     if (n % 7 == 3)
         return extremes[(size_t) (n / 7 + channel) % std::size (extremes)];
     return 0.8f * std::sin (0.05f * (float) n + (float) channel);
@@ -163,9 +163,9 @@ struct Input
 
 const std::vector<Input> inputs {
     { "unit noise", [] (juce::Random& r, int, int) { return 2.0f * r.nextFloat() - 1.0f; } },
-    { "full-range noise", [] (juce::Random& r, int, int) { return largest * (2.0f * r.nextFloat() - 1.0f); } },
-    { "largest float held", [] (juce::Random&, int, int) { return largest; } },
-    { "largest float alternating", [] (juce::Random&, int n, int) { return n % 2 == 0 ? largest : -largest; } },
+    { "full-range noise", [] (juce::Random& r, int, int) { return maxFloat * (2.0f * r.nextFloat() - 1.0f); } },
+    { "largest float held", [] (juce::Random&, int, int) { return maxFloat; } },
+    { "largest float alternating", [] (juce::Random&, int n, int) { return n % 2 == 0 ? maxFloat : -maxFloat; } },
     { "harsh mix", [] (juce::Random&, int n, int channel) { return harshSample (n, channel); } },
 };
 
@@ -200,8 +200,8 @@ TEST (EffectFiniteOutput, EveryEffectSettingInputAndRateGivesOnlyFiniteSamples)
                     setting.apply (fixture, random);
 
                     auto unit = effect.create();
-                    unit.prepare ({ rate, (juce::uint32) blockSize, 2 });
-                    juce::AudioBuffer<float> block (2, blockSize);
+                    unit.prepare ({ rate, (juce::uint32) maximumBlockSize, 2 });
+                    juce::AudioBuffer<float> block (2, maximumBlockSize);
                     int sampleIndex = 0;
 
                     for (int b = 0; b < setting.numBlocks; ++b)
@@ -209,7 +209,7 @@ TEST (EffectFiniteOutput, EveryEffectSettingInputAndRateGivesOnlyFiniteSamples)
                         if (setting.changeEveryBlock)
                             setting.apply (fixture, random);
 
-                        const auto numSamples = setting.changeEveryBlock ? random.nextInt ({ 1, blockSize + 1 }) : blockSize;
+                        const auto numSamples = setting.changeEveryBlock ? random.nextInt ({ 1, maximumBlockSize + 1 }) : maximumBlockSize;
                         for (int n = 0; n < numSamples; ++n, ++sampleIndex)
                             for (int ch = 0; ch < 2; ++ch)
                                 block.setSample (ch, n, input.sample (random, sampleIndex, ch));

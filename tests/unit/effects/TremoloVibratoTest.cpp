@@ -1,6 +1,7 @@
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,7 @@
 
 namespace
 {
-constexpr double sampleRate = 8000.0;
-
-juce::AudioBuffer<float> noise (int numSamples)
-{
-    juce::Random random (7);
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int n = 0; n < numSamples; ++n)
-            buffer.setSample (ch, n, 2.0f * random.nextFloat() - 1.0f);
-    return buffer;
-}
-
-juce::AudioBuffer<float> constant (float level, int numSamples)
-{
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, numSamples);
-    return buffer;
-}
+constexpr double tremoloVibratoSampleRate = 8000.0;
 } // namespace
 
 //==================================================================================================
@@ -44,8 +27,8 @@ TEST (TremoloEffect, DepthZeroLeavesTheSignalUnchanged)
             parameters.set (EffectParam::tremoloFreq, 37.0f);
 
             TremoloEffect tremolo;
-            tremolo.prepare ({ sampleRate, 256, 2 });
-            const auto input = noise (8000);
+            tremolo.prepare ({ tremoloVibratoSampleRate, 256, 2 });
+            const auto input = testSignals::noise (juce::Random (7), 8000);
             auto output = input;
             processInBlocks (tremolo, output, parameters.values, numChannels);
 
@@ -81,11 +64,11 @@ TEST (TremoloEffect, HalfDepthSquareGatesAtTheLfoRate)
             parameters.set (EffectParam::tremoloFreqSync, c.syncIndex);
 
             TremoloEffect tremolo;
-            tremolo.prepare ({ sampleRate, 256, 2 });
-            auto warmUp = constant (1.0f, 4000); // the rate glides in over 50 ms
+            tremolo.prepare ({ tremoloVibratoSampleRate, 256, 2 });
+            auto warmUp = testSignals::constant (1.0f, 4000); // the rate glides in over 50 ms
             processInBlocks (tremolo, warmUp, parameters.values, numChannels, c.bpm);
 
-            auto output = constant (1.0f, 40000);
+            auto output = testSignals::constant (1.0f, 40000);
             processInBlocks (tremolo, output, parameters.values, numChannels, c.bpm);
 
             std::set<float> gains;
@@ -101,7 +84,7 @@ TEST (TremoloEffect, HalfDepthSquareGatesAtTheLfoRate)
             EXPECT_EQ (gains, (std::set<float> { 0.0f, 1.0f }));
             ASSERT_GE (opens.size(), 2u);
             const auto period = (double) (opens.back() - opens.front()) / (double) (opens.size() - 1);
-            EXPECT_NEAR (sampleRate / period, c.expectedHz, 0.01 * c.expectedHz);
+            EXPECT_NEAR (tremoloVibratoSampleRate / period, c.expectedHz, 0.01 * c.expectedHz);
         }
     }
 }
@@ -120,8 +103,8 @@ TEST (VibratoEffect, WidthZeroIsAFixedDelayOf101Samples)
             parameters.set (EffectParam::vibratoLfoFreq, 40.0f);
 
             VibratoEffect vibrato;
-            vibrato.prepare ({ sampleRate, 256, 2 });
-            const auto input = noise (45000);
+            vibrato.prepare ({ tremoloVibratoSampleRate, 256, 2 });
+            const auto input = testSignals::noise (juce::Random (7), 45000);
             auto output = input;
             processInBlocks (vibrato, output, parameters.values, numChannels);
 
@@ -146,8 +129,8 @@ TEST (VibratoEffect, FullWidthSweepsTheDelayBetweenOneAnd201Samples)
         parameters.set (EffectParam::vibratoLfoFreq, 3.0f);
 
         VibratoEffect vibrato;
-        vibrato.prepare ({ sampleRate, 256, 2 });
-        auto warmUp = constant (0.0f, 4000);
+        vibrato.prepare ({ tremoloVibratoSampleRate, 256, 2 });
+        auto warmUp = testSignals::constant (0.0f, 4000);
         processInBlocks (vibrato, warmUp, parameters.values);
 
         juce::AudioBuffer<float> ramp (2, 16000);

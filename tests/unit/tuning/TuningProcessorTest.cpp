@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double tuningSampleRate = 48000.0;
 
 juce::String equalSteps (int steps)
 {
@@ -28,7 +28,7 @@ std::vector<float> play (ProcessorHarness& harness, std::initializer_list<int> n
     juce::MidiBuffer midi;
     for (const auto note : notes)
         midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-    for (int block = 0; block < (int) (0.6 * rate) / harness.blockSize; ++block)
+    for (int block = 0; block < (int) (0.6 * tuningSampleRate) / harness.blockSize; ++block)
     {
         const auto out = harness.render (harness.blockSize, block == 0 ? midi : juce::MidiBuffer());
         samples.insert (samples.end(), out.getReadPointer (0), out.getReadPointer (0) + out.getNumSamples());
@@ -38,14 +38,7 @@ std::vector<float> play (ProcessorHarness& harness, std::initializer_list<int> n
 
 double pitchOf (const std::vector<float>& samples)
 {
-    return analysis::estimateFrequency (analysis::slice (samples, rate, 0.2, 0.6), rate);
-}
-
-juce::MemoryBlock stateOf (QuorlSynthAudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
+    return analysis::estimateFrequency (analysis::slice (samples, tuningSampleRate, 0.2, 0.6), tuningSampleRate);
 }
 } // namespace
 
@@ -67,7 +60,7 @@ TEST (TuningProcessor, NotesSoundAtTheTunedPitchAndUnmappedKeysStaySilent)
 
     for (const auto& c : cases)
     {
-        ProcessorHarness harness (rate);
+        ProcessorHarness harness (tuningSampleRate);
         ASSERT_EQ (harness.processor.tuning.load (c.scale, c.map), "") << c.name;
         const auto samples = play (harness, { c.note });
 
@@ -87,14 +80,14 @@ TEST (TuningProcessor, TwelveEqualStepsAndTheStandardTuningSoundToTheBitAsWithou
 {
     // Notes across the keyboard, so that any change in how a pitch is computed shows.
     const auto chord = { 26, 40, 47, 64, 71, 93 };
-    ProcessorHarness untouched (rate);
+    ProcessorHarness untouched (tuningSampleRate);
     const auto reference = play (untouched, chord);
 
-    ProcessorHarness twelve (rate);
+    ProcessorHarness twelve (tuningSampleRate);
     ASSERT_EQ (twelve.processor.tuning.load (equalSteps (12), {}), "");
     EXPECT_EQ (play (twelve, chord), reference);
 
-    ProcessorHarness reset (rate);
+    ProcessorHarness reset (tuningSampleRate);
     ASSERT_EQ (reset.processor.tuning.load (equalSteps (19), {}), "");
     reset.processor.tuning.resetToStandard();
     EXPECT_EQ (play (reset, chord), reference);
@@ -102,12 +95,12 @@ TEST (TuningProcessor, TwelveEqualStepsAndTheStandardTuningSoundToTheBitAsWithou
 
 TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStandard)
 {
-    ProcessorHarness saved (rate);
+    ProcessorHarness saved (tuningSampleRate);
     ASSERT_EQ (saved.processor.tuning.load (equalSteps (19), everyOtherKey), "");
     saved.set ("volumegen", 1.25f);
-    const auto blob = stateOf (saved.processor);
+    const auto blob = saved.state();
 
-    ProcessorHarness restored (rate);
+    ProcessorHarness restored (tuningSampleRate);
     restored.processor.setStateInformation (blob.getData(), (int) blob.getSize());
     const auto tuning = restored.processor.tuning.current();
     EXPECT_EQ (tuning.getScaleText(), equalSteps (19));
@@ -129,7 +122,7 @@ TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStan
     juce::MemoryBlock damaged;
     juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
 
-    ProcessorHarness tuned (rate);
+    ProcessorHarness tuned (tuningSampleRate);
     ASSERT_EQ (tuned.processor.tuning.load (equalSteps (19), {}), "");
     tuned.processor.setStateInformation (damaged.getData(), (int) damaged.getSize());
     EXPECT_TRUE (tuned.processor.tuning.current().isStandard());
@@ -144,7 +137,7 @@ TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStan
     EXPECT_TRUE (tuned.processor.tuning.current().isStandard());
 
     // The standard tuning adds nothing to the state.
-    const auto plain = stateOf (tuned.processor);
+    const auto plain = tuned.state();
     EXPECT_EQ (juce::AudioProcessor::getXmlFromBinary (plain.getData(), (int) plain.getSize())->getChildByName (InstanceTuning::stateTag),
                nullptr);
 }

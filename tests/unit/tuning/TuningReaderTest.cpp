@@ -9,7 +9,7 @@
 namespace
 {
 // `steps` equal steps in cents, the last one `periodCents`.
-juce::String equalSteps (int steps, double periodCents = 1200.0)
+juce::String equalStepsScale (int steps, double periodCents = 1200.0)
 {
     juce::String text = "! equal.scl\n!\n" + juce::String (steps) + " equal steps\n " + juce::String (steps) + "\n!\n";
     for (int step = 1; step <= steps; ++step)
@@ -45,7 +45,7 @@ const juce::String middleCLinear = "0\n36\n96\n60\n60\n261.6256\n0\n";
 // Bohlen-Pierce: thirteen equal steps of the tritave 3/1.
 juce::String bohlenPierce()
 {
-    auto text = equalSteps (13, 1200.0 * std::log2 (3.0));
+    auto text = equalStepsScale (13, 1200.0 * std::log2 (3.0));
     return text.upToLastOccurrenceOf (juce::String (1200.0 * std::log2 (3.0), 6), false, false) + "3/1\n";
 }
 
@@ -60,7 +60,7 @@ Tuning build (const juce::String& scale, const juce::String& map = {})
 //==================================================================================================
 TEST (TuningReader, TwelveEqualStepsWithoutAMapGiveTheStandardFrequenciesExactly)
 {
-    const auto tuning = build (equalSteps (12));
+    const auto tuning = build (equalStepsScale (12));
     EXPECT_FALSE (tuning.isStandard());
     EXPECT_EQ (tuning.getDescription(), "12 equal steps");
 
@@ -84,9 +84,9 @@ TEST (TuningReader, ScalesAndMapsGiveTheirPitches)
     const auto justC = 440.0 / (2 * 5.0 / 4.0); // key 69 is degree 9, a major third above the octave
     const auto justA = c / (5.0 / 4.0);
     const Case cases[] = {
-        { "19-EDO: the step above A", equalSteps (19), {}, 70, 440.0 * std::pow (2.0, 1.0 / 19.0) },
-        { "19-EDO: 19 keys up is the octave", equalSteps (19), {}, 88, 880.0 },
-        { "19-EDO: nine keys down", equalSteps (19), {}, 60, 440.0 * std::pow (2.0, -9.0 / 19.0) },
+        { "19-EDO: the step above A", equalStepsScale (19), {}, 70, 440.0 * std::pow (2.0, 1.0 / 19.0) },
+        { "19-EDO: 19 keys up is the octave", equalStepsScale (19), {}, 88, 880.0 },
+        { "19-EDO: nine keys down", equalStepsScale (19), {}, 60, 440.0 * std::pow (2.0, -9.0 / 19.0) },
         { "just: key 69 (degree 9) is the reference", justMajor, {}, 69, 440.0 },
         { "just: key 60 is degree 0", justMajor, {}, 60, justC },
         { "just: key 64 is the fifth", justMajor, {}, 64, justC * 1.5 },
@@ -183,7 +183,7 @@ TEST (TuningReader, ANewScaleKeepsTheMapAndANewMapKeepsTheScale)
     ASSERT_EQ (instance.loadKeyboardMap (middleCLinear), "");
     EXPECT_NEAR (instance.current().frequencyOf (72), 2 * 261.6256, 1e-9); // twelve equal steps under the map
 
-    ASSERT_EQ (instance.loadScale (equalSteps (19)), "");
+    ASSERT_EQ (instance.loadScale (equalStepsScale (19)), "");
     EXPECT_NEAR (instance.current().frequencyOf (79), 2 * 261.6256, 1e-9);
     EXPECT_FALSE (instance.current().sounds (30));
 

@@ -7,13 +7,13 @@
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
+constexpr double oscillatorSampleRate = 44100.0;
 
 struct OscWavesTest : public ::testing::Test
 {
     WaveTableList tables;
 
-    OscWaves makeOscillator() const { return { &tables, 1024.0, sampleRate }; }
+    OscWaves makeOscillator() const { return { &tables, 1024.0, oscillatorSampleRate }; }
 
     static std::vector<double> run (OscWaves& oscillator, double frequency, int wave, int numSamples)
     {
@@ -61,8 +61,8 @@ TEST_F (OscWavesTest, EveryPeriodicWaveformPlaysAtTheRequestedPitch)
         for (const auto frequency : { 55.0, 440.0, 3520.0 })
         {
             auto oscillator = makeOscillator();
-            const auto samples = run (oscillator, frequency, wave, (int) sampleRate);
-            EXPECT_NEAR (analysis::estimateFrequency (samples, sampleRate), frequency, frequency * 1e-3)
+            const auto samples = run (oscillator, frequency, wave, (int) oscillatorSampleRate);
+            EXPECT_NEAR (analysis::estimateFrequency (samples, oscillatorSampleRate), frequency, frequency * 1e-3)
                 << "wave " << wave;
         }
     }
@@ -85,7 +85,7 @@ TEST_F (OscWavesTest, SyncRatioOneSoundsLikeAnUnsyncedOscillator)
 TEST_F (OscWavesTest, SyncRestartsTheCycleWhereTheMasterWraps)
 {
     // 8 table samples per output sample: a cycle lasts 128 samples, the 3.5-cycle master 448.
-    const auto frequency = 8.0 * sampleRate / 1024.0;
+    const auto frequency = 8.0 * oscillatorSampleRate / 1024.0;
     constexpr int masterLength = 448;
 
     for (int wave = WaveTableList::sine; wave <= WaveTableList::square; ++wave)

@@ -13,7 +13,7 @@
 // state) and that the octave every older sound was made with stays exactly as it was.
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double bendSampleRate = 48000.0;
 constexpr int fullDown = 0, centre = 8192, fullUp = 16383;
 
 // Note 69 (440 Hz) held for 0.6 s with the wheel at `wheel` from the start; the pitch heard.
@@ -24,19 +24,12 @@ double bentPitch (ProcessorHarness& harness, int wheel)
     midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
 
     std::vector<float> samples;
-    for (int block = 0; block < (int) (0.6 * rate) / harness.blockSize; ++block)
+    for (int block = 0; block < (int) (0.6 * bendSampleRate) / harness.blockSize; ++block)
     {
         const auto out = harness.render (harness.blockSize, block == 0 ? midi : juce::MidiBuffer());
         samples.insert (samples.end(), out.getReadPointer (0), out.getReadPointer (0) + out.getNumSamples());
     }
-    return analysis::estimateFrequency (analysis::slice (samples, rate, 0.2, 0.6), rate);
-}
-
-juce::MemoryBlock stateOf (QuorlSynthAudioProcessor& processor)
-{
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return blob;
+    return analysis::estimateFrequency (analysis::slice (samples, bendSampleRate, 0.2, 0.6), bendSampleRate);
 }
 } // namespace
 
@@ -54,7 +47,7 @@ TEST (PitchBend, TheWheelBendsByTheRangeInBothDirections)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.semitones) + " semitones, wheel at " + juce::String (c.wheel));
-        ProcessorHarness harness (rate);
+        ProcessorHarness harness (bendSampleRate);
         harness.processor.setPitchBendRange (c.semitones);
 
         // Fully down is the whole range; fully up stops one wheel step short of it.
@@ -83,7 +76,7 @@ TEST (PitchBend, StoredRangesAreWholeSemitonesWithinTheRange)
     for (const auto& c : cases)
         EXPECT_EQ (PitchBendRange::fromStored (c.stored), c.semitones) << c.stored;
 
-    ProcessorHarness harness (rate);
+    ProcessorHarness harness (bendSampleRate);
     harness.processor.setPitchBendRange (40);
     EXPECT_EQ (harness.processor.getPitchBendRange(), 24);
     harness.processor.setPitchBendRange (-1);
@@ -94,7 +87,7 @@ TEST (PitchBend, StoredRangesAreWholeSemitonesWithinTheRange)
 // only when it is not the octave (so files of sounds at the octave stay byte for byte as they were).
 TEST (PitchBend, ProgramsAndBankFilesCarryTheRange)
 {
-    ProcessorHarness harness (rate);
+    ProcessorHarness harness (bendSampleRate);
     auto wide = FactoryPresets::createFactoryProgram (3);
     wide.pitchBendRange = 2;
     harness.processor.appendProgram (wide);
@@ -131,12 +124,12 @@ TEST (PitchBend, ProgramsAndBankFilesCarryTheRange)
 
 TEST (PitchBend, TheHostStateKeepsTheRangeAndAnOlderStateMeansTheOctave)
 {
-    ProcessorHarness saved (rate);
-    const auto atTheOctave = stateOf (saved.processor);
+    ProcessorHarness saved (bendSampleRate);
+    const auto atTheOctave = saved.state();
     saved.processor.setPitchBendRange (5);
-    const auto blob = stateOf (saved.processor);
+    const auto blob = saved.state();
 
-    ProcessorHarness restored (rate);
+    ProcessorHarness restored (bendSampleRate);
     restored.processor.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (restored.processor.getPitchBendRange(), 5);
     EXPECT_NEAR (bentPitch (restored, fullDown), 440.0 * std::pow (2.0, -5.0 / 12.0), 1.0);

@@ -11,7 +11,7 @@ using analysis::estimateFrequency;
 using analysis::peak;
 using analysis::slice;
 
-constexpr double rate = 44100.0;
+constexpr double voiceSampleRate = 44100.0;
 
 // Both paths get the same setting.
 void setBoth (VoiceTestRig& rig, const juce::String& path1Id, const juce::String& path2Id, float value)
@@ -22,7 +22,7 @@ void setBoth (VoiceTestRig& rig, const juce::String& path1Id, const juce::String
 
 double frequencyBetween (const std::vector<float>& samples, double from, double to)
 {
-    return estimateFrequency (slice (samples, rate, from, to), rate);
+    return estimateFrequency (slice (samples, voiceSampleRate, from, to), voiceSampleRate);
 }
 
 //==================================================================================================
@@ -36,9 +36,9 @@ TEST (SynthVoice, PlaysANoteAndFallsSilentOnceReleased)
 
     rig.noteOff (69);
     const auto released = rig.render (2.0); // release is 0.8 s by default
-    EXPECT_GT (peak (slice (released, rate, 0.0, 0.1)), 0.01f);
+    EXPECT_GT (peak (slice (released, voiceSampleRate, 0.0, 0.1)), 0.01f);
     EXPECT_FALSE (rig.voiceIsActive());
-    EXPECT_EQ (peak (slice (released, rate, 1.5, 2.0)), 0.0f);
+    EXPECT_EQ (peak (slice (released, voiceSampleRate, 1.5, 2.0)), 0.0f);
 }
 
 TEST (SynthVoice, StopWithoutTailOffFreesTheVoiceButLetsTheTailRingOut)
@@ -51,8 +51,8 @@ TEST (SynthVoice, StopWithoutTailOffFreesTheVoiceButLetsTheTailRingOut)
     EXPECT_EQ (rig.playingNote(), -1);
 
     const auto tail = rig.render (2.0);
-    EXPECT_GT (peak (slice (tail, rate, 0.0, 0.1)), 0.01f);
-    EXPECT_EQ (peak (slice (tail, rate, 1.5, 2.0)), 0.0f);
+    EXPECT_GT (peak (slice (tail, voiceSampleRate, 0.0, 0.1)), 0.01f);
+    EXPECT_EQ (peak (slice (tail, voiceSampleRate, 1.5, 2.0)), 0.0f);
 }
 
 TEST (SynthVoice, EnvelopeTimesHoldAtAnySampleRate)
@@ -168,7 +168,7 @@ TEST (SynthVoice, PitchWheelBendsTheSoundingNote)
 // Seconds from the start of the rendered signal until its pitch first reaches `targetHz`.
 double secondsToReach (const std::vector<float>& samples, double targetHz)
 {
-    const auto crossings = analysis::upwardCrossingTimes (samples, rate);
+    const auto crossings = analysis::upwardCrossingTimes (samples, voiceSampleRate);
     for (size_t i = 1; i < crossings.size(); ++i)
         if (1.0 / (crossings[i] - crossings[i - 1]) >= targetHz)
             return crossings[i];
@@ -180,7 +180,7 @@ TEST (SynthVoice, MonoGlideTimeDependsOnTheDistanceNotTheBlockSize)
     // gliss 1 over 440 Hz takes 440 / 125 = 3.52 s, rounded down to whole blocks.
     for (const auto blockSize : { 64, 512, 1000 })
     {
-        VoiceTestRig rig (rate, blockSize);
+        VoiceTestRig rig (voiceSampleRate, blockSize);
         rig.set ("syhthMono", 1.0f);
         rig.set ("gliss", 0.0f);
         rig.noteOn (69);
@@ -247,7 +247,7 @@ double filteredLevel (int filterType, int note)
     setBoth (rig, "envGainEnvFilter", "envGainEnvFilter2", 0.5f);
     setBoth (rig, "envVelEnvFilter", "envVelEnvFilter2", 0.01f);
     rig.noteOn (note);
-    return analysis::rms (slice (rig.render (1.5), rate, 1.0, 1.5));
+    return analysis::rms (slice (rig.render (1.5), voiceSampleRate, 1.0, 1.5));
 }
 
 TEST (SynthVoice, FilterTypeSelectsLowHighOrBandPass)
@@ -277,12 +277,12 @@ TEST (SynthVoice, FullRingFeedsPathTwoOnlyWithTheProductOfBothPaths)
         rig.publishVolumes (0.0f, 1.0f);
         rig.publishRing (ring);
         rig.noteOn (69);
-        return slice (rig.render (2.0), rate, 1.0, 2.0);
+        return slice (rig.render (2.0), voiceSampleRate, 1.0, 2.0);
     };
 
     const auto dry = render (0.0f);
     const auto ringed = render (1.0f);
-    const auto tone = [] (const std::vector<float>& x, double hz) { return analysis::toneAmplitude (x, hz, rate); };
+    const auto tone = [] (const std::vector<float>& x, double hz) { return analysis::toneAmplitude (x, hz, voiceSampleRate); };
 
     EXPECT_GT (tone (dry, 880.0), 0.05);
     EXPECT_LT (tone (dry, 440.0), 1e-3 * tone (dry, 880.0));
@@ -410,7 +410,7 @@ TEST (SynthVoice, OutputStaysFiniteAndBoundedForAnySettings)
 
     for (int setting = 0; setting < 24; ++setting)
     {
-        VoiceTestRig rig (setting % 3 == 0 ? 96000.0 : rate, setting % 2 == 0 ? 512 : 37);
+        VoiceTestRig rig (setting % 3 == 0 ? 96000.0 : voiceSampleRate, setting % 2 == 0 ? 512 : 37);
 
         for (auto* parameter : rig.processor.getParameters())
         {

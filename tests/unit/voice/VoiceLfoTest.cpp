@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr double sampleRate = 1000.0;
-constexpr int blockSize = 100;
+constexpr double lfoSampleRate = 1000.0;
+constexpr int lfoBlockSize = 100;
 
 // Drives an LFO the way a voice does: a block-rate update, then one sample per output sample.
 struct LfoRunner
@@ -19,16 +19,16 @@ struct LfoRunner
     VoiceLfo lfo;
     float wholeNotesPerSecond = 0.5f;
 
-    LfoRunner() { lfo.setParamaters ({ sampleRate, (juce::uint32) blockSize, 1 }); }
+    LfoRunner() { lfo.setParamaters ({ lfoSampleRate, (juce::uint32) lfoBlockSize, 1 }); }
 
     std::vector<double> run (double seconds, float rate, int waveform, bool tempoSynced = false, int syncIndex = 6)
     {
         std::vector<double> samples;
-        const auto numBlocks = (int) (seconds * sampleRate / blockSize);
+        const auto numBlocks = (int) (seconds * lfoSampleRate / lfoBlockSize);
         for (int block = 0; block < numBlocks; ++block)
         {
             lfo.updateForBlock (rate, syncIndex, tempoSynced, waveform, wholeNotesPerSecond);
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < lfoBlockSize; ++i)
                 samples.push_back (lfo.processSample());
         }
         return samples;
@@ -47,7 +47,7 @@ TEST (VoiceLfo, EveryWaveformRunsAtItsRate)
             LfoRunner runner;
             runner.settle (rate, waveform);
             const auto samples = runner.run (20.0, rate, waveform);
-            EXPECT_NEAR (analysis::estimateFrequency (samples, sampleRate), rate, rate * 2e-3)
+            EXPECT_NEAR (analysis::estimateFrequency (samples, lfoSampleRate), rate, rate * 2e-3)
                 << "waveform " << waveform;
         }
     }
@@ -145,7 +145,7 @@ TEST (VoiceLfo, TempoSyncRunsOneCyclePerNoteValue)
         // The free rate is ignored while the tempo sync switch is on.
         runner.run (0.2, 7.3f, VoiceLfo::saw, true, syncIndex);
         const auto samples = runner.run (20.0, 7.3f, VoiceLfo::saw, true, syncIndex);
-        EXPECT_NEAR (analysis::estimateFrequency (samples, sampleRate), c.expectedHz, c.expectedHz * 2e-3)
+        EXPECT_NEAR (analysis::estimateFrequency (samples, lfoSampleRate), c.expectedHz, c.expectedHz * 2e-3)
             << c.bpm << " bpm, " << c.noteValue;
     }
 }
@@ -159,7 +159,7 @@ TEST (VoiceLfo, TempoChangeTakesEffectAtTheNextUpdate)
     runner.wholeNotesPerSecond = 60.0f / 240.0f;
     runner.run (0.2, 0.0f, VoiceLfo::sine, true, quarter);
     const auto samples = runner.run (10.0, 0.0f, VoiceLfo::sine, true, quarter);
-    EXPECT_NEAR (analysis::estimateFrequency (samples, sampleRate), 1.0, 2e-3);
+    EXPECT_NEAR (analysis::estimateFrequency (samples, lfoSampleRate), 1.0, 2e-3);
 }
 
 TEST (VoiceLfo, RateZeroFreezesTheCurrentValue)
@@ -252,7 +252,7 @@ TEST (VoiceLfo, ScaledSampleAtZeroAmountKeepsThePhaseRunning)
     VoiceLfo skipped, evaluated;
     for (auto* lfo : { &skipped, &evaluated })
     {
-        lfo->setParamaters ({ sampleRate, (juce::uint32) blockSize, 1 });
+        lfo->setParamaters ({ lfoSampleRate, (juce::uint32) lfoBlockSize, 1 });
         lfo->updateForBlock (3.0f, 0, false, VoiceLfo::saw, 0.5f);
     }
 
