@@ -1,7 +1,20 @@
 # Sanitizer builds of the whole project (JUCE included), for the thread and memory checks and the
 # fuzzers in CI.
 set(QUORLSYNTH_FUZZING OFF)
-if(QUORLSYNTH_SANITIZER STREQUAL "address")
+if(QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Built with clang, the AddressSanitizer build is also the fuzzing build: everything of ours
+    # and the plug-in's JUCE carries libFuzzer's coverage instrumentation, and the fuzzers are
+    # built and run beside the tests, from the same objects.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    # The bundles are shared objects that JUCE links with --no-undefined, and clang links its
+    # static runtime into executables only: everything shares clang's shared runtime instead (as
+    # g++ does by default), found through an rpath since it lies outside the loader's paths.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+                    OUTPUT_VARIABLE QUORLSYNTH_CLANG_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-fsanitize=address,undefined -shared-libasan "-Wl,-rpath,${QUORLSYNTH_CLANG_RUNTIME_DIR}")
+    set(QUORLSYNTH_FUZZING ON)
+elseif(QUORLSYNTH_SANITIZER STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")

@@ -4,6 +4,7 @@
 #include "editor/panels/ControlPanel.h"
 #include "helpers/BareXServer.h"
 #include "helpers/GuiDriver.h"
+#include "helpers/TemporaryFolder.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFile.h"
 #include "presets/PresetStore.h"
@@ -18,8 +19,7 @@
 // there. The folder of the rest of the test binary is restored afterwards.
 struct ScopedStoreFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("QuorlSynthPresetUi", "", false);
+    juce::File folder = nonexistentTemporaryFolder ("QuorlSynthPresetUi");
     juce::String previous = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
 
     ScopedStoreFolder()

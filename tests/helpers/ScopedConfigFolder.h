@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/TemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -11,7 +13,7 @@ struct ScopedConfigFolder
 {
     static constexpr const char* variable = "QUORLSYNTH_CONFIG_DIR";
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("QuorlSynthConfig", "", false);
+    juce::File folder = nonexistentTemporaryFolder ("QuorlSynthConfig");
     juce::String previous = juce::SystemStats::getEnvironmentVariable (variable, {});
 
     ScopedConfigFolder()

@@ -2,6 +2,7 @@
 
 #include "helpers/ParameterFixture.h"
 #include "helpers/ScopedConfigFolder.h"
+#include "helpers/TemporaryFolder.h"
 #include "hosting/IsolatedLv2Format.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -235,8 +236,7 @@ struct JuceEnvironment : public ::testing::Environment
     static juce::File factoryBank (Format format) { return bundle (format).getChildFile ("Factory.json"); }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-    juce::File store = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getNonexistentChildFile ("QuorlSynthHostedStore", "", false);
+    juce::File store = nonexistentTemporaryFolder ("QuorlSynthHostedStore");
     juce::String previousStore;
     std::unique_ptr<ScopedConfigFolder> config;
     juce::MemoryBlock factoryBytes[2];

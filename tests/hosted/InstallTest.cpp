@@ -33,7 +33,7 @@ void writeBank (const juce::File& file, const juce::var& bank)
 class InstallTest : public ::testing::Test
 {
 protected:
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("QuorlSynthHome", "", false);
+    juce::File home = nonexistentTemporaryFolder ("QuorlSynthHome");
 
     // Where the install puts the bundle of each format: the folders hosts scan.
     juce::File installedBundle (hosted::Format format) const

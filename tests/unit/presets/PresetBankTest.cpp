@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "helpers/ProgramComparison.h"
+#include "helpers/TemporaryFolder.h"
 #include "presets/PresetBankFile.h"
 #include "presets/PresetBankFormat.h"
 #include "presets/PresetBankScan.h"
@@ -16,8 +17,7 @@ namespace
 // Every processor of the test binary would otherwise keep its banks beside the executable.
 struct PresetFolderEnvironment : ::testing::Environment
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("QuorlSynthTestStore", "", false);
+    juce::File folder = nonexistentTemporaryFolder ("QuorlSynthTestStore");
 
     void SetUp() override { setenv (PresetStore::folderVariable, folder.getFullPathName().toRawUTF8(), 1); }
     void TearDown() override { folder.deleteRecursively(); }
@@ -27,8 +27,7 @@ struct PresetFolderEnvironment : ::testing::Environment
 
 struct TempFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("QuorlSynthBankTest", "", false);
+    juce::File folder = nonexistentTemporaryFolder ("QuorlSynthBankTest");
 
     TempFolder() { folder.createDirectory(); }
     ~TempFolder() { folder.deleteRecursively(); }

@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "helpers/ProcessorHarness.h"
+#include "helpers/TemporaryFolder.h"
 #include "parameters/ParameterWrites.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFile.h"
@@ -21,8 +22,7 @@ namespace
 class ProgramTest : public ::testing::Test
 {
 protected:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("QuorlSynthProgramTest", "", false);
+    juce::File folder = nonexistentTemporaryFolder ("QuorlSynthProgramTest");
     juce::String previousFolder = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
     std::unique_ptr<QuorlSynthAudioProcessor> processor;
 
