@@ -444,19 +444,20 @@ TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnThe
 }
 
 //==================================================================================================
+// The same processor with a message thread: the host's calls come in on it, as they do where the
+// player's edits are recorded (those of an open editor).
+class ProgramTestOnMessageThread : public ProgramTest
+{
+    juce::ScopedJuceInitialiser_GUI messageThread; // made before SetUp makes the processor
+};
+
 // What a host or a session does for hours: programs and randomizer passes one after another, the
 // state saved in between (which writes every parameter into the tree). None of it may pile up
-// anything: the state tree and the saved state end as they were after the first round, and no undo
-// history is kept.
-TEST_F (ProgramTest, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
+// anything: the state tree and the saved state end as they were after the first round, and with no
+// editor open nothing of it is the player's edit, so the undo history stays empty.
+TEST_F (ProgramTestOnMessageThread, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
 {
     processor->resetToFactoryBank();
-
-    const auto heldUndoSteps = [this]
-    {
-        const auto* undo = processor->valueTreeState.undoManager;
-        return undo == nullptr ? 0 : undo->getNumActionsInCurrentTransaction() + undo->getUndoDescriptions().size();
-    };
 
     // Nodes and properties of the whole state tree.
     const std::function<int (const juce::ValueTree&)> treeSize = [&] (const juce::ValueTree& tree)
@@ -496,7 +497,8 @@ TEST_F (ProgramTest, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
 
     EXPECT_EQ (treeSize (processor->valueTreeState.state), firstTreeSize);
     EXPECT_EQ (savedWithProgramOne().getSize(), firstState.getSize());
-    EXPECT_EQ (heldUndoSteps(), 0);
+    EXPECT_EQ (processor->playerEdits.getNumUndoSteps(), 0u);
+    EXPECT_EQ (processor->playerEdits.getBytesUsed(), 0u);
 }
 
 // Hosts switch programs and ask for the current one from threads of their own.
