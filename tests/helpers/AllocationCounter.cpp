@@ -60,6 +60,13 @@ void release (void* p) noexcept
 }
 } // namespace
 
+// Clang declares the sized forms only with -fsized-deallocation; declared here so every replacement
+// has the prototype the standard gives it.
+void operator delete (void*, std::size_t) noexcept;
+void operator delete[] (void*, std::size_t) noexcept;
+void operator delete (void*, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void*, std::size_t, std::align_val_t) noexcept;
+
 void operator delete (void* p) noexcept { release (p); }
 void operator delete[] (void* p) noexcept { release (p); }
 void operator delete (void* p, std::size_t) noexcept { release (p); }

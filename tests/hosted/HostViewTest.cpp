@@ -101,7 +101,7 @@ TEST (HostView, ValuesReadWithTheirUnitsAndTypedTextReadsBack)
         ASSERT_NE (row, expected.end());
         const auto normalised = row->normalise (c.plainValue);
 
-        EXPECT_EQ (parameter->getText (normalised, 1024), c.text);
+        EXPECT_EQ (parameter->getText ((float) normalised, 1024), c.text);
         EXPECT_NEAR (parameter->getValueForText (c.text), normalised, 1.0e-4) << c.text;
         EXPECT_NEAR (parameter->getValueForText (c.typed), normalised, 1.0e-4) << c.typed;
     }

@@ -49,7 +49,7 @@ struct Point
     double value;
 };
 
-struct ValueQueue : public Borrowed<Vst::IParamValueQueue>
+struct ValueQueue final : public Borrowed<Vst::IParamValueQueue>
 {
     Vst::ParamID id = 0;
     std::vector<Point> points;

@@ -262,7 +262,7 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
     for (const auto& lfos : LFOParData)
         for (const auto& lfo : lfos)
         {
-            harness.set (lfo[2].id, lfo[2].maxValue); // depth
+            harness.set (lfo[2].id, (float) lfo[2].maxValue); // depth
             harness.set (lfo[4].id, 1.0f);            // sync
         }
     for (const auto* sync : { "DELAYSYNC", "TREMOLOSYNC", "COMBFILTERSYNC" })
