@@ -60,12 +60,14 @@ void release (void* p) noexcept
 }
 } // namespace
 
-// Clang declares the sized forms only with -fsized-deallocation; declared here so every replacement
-// has the prototype the standard gives it.
+#ifndef __cpp_sized_deallocation
+// <new> declares the sized forms only where sized deallocation is on (clang 14 leaves it off);
+// declared here so every replacement has the prototype the standard gives it.
 void operator delete (void*, std::size_t) noexcept;
 void operator delete[] (void*, std::size_t) noexcept;
 void operator delete (void*, std::size_t, std::align_val_t) noexcept;
 void operator delete[] (void*, std::size_t, std::align_val_t) noexcept;
+#endif
 
 void operator delete (void* p) noexcept { release (p); }
 void operator delete[] (void* p) noexcept { release (p); }
