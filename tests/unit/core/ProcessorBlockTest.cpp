@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <limits>
 
 namespace
@@ -287,27 +286,18 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
         SCOPED_TRACE (tempo);
         playHead.tempo = tempo;
 
-        // A tempo that spins an LFO's wrap-around without end would hang here for good; the
-        // watchdog turns that into a failure instead of a stuck test run.
-        auto rendering = std::async (std::launch::async, [&]
+        // A tempo that spins an LFO's wrap-around without end would hang here for good; ctest's
+        // TIMEOUT for the test turns that into a failure.
+        bool finite = true;
+        for (int block = 0; block < 40; ++block)
         {
-            bool finite = true;
-            for (int block = 0; block < 40; ++block)
-            {
-                const auto buffer = harness.render (256);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        finite = finite && std::isfinite (buffer.getSample (ch, i));
-            }
-            return finite;
-        });
-        if (rendering.wait_for (std::chrono::seconds (60)) != std::future_status::ready)
-        {
-            ADD_FAILURE() << "the audio block did not return";
-            std::abort();
+            const auto buffer = harness.render (256);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (ch, i));
         }
 
-        EXPECT_TRUE (rendering.get());
+        EXPECT_TRUE (finite);
         EXPECT_EQ (harness.bpm(), 90.0);
         EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
     }
