@@ -36,6 +36,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     effectValues = EffectParameters::bind (valueTreeState);
     routingValues.bind (valueTreeState);
     pluginParameters.bindRawValues();
+    voiceBlockValues.bind (pluginParameters);
 
     synth.clearSounds();
     synth.addSound (new SynthSound (&audioTuningKeys));
@@ -111,7 +112,8 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys, &pitchBendSemitones);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys, &pitchBendSemitones,
+                                                   &voiceBlockValues);
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
         voices.add (voice.release());
@@ -147,6 +149,9 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     controllerMap.handleMidi (midi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     buffer.clear();
+
+    // After the controllers' moves, which write parameter values directly.
+    voiceBlockValues.take();
     synth.renderNextBlock (buffer, midi, 0, n);
 
     // Published after rendering: the voices always use the previous block's values.
