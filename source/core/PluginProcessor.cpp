@@ -50,6 +50,8 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     effectMatrixDirty = true;
 
+    keyboardState.addListener (&keyboardNotes);
+
     setAndGetPresetJson (FactoryPresets::bankName);
     programBank.addChangeListener (this);
     controllerMap.loadDefaults();
@@ -59,6 +61,7 @@ QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
 {
     messageThreadHold.hold();
     programBank.removeChangeListener (this);
+    keyboardState.removeListener (&keyboardNotes);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
@@ -147,7 +150,11 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     tuning.takeLatest (audioTuningKeys);
 
     controllerMap.handleMidi (midi);
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    // The keyboard state takes its lock whenever it is asked. A block without MIDI has nothing for it
+    // unless a note was played on it (the editor's keyboard) since it was last asked: only such a
+    // note leaves it events to hand in, and each one raises the flag after it is stored.
+    if (! midi.isEmpty() || (keyboardNotes.pending.load() && keyboardNotes.pending.exchange (false)))
+        keyboardState.processNextMidiBuffer (midi, 0, n, true);
     buffer.clear();
 
     // After the controllers' moves, which write parameter values directly.

@@ -259,6 +259,17 @@ private:
 
     DisplayFeeds displayFeeds;
 
+    // Raised by every note the keyboard state takes: the keyboard state has events to hand the audio
+    // thread only after one (see processBlock). It starts raised.
+    struct KeyboardNotes : juce::MidiKeyboardState::Listener
+    {
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { pending.store (true); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { pending.store (true); }
+
+        std::atomic<bool> pending { true };
+    };
+    KeyboardNotes keyboardNotes;
+
     RoutingParameters::RawValues routingValues;
     EffectValues effectValues {};
 
