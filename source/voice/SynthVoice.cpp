@@ -210,6 +210,9 @@ void SynthVoice::applyBlockValues (int path) noexcept
     // An LFO whose product with its depth is zero all block long only needs its phase moved on.
     for (int role = 0; role < numLfoRoles; ++role)
         settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
+
+    // The rates were set again.
+    lfosAtRest[path] = 0;
 }
 
 const SynthVoice::PathSettings& SynthVoice::updatePath (int path, float frequency) noexcept
@@ -420,10 +423,12 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     // An LFO whose product with its depth is zero all block long only needs its phase moved on,
     // which is done here for the whole block; the sample loop then adds the same 0.0 it would
     // have got from processSampleTimes().
+    // One at rest (its rate ramp over at 0 Hz, the default) stays so until its rate is set again.
     for (int path = 0; path < numPaths; ++path)
         for (int role = 0; role < numLfoRoles; ++role)
-            if (! paths[path]->lfoRuns[role])
-                lfos[path][role].skipSamples (numSamples);
+            if (! paths[path]->lfoRuns[role] && (lfosAtRest[path] & (1u << role)) == 0
+                && lfos[path][role].skipSamples (numSamples))
+                lfosAtRest[path] |= 1u << role;
 
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path]->wave);

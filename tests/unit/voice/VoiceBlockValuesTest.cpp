@@ -136,3 +136,37 @@ TEST (VoiceBlockValues, ANewGenerationOnlyWhenAValueChangesItsBitsOrIsNaN)
     values.take();
     EXPECT_EQ (values.generation(), settled);
 }
+
+// A voice skips the LFOs it found at rest (at 0 Hz with the rate ramp over, at depth 0) until the
+// block values change. A rate set at depth 0 must still move the LFO's phase on, unheard: an
+// instance whose LFO got its rate earlier then sounds like one that got it with its depth only
+// until the depth comes, and differently after.
+TEST (VoiceBlockValues, AnLfoAtRestFollowsARateSetAtDepthZero)
+{
+    for (const auto blockSize : { 64, 1 })
+    {
+        ProcessorHarness rateFirst (48000.0, blockSize), rateWithDepth (48000.0, blockSize);
+        const auto renderBoth = [&] (const juce::MidiBuffer& midi = {})
+        {
+            return sameBits (rateFirst.render (blockSize, midi), rateWithDepth.render (blockSize, midi));
+        };
+
+        juce::MidiBuffer note;
+        note.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
+        ASSERT_TRUE (renderBoth (note));
+        for (int block = 0; block < 9600 / blockSize; ++block) // past the LFOs' 50 ms rate ramps
+            ASSERT_TRUE (renderBoth());
+
+        rateFirst.set ("lforate3", 5.0f);
+        for (int block = 0; block < 4800 / blockSize; ++block)
+            ASSERT_TRUE (renderBoth()) << blockSize << "-sample blocks";
+
+        rateFirst.set ("lfodept3", 1.0f);
+        rateWithDepth.set ("lforate3", 5.0f);
+        rateWithDepth.set ("lfodept3", 1.0f);
+        auto same = true;
+        for (int block = 0; block < 960 / blockSize; ++block)
+            same = renderBoth() && same;
+        EXPECT_FALSE (same) << blockSize << "-sample blocks";
+    }
+}
