@@ -192,10 +192,17 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
     // Nearly every block finds the switches as they were at the last complete look, when the matrix
     // took them: a comparison of their bits then settles it, without storing anything. Such
     // blocks are what a host's small blocks are mostly made of.
+    // Four switches a step: the loop's own count would cost as much as the comparisons.
+    static_assert (numEffectNodes % 4 == 0);
     std::uint32_t bitsChanged = 0;
     for (int s = 0; s < numEffectNodes; ++s)
-        for (int d = 0; d < numEffectNodes; ++d)
-            bitsChanged |= bitsOf (routingValues.switches[s][d]->load()) ^ routingBitsSeen[s][d];
+    {
+        const auto* const switches = routingValues.switches[s];
+        const auto* const seen = routingBitsSeen[s];
+        for (int d = 0; d < numEffectNodes; d += 4)
+            bitsChanged |= (bitsOf (switches[d]->load()) ^ seen[d]) | (bitsOf (switches[d + 1]->load()) ^ seen[d + 1])
+                           | (bitsOf (switches[d + 2]->load()) ^ seen[d + 2]) | (bitsOf (switches[d + 3]->load()) ^ seen[d + 3]);
+    }
 
     if (bitsChanged == 0 && ! effectMatrixDirty.load())
         return;

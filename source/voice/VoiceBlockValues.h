@@ -53,7 +53,7 @@ public:
             const auto& amp = parameters.envAmpValues[path];
             const auto& filterEnv = parameters.envFilterValues[path];
             const auto& filter = parameters.filterValues[path];
-            auto* source = sources[path];
+            auto* source = sources + path * numSlots;
 
             source[filterType] = filter[FilterRow::type];
             for (int stage = 0; stage < 4; ++stage)
@@ -87,39 +87,34 @@ public:
         taken = false;
     }
 
-    // Reads every value once. Only the audio thread calls it, between blocks.
+    // Reads every value. Only the audio thread calls it, between blocks.
     void take() noexcept
     {
-        float read[numPaths][numSlots];
-        std::uint32_t changed = 0;
-        for (int path = 0; path < numPaths; ++path)
-        {
-            for (int slot = 0; slot < numSlots; ++slot)
-            {
-                read[path][slot] = sources[path][slot]->load();
-                changed |= bitsOf (read[path][slot]) ^ bitsOf (values[path][slot]);
-            }
-        }
-        const auto tempo = *tempoSource;
-        changed |= bitsOf (tempo) ^ bitsOf (wholeNotesPerSecond);
+        // Nearly every take finds the values as they were: the comparison runs four values a step,
+        // without storing anything. A value that moves between it and the reading below is simply
+        // read as it is then.
+        std::uint32_t changed = bitsOf (*tempoSource) ^ bitsOf (wholeNotesPerSecond);
+        for (int i = 0; i < numValues; i += 4)
+            changed |= (bitsOf (sources[i]->load()) ^ bitsOf (values[i])) | (bitsOf (sources[i + 1]->load()) ^ bitsOf (values[i + 1]))
+                       | (bitsOf (sources[i + 2]->load()) ^ bitsOf (values[i + 2])) | (bitsOf (sources[i + 3]->load()) ^ bitsOf (values[i + 3]));
 
         if (changed == 0 && taken && ! anyNaN)
             return;
 
-        std::memcpy (values, read, sizeof (values));
-        wholeNotesPerSecond = tempo;
-
-        anyNaN = ! (tempo == tempo);
-        for (const auto& pathValues : values)
-            for (const auto value : pathValues)
-                anyNaN = anyNaN || ! (value == value);
+        wholeNotesPerSecond = *tempoSource;
+        anyNaN = ! (wholeNotesPerSecond == wholeNotesPerSecond);
+        for (int i = 0; i < numValues; ++i)
+        {
+            values[i] = sources[i]->load();
+            anyNaN = anyNaN || ! (values[i] == values[i]);
+        }
 
         taken = true;
         ++currentGeneration;
     }
 
-    float get (int path, int slot) const noexcept { return values[path][slot]; }
-    float lfo (int path, int role, int lfoSlot) const noexcept { return values[path][firstLfo + role * numLfoSlots + lfoSlot]; }
+    float get (int path, int slot) const noexcept { return values[path * numSlots + slot]; }
+    float lfo (int path, int role, int lfoSlot) const noexcept { return get (path, firstLfo + role * numLfoSlots + lfoSlot); }
     float tempo() const noexcept { return wholeNotesPerSecond; }
 
     // 0 before the first take.
@@ -133,9 +128,12 @@ private:
         return bits;
     }
 
-    const std::atomic<float>* sources[numPaths][numSlots] {};
+    static constexpr int numValues = numPaths * numSlots;
+    static_assert (numValues % 4 == 0);
+
+    const std::atomic<float>* sources[numValues] {}; // path by path
     const float* tempoSource = nullptr;
-    float values[numPaths][numSlots] {};
+    float values[numValues] {};
     float wholeNotesPerSecond = 0.0f;
     std::uint64_t currentGeneration = 0;
     bool anyNaN = false;
