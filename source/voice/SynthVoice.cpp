@@ -211,8 +211,11 @@ void SynthVoice::applyBlockValues (int path) noexcept
     for (int role = 0; role < numLfoRoles; ++role)
         settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
 
-    // The rates were set again.
-    lfosAtRest[path] = 0;
+    // The rates were set again: every silent LFO is skipped until it is found at rest.
+    lfosToSkip[path] = 0;
+    for (int role = 0; role < numLfoRoles; ++role)
+        if (! settings.lfoRuns[role])
+            lfosToSkip[path] |= 1u << role;
 }
 
 const SynthVoice::PathSettings& SynthVoice::updatePath (int path, float frequency) noexcept
@@ -425,10 +428,14 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     // have got from processSampleTimes().
     // One at rest (its rate ramp over at 0 Hz, the default) stays so until its rate is set again.
     for (int path = 0; path < numPaths; ++path)
+    {
+        if (lfosToSkip[path] == 0)
+            continue;
+
         for (int role = 0; role < numLfoRoles; ++role)
-            if (! paths[path]->lfoRuns[role] && (lfosAtRest[path] & (1u << role)) == 0
-                && lfos[path][role].skipSamples (numSamples))
-                lfosAtRest[path] |= 1u << role;
+            if ((lfosToSkip[path] & (1u << role)) != 0 && lfos[path][role].skipSamples (numSamples))
+                lfosToSkip[path] &= ~(1u << role);
+    }
 
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path]->wave);

@@ -135,9 +135,10 @@ private:
     static constexpr std::uint64_t noGeneration = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t appliedGenerations[numPaths] { noGeneration, noGeneration }; // of blockValues, per path
     PathSettings pathSettings[numPaths];
-    // Per path, a bit per LFO role found at rest by skipSamples() since the block values were last
-    // applied: skipping its samples changes nothing while it stays silent.
-    unsigned lfosAtRest[numPaths] {};
+    // Per path, a bit per LFO role whose samples each block skips: silent, and not found at rest
+    // by skipSamples() since the block values were last applied (skipping more of an LFO at rest
+    // changes nothing while it stays silent).
+    unsigned lfosToSkip[numPaths] {};
     const int voiceIndex = 0;
     const TuningKeys* const tuningKeys = nullptr;
     const std::atomic<int>* const bendSemitones = nullptr;
