@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
+// A path's state in the sample loop: a reference to it where it lives, or a copy.
+template <bool inPlace, typename State>
+using StateIn = std::conditional_t<inPlace, State&, State>;
+
 bool differs (const VoiceEnvelope::Parameters& a, const VoiceEnvelope::Parameters& b) noexcept
 {
     return a.attack != b.attack || a.decay != b.decay || a.sustain != b.sustain || a.release != b.release;
@@ -261,7 +266,7 @@ bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 // path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
 // path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
 // reads it from the settings (any value outside the known waveforms).
-template <int path, int waveform, bool anyLfoRuns>
+template <int path, int waveform, bool anyLfoRuns, bool inPlace>
 void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                              const double* path0Samples, double* samples, double* filtered) noexcept
 {
@@ -295,12 +300,12 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
 
     // The state the loop moves on, in locals for the stretch and written back after it: members
     // would be reloaded and stored every sample, as the stores into the sample arrays could alias
-    // them.
-    auto filter = filters[path];
+    // them. Over a sample or two (inPlace) the copies in and out cost more than that.
+    StateIn<inPlace, VoiceFilter> filter = filters[path];
     auto oscillator = oscillators[path].openSteadyRun();
-    auto gainSmoother = envGainSmoothers[path];
-    auto filterEnvelope = filterEnvelopes[path];
-    auto ampEnvelope = ampEnvelopes[path];
+    StateIn<inPlace, juce::SmoothedValue<float>> gainSmoother = envGainSmoothers[path];
+    StateIn<inPlace, VoiceEnvelope> filterEnvelope = filterEnvelopes[path];
+    StateIn<inPlace, VoiceEnvelope> ampEnvelope = ampEnvelopes[path];
 
     // Per-block factors, computed as the expressions below would compute them; held in locals
     // because the stores into the sample arrays could otherwise alias the members they come from.
@@ -362,25 +367,28 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         filtered[n] = filter.process (filterInput);
     }
 
-    filters[path] = filter;
     oscillators[path].closeSteadyRun (oscillator);
-    envGainSmoothers[path] = gainSmoother;
-    filterEnvelopes[path] = filterEnvelope;
-    ampEnvelopes[path] = ampEnvelope;
+    if constexpr (! inPlace)
+    {
+        filters[path] = filter;
+        envGainSmoothers[path] = gainSmoother;
+        filterEnvelopes[path] = filterEnvelope;
+        ampEnvelopes[path] = ampEnvelope;
+    }
 }
 
-template <int path, bool anyLfoRuns>
+template <int path, bool anyLfoRuns, bool inPlace>
 void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     switch (settings.wave)
     {
-        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        default:                      renderPath<path, -1, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
     }
 }
 
@@ -391,10 +399,18 @@ void SynthVoice::renderPathForLfos (const PathSettings& settings, const SharedSe
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     const auto* runs = settings.lfoRuns;
-    if (runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo])
-        renderPathForWave<path, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    const auto anyRuns = runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo];
+    if (numSamples <= inPlaceStretch)
+    {
+        if (anyRuns)
+            renderPathForWave<path, true, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+        else
+            renderPathForWave<path, false, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    }
+    else if (anyRuns)
+        renderPathForWave<path, true, false> (settings, shared, numSamples, path0Samples, samples, filtered);
     else
-        renderPathForWave<path, false> (settings, shared, numSamples, path0Samples, samples, filtered);
+        renderPathForWave<path, false, false> (settings, shared, numSamples, path0Samples, samples, filtered);
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)

@@ -55,6 +55,9 @@ private:
     // easily on the stack.
     static constexpr int stretchLength = 128;
 
+    // A stretch up to this long works on the path's state where it lives instead of on copies.
+    static constexpr int inPlaceStretch = 8;
+
     // Copies of everything the sample loop needs for one path: worked out from the block values
     // when they change; the frequency, volume and sync ratio every block.
     struct PathSettings
@@ -81,10 +84,10 @@ private:
 
     // Kept out of renderNextBlock: inlined there, the compiler ran out of inlining budget and
     // called the oscillator, the envelopes and the filter per sample instead of inlining them.
-    template <int path, int waveform, bool anyLfoRuns>
+    template <int path, int waveform, bool anyLfoRuns, bool inPlace>
     [[gnu::noinline]] void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                      double* samples, double* filtered) noexcept;
-    template <int path, bool anyLfoRuns>
+    template <int path, bool anyLfoRuns, bool inPlace>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
     template <int path>
