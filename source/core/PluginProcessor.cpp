@@ -36,6 +36,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     effectValues = EffectParameters::bind (valueTreeState);
     routingValues.bind (valueTreeState);
     pluginParameters.bindRawValues();
+    voiceBlockValues.bind (pluginParameters);
 
     synth.clearSounds();
     synth.addSound (new SynthSound (&audioTuningKeys));
@@ -49,6 +50,8 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     effectMatrixDirty = true;
 
+    keyboardState.addListener (&keyboardNotes);
+
     setAndGetPresetJson (FactoryPresets::bankName);
     programBank.addChangeListener (this);
     controllerMap.loadDefaults();
@@ -58,6 +61,7 @@ QuorlSynthAudioProcessor::~QuorlSynthAudioProcessor()
 {
     messageThreadHold.hold();
     programBank.removeChangeListener (this);
+    keyboardState.removeListener (&keyboardNotes);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::createParameterLayout()
@@ -111,7 +115,8 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
     voices.ensureStorageAllocated (count);
     for (int index = 0; index < count; ++index)
     {
-        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys, &pitchBendSemitones);
+        auto voice = std::make_unique<SynthVoice> (&waveTables, pluginParameters, index, &audioTuningKeys, &pitchBendSemitones,
+                                                   &voiceBlockValues);
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->prepare_to_play (sampleRate, juce::jmax (1, getBlockSize()));
         voices.add (voice.release());
@@ -145,8 +150,15 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     tuning.takeLatest (audioTuningKeys);
 
     controllerMap.handleMidi (midi);
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    // The keyboard state takes its lock whenever it is asked. A block without MIDI has nothing for it
+    // unless a note was played on it (the editor's keyboard) since it was last asked: only such a
+    // note leaves it events to hand in, and each one raises the flag after it is stored.
+    if (! midi.isEmpty() || (keyboardNotes.pending.load() && keyboardNotes.pending.exchange (false)))
+        keyboardState.processNextMidiBuffer (midi, 0, n, true);
     buffer.clear();
+
+    // After the controllers' moves, which write parameter values directly.
+    voiceBlockValues.take();
     synth.renderNextBlock (buffer, midi, 0, n);
 
     // Published after rendering: the voices always use the previous block's values.
@@ -180,10 +192,17 @@ void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
     // Nearly every block finds the switches as they were at the last complete look, when the matrix
     // took them: a comparison of their bits then settles it, without storing anything. Such
     // blocks are what a host's small blocks are mostly made of.
+    // Four switches a step: the loop's own count would cost as much as the comparisons.
+    static_assert (numEffectNodes % 4 == 0);
     std::uint32_t bitsChanged = 0;
     for (int s = 0; s < numEffectNodes; ++s)
-        for (int d = 0; d < numEffectNodes; ++d)
-            bitsChanged |= bitsOf (routingValues.switches[s][d]->load()) ^ routingBitsSeen[s][d];
+    {
+        const auto* const switches = routingValues.switches[s];
+        const auto* const seen = routingBitsSeen[s];
+        for (int d = 0; d < numEffectNodes; d += 4)
+            bitsChanged |= (bitsOf (switches[d]->load()) ^ seen[d]) | (bitsOf (switches[d + 1]->load()) ^ seen[d + 1])
+                           | (bitsOf (switches[d + 2]->load()) ^ seen[d + 2]) | (bitsOf (switches[d + 3]->load()) ^ seen[d + 3]);
+    }
 
     if (bitsChanged == 0 && ! effectMatrixDirty.load())
         return;

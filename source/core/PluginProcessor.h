@@ -29,6 +29,7 @@
 #include "presets/QuorlSynthProgram.h"
 #include "tuning/InstanceTuning.h"
 #include "voice/PitchBendRange.h"
+#include "voice/VoiceBlockValues.h"
 #include "voice/WaveTables.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -258,6 +259,17 @@ private:
 
     DisplayFeeds displayFeeds;
 
+    // Raised by every note the keyboard state takes: the keyboard state has events to hand the audio
+    // thread only after one (see processBlock). It starts raised.
+    struct KeyboardNotes : juce::MidiKeyboardState::Listener
+    {
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { pending.store (true); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { pending.store (true); }
+
+        std::atomic<bool> pending { true };
+    };
+    KeyboardNotes keyboardNotes;
+
     RoutingParameters::RawValues routingValues;
     EffectValues effectValues {};
 
@@ -281,6 +293,7 @@ private:
     LockableSynthesiser synth;
     TuningKeys audioTuningKeys = TuningKeys::standardKeys(); // the audio thread's copy, read by the voices
     std::atomic<int> pitchBendSemitones { PitchBendRange::defaultSemitones };
+    VoiceBlockValues voiceBlockValues; // taken by the audio thread before the voices render, read by them
     WaveTableList waveTables; // shared read-only by every voice
 
     // The ten effects, one per node of the network.

@@ -46,24 +46,27 @@ public:
 
     void skipSample() noexcept { advance(); }
 
-    // skipSample() numSamples times; once the rate ramp is over only the phase moves.
-    void skipSamples (int numSamples) noexcept
+    // skipSample() numSamples times; once the rate ramp is over only the phase moves. Returns true
+    // when the oscillator is at rest (ramp over, phase standing still): until its frequency is set
+    // again, skipping more samples changes nothing.
+    bool skipSamples (int numSamples) noexcept
     {
         auto n = 0;
         for (; n < numSamples && frequency.isSmoothing(); ++n)
             advance();
 
         if (n == numSamples)
-            return;
+            return false;
 
         // The target from now on. A phase that does not move (a rate of 0 Hz, the default) stays
         // where it is: it lies below 2π, so adding 0 never wraps it.
         const auto increment = incrementFor (frequency.getNextValue());
         if (increment == 0.0f)
-            return;
+            return true;
 
         for (; n < numSamples; ++n)
             phase.advance (increment);
+        return false;
     }
 
     // The phases numSamples calls of skipSample() would feed the waveform, into shiftedPhases. Once

@@ -6,62 +6,38 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
+// A path's state in the sample loop: a reference to it where it lives, or a copy.
+template <bool inPlace, typename State>
+using StateIn = std::conditional_t<inPlace, State&, State>;
+
 bool differs (const VoiceEnvelope::Parameters& a, const VoiceEnvelope::Parameters& b) noexcept
 {
     return a.attack != b.attack || a.decay != b.decay || a.sustain != b.sustain || a.release != b.release;
 }
 
-VoiceEnvelope::Parameters envelopeParametersOf (const std::atomic<float>* const (&values)[4]) noexcept
+VoiceEnvelope::Parameters envelopeParametersOf (const VoiceBlockValues& values, int path, int attackSlot) noexcept
 {
-    return { values[0]->load(), values[1]->load(), values[2]->load(), values[3]->load() };
+    return { values.get (path, attackSlot), values.get (path, attackSlot + 1), values.get (path, attackSlot + 2),
+             values.get (path, attackSlot + 3) };
 }
 } // namespace
 
 SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int index, const TuningKeys* keys,
-                        const std::atomic<int>* bendRange)
+                        const std::atomic<int>* bendRange, const VoiceBlockValues* sharedValues)
     : oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
                     { tables, WaveTableList::tableLength, getSampleRate() } },
       parameters (pluginParameters),
+      blockValues (sharedValues != nullptr ? sharedValues : &ownValues),
       voiceIndex (index),
       tuningKeys (keys),
       bendSemitones (bendRange)
 {
     glide.setCurrentAndTargetValue (0.0f);
-
-    for (int path = 0; path < numPaths; ++path)
-    {
-        const auto& osc = parameters.oscGenValues[path];
-        const auto& amp = parameters.envAmpValues[path];
-        const auto& filterEnv = parameters.envFilterValues[path];
-        const auto& filter = parameters.filterValues[path];
-        auto& source = sources[path];
-
-        for (int stage = 0; stage < 4; ++stage)
-        {
-            source.ampEnvelope[stage] = amp[(size_t) (EnvRow::attack + stage)];
-            source.filterEnvelope[stage] = filterEnv[(size_t) (EnvRow::attack + stage)];
-        }
-        source.ampGain = amp[EnvRow::gain];
-        source.ampVelocity = amp[EnvRow::velocity];
-        source.filterEnvelopeGain = filterEnv[EnvRow::gain];
-        source.filterVelocity = filterEnv[EnvRow::velocity];
-        source.filterType = filter[FilterRow::type];
-        source.cutoff = filter[FilterRow::cutoff];
-        source.resonance = filter[FilterRow::resonance];
-        source.wave = osc[OscRow::wave];
-        source.fine = osc[OscRow::fine];
-        source.octave = osc[OscRow::octave];
-
-        for (int role = 0; role < numLfoRoles; ++role)
-        {
-            const auto& lfo = parameters.lfoValues[path][role];
-            source.lfos[role] = { lfo[LfoRow::rate], lfo[LfoRow::rateSync], parameters.lfoSyncValues[path][(size_t) role],
-                                  lfo[LfoRow::type], lfo[LfoRow::depth] };
-        }
-    }
+    ownValues.bind (parameters);
 }
 
 void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
@@ -91,6 +67,10 @@ void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
 
     glide.reset (1000);
     glideStepScale = 1.0 / (juce::jmax (1, samplesPerBlock) * 250.0);
+
+    // The gain smoothers took the live gain: the next block applies its values again.
+    for (auto& generation : appliedGenerations)
+        generation = noGeneration;
 }
 
 bool SynthVoice::canPlaySound (juce::SynthesiserSound* sound)
@@ -177,63 +157,92 @@ float SynthVoice::nextBaseFrequency (int numSamples) noexcept
     return frequency;
 }
 
-SynthVoice::PathSettings SynthVoice::updatePath (int path, float frequency) noexcept
+// Applies what the block values set in the path's state and its settings. Applying the same values
+// again changes nothing (the envelopes, tuning factors, LFO rates and gain target compare or are
+// the same; see VoiceBlockValues for NaN), so it is done only when they change.
+void SynthVoice::applyBlockValues (int path) noexcept
 {
-    const auto& source = sources[path];
+    using V = VoiceBlockValues;
+    const auto& values = *blockValues;
+    auto& settings = pathSettings[path];
 
-    filters[path].type = (int) source.filterType->load();
+    filters[path].type = (int) values.get (path, V::filterType);
 
-    if (const auto newAmp = envelopeParametersOf (source.ampEnvelope); differs (newAmp, ampEnvelopeParams[path]))
+    if (const auto newAmp = envelopeParametersOf (values, path, V::ampAttack); differs (newAmp, ampEnvelopeParams[path]))
     {
         ampEnvelopeParams[path] = newAmp;
         ampEnvelopes[path].setParameters (newAmp);
     }
 
-    if (const auto newFilter = envelopeParametersOf (source.filterEnvelope); differs (newFilter, filterEnvelopeParams[path]))
+    if (const auto newFilter = envelopeParametersOf (values, path, V::filterAttack); differs (newFilter, filterEnvelopeParams[path]))
     {
         filterEnvelopeParams[path] = newFilter;
         filterEnvelopes[path].setParameters (newFilter);
     }
 
-    PathSettings settings;
-    settings.cutoff = source.cutoff->load();
-
-    if (settings.cutoff > 0.001)
-    {
-        filters[path].cutoff = settings.cutoff;
-        filters[path].resonance = source.resonance->load();
-        filters[path].calculateFeedback();
-    }
+    settings.cutoff = values.get (path, V::cutoff);
+    settings.resonance = values.get (path, V::resonance);
 
     // The two powers change only when their knobs move; each is recomputed from the same float
     // argument then, so the product is the same to the bit.
     auto& tuning = tunings[path];
-    if (const auto fine = source.fine->load(); ! (fine == tuning.fine))
+    if (const auto fine = values.get (path, V::fine); ! (fine == tuning.fine))
     {
         tuning.fine = fine;
         tuning.fineFactor = std::pow (1.0594631f, fine);
     }
-    if (const auto octave = source.octave->load(); ! (octave == tuning.octave))
+    if (const auto octave = values.get (path, V::octave); ! (octave == tuning.octave))
     {
         tuning.octave = octave;
         tuning.octaveFactor = std::pow (2.0f, octave);
     }
-    settings.baseFrequency = frequency * tuning.fineFactor * tuning.octaveFactor;
 
     for (int role = 0; role < numLfoRoles; ++role)
     {
-        const auto& lfo = source.lfos[role];
-        lfos[path][role].updateForBlock (lfo.rate->load(), (int) lfo.rateSync->load(), lfo.synced->load() == 1.0f,
-                                         (int) lfo.type->load(), parameters.wholeNotesPerSecond);
-        settings.lfoDepths[role] = lfo.depth->load();
+        lfos[path][role].updateForBlock (values.lfo (path, role, V::lfoRate), (int) values.lfo (path, role, V::lfoRateSync),
+                                         values.lfo (path, role, V::lfoSynced) == 1.0f,
+                                         (int) values.lfo (path, role, V::lfoType), values.tempo());
+        settings.lfoDepths[role] = values.lfo (path, role, V::lfoDepth);
     }
 
-    envGainSmoothers[path].setTargetValue (source.ampGain->load());
+    envGainSmoothers[path].setTargetValue (values.get (path, V::ampGain));
 
-    settings.wave = (int) source.wave->load();
-    settings.filterEnvelopeGain = source.filterEnvelopeGain->load();
-    settings.filterVelocity = source.filterVelocity->load();
-    settings.ampVelocity = source.ampVelocity->load();
+    settings.wave = (int) values.get (path, V::wave);
+    settings.filterEnvelopeGain = values.get (path, V::filterEnvelopeGain);
+    settings.filterVelocity = values.get (path, V::filterVelocity);
+    settings.ampVelocity = values.get (path, V::ampVelocity);
+
+    // An LFO whose product with its depth is zero all block long only needs its phase moved on.
+    for (int role = 0; role < numLfoRoles; ++role)
+        settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
+
+    // The rates were set again: every silent LFO is skipped until it is found at rest.
+    lfosToSkip[path] = 0;
+    for (int role = 0; role < numLfoRoles; ++role)
+        if (! settings.lfoRuns[role])
+            lfosToSkip[path] |= 1u << role;
+}
+
+const SynthVoice::PathSettings& SynthVoice::updatePath (int path, float frequency) noexcept
+{
+    if (appliedGenerations[path] != blockValues->generation())
+    {
+        applyBlockValues (path);
+        appliedGenerations[path] = blockValues->generation();
+    }
+
+    auto& settings = pathSettings[path];
+
+    // The sample loop moves the filter's cutoff; every block starts from the setting.
+    if (settings.cutoff > 0.001)
+    {
+        filters[path].cutoff = settings.cutoff;
+        filters[path].resonance = settings.resonance;
+        filters[path].calculateFeedback();
+    }
+
+    const auto& tuning = tunings[path];
+    settings.baseFrequency = frequency * tuning.fineFactor * tuning.octaveFactor;
     settings.volume = parameters.smoothedVolume[path];
     settings.syncRatio = parameters.smoothedSync[path];
     return settings;
@@ -257,7 +266,7 @@ bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
 // path0Samples; the paths share no other state, so path 0 runs its stretch first. Instantiated per
 // path and per waveform, so the oscillator's waveform choice is made once per stretch; waveform -1
 // reads it from the settings (any value outside the known waveforms).
-template <int path, int waveform, bool anyLfoRuns>
+template <int path, int waveform, bool anyLfoRuns, bool inPlace>
 void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                              const double* path0Samples, double* samples, double* filtered) noexcept
 {
@@ -291,12 +300,12 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
 
     // The state the loop moves on, in locals for the stretch and written back after it: members
     // would be reloaded and stored every sample, as the stores into the sample arrays could alias
-    // them.
-    auto filter = filters[path];
+    // them. Over a sample or two (inPlace) the copies in and out cost more than that.
+    StateIn<inPlace, VoiceFilter> filter = filters[path];
     auto oscillator = oscillators[path].openSteadyRun();
-    auto gainSmoother = envGainSmoothers[path];
-    auto filterEnvelope = filterEnvelopes[path];
-    auto ampEnvelope = ampEnvelopes[path];
+    StateIn<inPlace, juce::SmoothedValue<float>> gainSmoother = envGainSmoothers[path];
+    StateIn<inPlace, VoiceEnvelope> filterEnvelope = filterEnvelopes[path];
+    StateIn<inPlace, VoiceEnvelope> ampEnvelope = ampEnvelopes[path];
 
     // Per-block factors, computed as the expressions below would compute them; held in locals
     // because the stores into the sample arrays could otherwise alias the members they come from.
@@ -358,25 +367,28 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         filtered[n] = filter.process (filterInput);
     }
 
-    filters[path] = filter;
     oscillators[path].closeSteadyRun (oscillator);
-    envGainSmoothers[path] = gainSmoother;
-    filterEnvelopes[path] = filterEnvelope;
-    ampEnvelopes[path] = ampEnvelope;
+    if constexpr (! inPlace)
+    {
+        filters[path] = filter;
+        envGainSmoothers[path] = gainSmoother;
+        filterEnvelopes[path] = filterEnvelope;
+        ampEnvelopes[path] = ampEnvelope;
+    }
 }
 
-template <int path, bool anyLfoRuns>
+template <int path, bool anyLfoRuns, bool inPlace>
 void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSettings& shared, int numSamples,
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     switch (settings.wave)
     {
-        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        default:                      renderPath<path, -1, anyLfoRuns> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        default:                      renderPath<path, -1, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
     }
 }
 
@@ -387,10 +399,18 @@ void SynthVoice::renderPathForLfos (const PathSettings& settings, const SharedSe
                                     const double* path0Samples, double* samples, double* filtered) noexcept
 {
     const auto* runs = settings.lfoRuns;
-    if (runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo])
-        renderPathForWave<path, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    const auto anyRuns = runs[ampLfo] || runs[filterLfo] || runs[pitchLfo] || runs[syncLfo];
+    if (numSamples <= inPlaceStretch)
+    {
+        if (anyRuns)
+            renderPathForWave<path, true, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+        else
+            renderPathForWave<path, false, true> (settings, shared, numSamples, path0Samples, samples, filtered);
+    }
+    else if (anyRuns)
+        renderPathForWave<path, true, false> (settings, shared, numSamples, path0Samples, samples, filtered);
     else
-        renderPathForWave<path, false> (settings, shared, numSamples, path0Samples, samples, filtered);
+        renderPathForWave<path, false, false> (settings, shared, numSamples, path0Samples, samples, filtered);
 }
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -406,8 +426,11 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         return;
     }
 
+    if (blockValues == &ownValues)
+        ownValues.take();
+
     const auto frequency = nextBaseFrequency (numSamples);
-    PathSettings paths[numPaths] { updatePath (0, frequency), updatePath (1, frequency) };
+    const PathSettings* const paths[numPaths] { &updatePath (0, frequency), &updatePath (1, frequency) };
 
     SharedSettings shared;
     shared.fm = (double) parameters.algorithmValues[AlgorithmRow::fm]->load();
@@ -419,19 +442,19 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     // An LFO whose product with its depth is zero all block long only needs its phase moved on,
     // which is done here for the whole block; the sample loop then adds the same 0.0 it would
     // have got from processSampleTimes().
+    // One at rest (its rate ramp over at 0 Hz, the default) stays so until its rate is set again.
     for (int path = 0; path < numPaths; ++path)
     {
-        auto& settings = paths[path];
+        if (lfosToSkip[path] == 0)
+            continue;
+
         for (int role = 0; role < numLfoRoles; ++role)
-        {
-            settings.lfoRuns[role] = role == filterLfo ? ! filterLfoSilent (settings) : settings.lfoDepths[role] != 0.0f;
-            if (! settings.lfoRuns[role])
-                lfos[path][role].skipSamples (numSamples);
-        }
+            if ((lfosToSkip[path] & (1u << role)) != 0 && lfos[path][role].skipSamples (numSamples))
+                lfosToSkip[path] &= ~(1u << role);
     }
 
     for (int path = 0; path < numPaths; ++path)
-        oscillators[path].beginSteadyRun (paths[path].wave);
+        oscillators[path].beginSteadyRun (paths[path]->wave);
 
     constexpr int chunkLength = stretchLength;
     double path0Samples[chunkLength], path1Samples[chunkLength];
@@ -442,8 +465,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     {
         const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-        renderPathForLfos<0> (paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
-        renderPathForLfos<1> (paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
+        renderPathForLfos<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        renderPathForLfos<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
 
         for (int n = 0; n < chunkSamples; ++n)
         {

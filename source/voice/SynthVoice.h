@@ -2,6 +2,7 @@
 
 #include "parameters/PluginParameters.h"
 #include "tuning/TuningKeys.h"
+#include "voice/VoiceBlockValues.h"
 #include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
 #include "voice/VoiceLfo.h"
@@ -10,11 +11,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <cstdint>
 #include <limits>
 
 // Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
 // four LFOs each). Path 1 can frequency-modulate path 2, the two can be ring-modulated, and their
-// sum passes a one-fold wavefolder. Settings are read from the live parameter values once per block.
+// sum passes a one-fold wavefolder. Settings are read from the parameter values once per block.
 class SynthVoice : public juce::SynthesiserVoice
 {
 public:
@@ -25,8 +27,11 @@ public:
     // `tuningKeys` (owned by the audio thread) gives each key's frequency; without it, or while it
     // holds the standard tuning, notes follow the twelve-tone formula. `bendSemitones` (written by
     // the message thread) is the pitch wheel's range; without it the wheel bends an octave.
+    // `blockValues` (owned by the audio thread, taken before every block the voices render) gives
+    // the parameter values; without it the voice takes them itself every block.
     SynthVoice (WaveTableList* tables, PluginParameters& pluginParameters, int voiceIndex,
-                const TuningKeys* tuningKeys = nullptr, const std::atomic<int>* bendSemitones = nullptr);
+                const TuningKeys* tuningKeys = nullptr, const std::atomic<int>* bendSemitones = nullptr,
+                const VoiceBlockValues* blockValues = nullptr);
 
     // Called by the processor after addVoice, before the voice first renders.
     void prepare_to_play (double sampleRate, int samplesPerBlock);
@@ -50,7 +55,11 @@ private:
     // easily on the stack.
     static constexpr int stretchLength = 128;
 
-    // Per-block copies of everything the sample loop needs for one path.
+    // A stretch up to this long works on the path's state where it lives instead of on copies.
+    static constexpr int inPlaceStretch = 8;
+
+    // Copies of everything the sample loop needs for one path: worked out from the block values
+    // when they change; the frequency, volume and sync ratio every block.
     struct PathSettings
     {
         float baseFrequency = 0.0f;
@@ -62,37 +71,8 @@ private:
         float ampVelocity = 0.0f;
         float volume = 1.0f;
         float syncRatio = 1.0f;
+        float resonance = 0.0f;
         bool lfoRuns[numLfoRoles] {}; // false: the LFO's product is zero all block long
-    };
-
-    // The live values a path reads every block, looked up once in the parameter registry's tables:
-    // each read is then one pointer away.
-    struct PathSources
-    {
-        using Source = const std::atomic<float>*;
-
-        Source ampEnvelope[4] {}; // attack, decay, sustain, release
-        Source ampGain = nullptr;
-        Source ampVelocity = nullptr;
-        Source filterEnvelope[4] {};
-        Source filterEnvelopeGain = nullptr;
-        Source filterVelocity = nullptr;
-        Source filterType = nullptr;
-        Source cutoff = nullptr;
-        Source resonance = nullptr;
-        Source wave = nullptr;
-        Source fine = nullptr;
-        Source octave = nullptr;
-
-        struct Lfo
-        {
-            Source rate = nullptr;
-            Source rateSync = nullptr;
-            Source synced = nullptr;
-            Source type = nullptr;
-            Source depth = nullptr;
-        };
-        Lfo lfos[numLfoRoles];
     };
 
     // Per-block values both paths read.
@@ -104,10 +84,10 @@ private:
 
     // Kept out of renderNextBlock: inlined there, the compiler ran out of inlining budget and
     // called the oscillator, the envelopes and the filter per sample instead of inlining them.
-    template <int path, int waveform, bool anyLfoRuns>
+    template <int path, int waveform, bool anyLfoRuns, bool inPlace>
     [[gnu::noinline]] void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                      double* samples, double* filtered) noexcept;
-    template <int path, bool anyLfoRuns>
+    template <int path, bool anyLfoRuns, bool inPlace>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
     template <int path>
@@ -117,7 +97,8 @@ private:
     double pitchBendFactor (int pitchWheelPosition) const noexcept;
     void planGlide() noexcept;
     float nextBaseFrequency (int numSamples) noexcept;
-    PathSettings updatePath (int path, float baseFrequency) noexcept;
+    const PathSettings& updatePath (int path, float baseFrequency) noexcept;
+    void applyBlockValues (int path) noexcept;
     static bool filterLfoSilent (const PathSettings& settings) noexcept;
     bool amplitudeEnvelopesIdle() const noexcept;
 
@@ -150,7 +131,17 @@ private:
     };
     Tuning tunings[numPaths];
     MyLfo lfos[numPaths][numLfoRoles];
-    PathSources sources[numPaths];
+
+    // The block values the paths apply: the processor's, or the voice's own, taken by the voice.
+    VoiceBlockValues ownValues;
+    const VoiceBlockValues* const blockValues = nullptr;
+    static constexpr std::uint64_t noGeneration = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t appliedGenerations[numPaths] { noGeneration, noGeneration }; // of blockValues, per path
+    PathSettings pathSettings[numPaths];
+    // Per path, a bit per LFO role whose samples each block skips: silent, and not found at rest
+    // by skipSamples() since the block values were last applied (skipping more of an LFO at rest
+    // changes nothing while it stays silent).
+    unsigned lfosToSkip[numPaths] {};
     const int voiceIndex = 0;
     const TuningKeys* const tuningKeys = nullptr;
     const std::atomic<int>* const bendSemitones = nullptr;

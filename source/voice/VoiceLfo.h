@@ -52,8 +52,9 @@ public:
         return processSample() * amount;
     }
 
-    // What processSampleTimes (0) does numSamples times.
-    void skipSamples (int numSamples) noexcept { waveOscillators[(size_t) waveIndex].skipSamples (numSamples); }
+    // What processSampleTimes (0) does numSamples times. True: the LFO is at rest, and skipping more
+    // samples changes nothing until the next updateForBlock().
+    bool skipSamples (int numSamples) noexcept { return waveOscillators[(size_t) waveIndex].skipSamples (numSamples); }
 
     // What numSamples calls of processSample() return, into samples: the phases first, then the
     // waveform over them, without a call through the waveform pointer per sample.

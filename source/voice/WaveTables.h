@@ -101,7 +101,9 @@ public:
         double cycleIncrement;
         double exactInverseLength;
 
-        inline double next (double frequency, int wave) noexcept;
+        // Always inlined: the voice's sample loops are instantiated per path, waveform and kind of
+        // stretch, and past GCC's inlining budget for the file a call per sample would remain.
+        [[gnu::always_inline]] inline double next (double frequency, int wave) noexcept;
 
         double read (int index) const noexcept { return juce::isPositiveAndBelow (index, tableSize) ? table[index] : 0.0; }
     };
