@@ -28,10 +28,22 @@ TEST (PitchBendBox, APlayerPicksTheRangeAndTheBoxFollowsProgramsAndTheHost)
     // Two steps down the open list from "±12", then Return: ±14. On a bare X server a list can
     // close by itself as it opens (no window manager keeps the focus where the click went; seen on
     // a loaded machine): then the keys reach no list, nothing changes, and the player's click and
-    // keys are made again on a window given the focus again.
+    // keys are made again on a window given the focus again. A list that closed late, or a click
+    // that landed on a list still open, may have picked another range: the next attempt starts
+    // again from no list and ±12, so it proves the same steps.
     const auto isListOpen = [] { return juce::Component::getCurrentlyModalComponent() != nullptr; };
     for (int attempt = 0; attempt < 3 && harness.processor.getPitchBendRange() != 14; ++attempt)
     {
+        if (isListOpen())
+        {
+            pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+            pumpUntil ([&] { return ! isListOpen(); });
+        }
+        if (harness.processor.getPitchBendRange() != 12)
+        {
+            harness.processor.setPitchBendRange (12);
+            ASSERT_TRUE (pumpUntil ([&] { return box.getSelectedId() == PitchBendBox::itemFor (12); }));
+        }
         ASSERT_TRUE (focusWindowOf (box));
         click (box);
         ASSERT_TRUE (pumpUntil (isListOpen)) << "no list opened";
