@@ -166,7 +166,7 @@ void SynthVoice::applyBlockValues (int path) noexcept
     const auto& values = *blockValues;
     auto& settings = pathSettings[path];
 
-    filters[path].type = (int) values.get (path, V::filterType);
+    filters[path].type = (int) values.get (path, V::filterMode);
 
     if (const auto newAmp = envelopeParametersOf (values, path, V::ampAttack); differs (newAmp, ampEnvelopeParams[path]))
     {

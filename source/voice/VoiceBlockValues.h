@@ -28,7 +28,7 @@ public:
     // Per path.
     enum Slot
     {
-        filterType = 0,
+        filterMode = 0, // low, high or band pass
         ampAttack, // attack, decay, sustain, release in this order
         filterAttack = ampAttack + 4,
         cutoff = filterAttack + 4,
@@ -55,7 +55,7 @@ public:
             const auto& filter = parameters.filterValues[path];
             auto* source = sources + path * numSlots;
 
-            source[filterType] = filter[FilterRow::type];
+            source[filterMode] = filter[FilterRow::type];
             for (int stage = 0; stage < 4; ++stage)
             {
                 source[ampAttack + stage] = amp[(size_t) (EnvRow::attack + stage)];
