@@ -1,10 +1,14 @@
 # Sanitizer builds of the whole project (JUCE included), for the thread and memory checks and the
 # fuzzers in CI.
 set(QUORLSYNTH_FUZZING OFF)
-if(QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Built with clang, the AddressSanitizer build is also the fuzzing build: everything of ours
-    # and the plug-in's JUCE carries libFuzzer's coverage instrumentation, and the fuzzers are
-    # built and run beside the tests, from the same objects.
+if(QUORLSYNTH_SANITIZER STREQUAL "fuzzer" AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QUORLSYNTH_SANITIZER=fuzzer needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+endif()
+if(QUORLSYNTH_SANITIZER STREQUAL "fuzzer" OR (QUORLSYNTH_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    # The fuzzing build; built with clang, the AddressSanitizer build is one too. Everything of ours
+    # and the plug-in's JUCE carries libFuzzer's coverage instrumentation besides AddressSanitizer
+    # and UBSan, and the fuzzers are built from the same objects ("address" builds and runs them
+    # beside the tests; "fuzzer" is for fuzzing by hand).
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     # The bundles are shared objects that JUCE links with --no-undefined, and clang links its
@@ -20,16 +24,6 @@ elseif(QUORLSYNTH_SANITIZER STREQUAL "address")
 elseif(QUORLSYNTH_SANITIZER STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
-elseif(QUORLSYNTH_SANITIZER STREQUAL "fuzzer")
-    # libFuzzer's coverage instrumentation everywhere, with AddressSanitizer and UBSan; the fuzz
-    # executables add libFuzzer's driver when they link.
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(FATAL_ERROR "QUORLSYNTH_SANITIZER=fuzzer needs clang (-DCMAKE_CXX_COMPILER=clang++)")
-    endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
-    set(QUORLSYNTH_FUZZING ON)
 elseif(NOT QUORLSYNTH_SANITIZER STREQUAL "")
     message(FATAL_ERROR "QUORLSYNTH_SANITIZER must be empty, address, thread or fuzzer")
 endif()
