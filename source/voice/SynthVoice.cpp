@@ -37,7 +37,8 @@ SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameter
       bendSemitones (bendRange)
 {
     glide.setCurrentAndTargetValue (0.0f);
-    ownValues.bind (parameters);
+    if (blockValues == &ownValues)
+        ownValues.bind (parameters);
 }
 
 void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
