@@ -103,16 +103,26 @@ void LFOSliderGroup::resized()
     const auto middle = (n - 1) / 2.0;
     const auto gap = juce::jmin ((getWidth() - a * (n - 1)) / n, maximumGap);
     const auto y = (int) (0.4 * getHeight());
-    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 10.0f * context.getEditorScale());
+    const auto ratio = context.getEditorScale();
+    const auto fontHeight = juce::jlimit (0.1f, 10000.0f, 10.0f * ratio);
+
+    // The captions shrink with the editor and never reach past the next knob's slot or the
+    // panel's lower edge: the knobs keep their picture's size, so in the smallest editor a caption
+    // at the full size would run into its neighbours and be cut off below.
+    const auto captionWidth = juce::jmin ((int) (ratio * (float) (a + 20)), step + gap - 2);
+    const auto captionHeight = (int) (ratio * 14.0f);
+    const auto captionTop = juce::jmin (y + a, getHeight() - captionHeight);
+    const auto captionFont = juce::jlimit (0.1f, 10000.0f, 15.0f * ratio);
 
     for (int i = 0; i < n; ++i)
     {
         const auto slot = slotOfKnob[i];
         const auto x = (int) ((slot + 1) * step - a / 2 + (slot - middle) * gap);
-        sliders[i]->setBounds (x, y, a, a);
-        nameLabels[i]->setBounds (x - 10, y + a, a + 20, 14);
-
         const auto centreX = x + a / 2;
+        sliders[i]->setBounds (x, y, a, a);
+        nameLabels[i]->setBounds (centreX - captionWidth / 2, captionTop, captionWidth, captionHeight);
+        nameLabels[i]->setFont (nameLabels[i]->getFont().withHeight (captionFont));
+
         valueLabels[i]->setBounds (centreX - 20, y - 12, 40, 12);
         valueLabels[i]->setFont (valueLabels[i]->getFont().withHeight (fontHeight));
     }

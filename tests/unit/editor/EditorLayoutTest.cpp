@@ -7,9 +7,11 @@
 #include "effects/EffectProcessData.h"
 #include "editor/windows/EditorSettings.h"
 #include "helpers/EditorTestWindow.h"
+#include "helpers/LabelInk.h"
 #include "helpers/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
 
 namespace
 {
@@ -223,4 +225,29 @@ TEST (EditorLayout, TwoEditorsAtDifferentSizesKeepTheirOwnScale)
     EXPECT_TRUE (isOut (largeImage.getPixelAt (960, 60)));
     EXPECT_FALSE (isOut (largeImage.getPixelAt (720, 45)));
     EXPECT_TRUE (isOut (smallImage.getPixelAt (720, 45)));
+}
+
+// A caption is read, not guessed: at every window size every text label of the editor can be read
+// whole (tests/helpers/LabelInk.h). At the smallest size the LFO pages' captions once ran into
+// each other and were cut by the panel's lower edge.
+TEST (EditorLayout, EveryLabelShowsItsWholeTextAtEveryWindowSize)
+{
+    ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProcessorHarness harness;
+    EditorTestWindow window (harness.processor);
+    ASSERT_TRUE (window.isOpen());
+
+    for (const auto width : { 920, 1035, 1150 })
+    {
+        window->setSize (width, width * 12 / 23);
+        for (int tab = 0; tab < 4; ++tab)
+        {
+            // Each LFO page in turn: the pages behind the front tab are seen when chosen.
+            for (const auto* id : { "lfoSet1", "lfoSet2" })
+                dynamic_cast<juce::TabbedComponent&> (window.panel (id)).setCurrentTabIndex (tab);
+            ASSERT_GT (LabelInk::visibleLabelsIn (window.get()).size(), 50u);
+            LabelInk::expectEveryLabelReadable (window.get(), juce::String (width) + " wide, LFO tab " + juce::String (tab));
+        }
+    }
 }

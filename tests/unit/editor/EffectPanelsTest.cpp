@@ -1,6 +1,7 @@
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel2.h"
 #include "effects/EffectProcessData.h"
+#include "helpers/LabelInk.h"
 #include "helpers/NetworkWindowFixture.h"
 
 #include <map>
@@ -248,6 +249,16 @@ TEST_F (EffectPanels, PageAndGridAtTheDefaultSize)
     for (const auto& c : cases)
         EXPECT_EQ (control (c.node, c.id).getBounds(), c.bounds) << c.id;
     EXPECT_EQ (panel (EffectNode::chorus).randButton.getBounds(), juce::Rectangle<int> (25, 218, 50, 27));
+}
+
+// Every caption of the graph and the ten panels can be read whole at the window's full size
+// (tests/helpers/LabelInk.h). Smaller windows are left out on purpose: a choice box keeps 20 pixels
+// for its arrow however narrow it gets, so there the Distortion mode's name is cut short.
+TEST_F (EffectPanels, EveryLabelShowsItsWholeTextAtTheFullSize)
+{
+    window->setSize (1000, 600);
+    ASSERT_GT (LabelInk::visibleLabelsIn (*window).size(), 10u);
+    LabelInk::expectEveryLabelReadable (*window, "1000 wide");
 }
 
 //==================================================================================================
