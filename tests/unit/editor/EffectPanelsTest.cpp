@@ -1,4 +1,3 @@
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel2.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/LabelInk.h"

@@ -1,5 +1,4 @@
 #include "editor/EditorContext.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"
 #include "editor/panels/LFOTabbedComponent.h"
@@ -23,7 +22,6 @@ protected:
     {
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        globalResizeRatio = 1.0f;
     }
 
     void TearDown() override
