@@ -1,5 +1,6 @@
 #include "presets/PresetBankScan.h"
 
+#include "core/RegularFileReader.h"
 #include "parameters/ParametersData.h"
 #include "presets/PresetBankFormat.h"
 
@@ -7,6 +8,9 @@
 
 namespace
 {
+// Far past the second line of any bank: the key sits near the start.
+constexpr size_t largestBankStartRead = 1 << 20;
+
 // The raw bytes of the next line, split as juce::InputStream::readNextLine splits lines (at a zero
 // byte, "\n", "\r" or "\r\n"). Kept as bytes: a scan meets arbitrary files, and only an ASCII key
 // is looked for.
@@ -62,9 +66,11 @@ juce::StringArray findPresetBanks (const juce::File& folder)
         if (name == ".json")
             continue;
 
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
+        // Only the start is looked at; a pipe or a device by a bank's name is never opened.
+        const auto start = RegularFileReader::readStart (file, largestBankStartRead);
+        if (! start.wasRead())
             continue;
+        juce::MemoryInputStream in (start.bytes, false);
 
         readNextLineBytes (in);
         const auto secondLine = readNextLineBytes (in);
