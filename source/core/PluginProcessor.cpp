@@ -464,7 +464,8 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = StateBlobReader::readXml (data, sizeInBytes);
+    const auto isParameterId = [this] (const juce::String& id) { return valueTreeState.getParameter (id) != nullptr; };
+    const auto xml = StateBlobReader::readXml (data, sizeInBytes, isParameterId);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
 
