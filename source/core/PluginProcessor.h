@@ -227,7 +227,7 @@ private:
     void writeEditValues (const PlayerEdits::Values& values);
     void calculaeOnlineEffect (int node) { effectNetwork.calculaeOnlineEffect (node); }
     // The network always runs from "In"; the effect functions ignore the MIDI.
-    void callEfectGraph (int node, juce::MidiBuffer&) { jassert (node == EffectNode::in); juce::ignoreUnused (node); effectNetwork.callEfectGraph(); }
+    void callEfectGraph (int, juce::MidiBuffer&) { effectNetwork.callEfectGraph(); }
     void updateTempo() noexcept;
     float applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
 
