@@ -3,7 +3,7 @@
 #include "core/StateBlobReader.h"
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
-#include "editor/windows/PluginEditor.h"
+#include "core/EditorFactory.h"
 #include "parameters/ParameterWrites.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
@@ -351,7 +351,7 @@ float QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<floa
 //==================================================================================================
 juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 {
-    return new QuorlSynthAudioProcessorEditor (*this);
+    return createQuorlSynthEditor (*this);
 }
 
 void QuorlSynthAudioProcessor::setAllEColorValue()

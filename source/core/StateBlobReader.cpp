@@ -1,6 +1,6 @@
 #include "core/StateBlobReader.h"
 
-#include "core/Utf8Repair.h"
+#include "support/Utf8Repair.h"
 
 #include <cstring>
 #include <optional>

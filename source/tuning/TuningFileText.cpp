@@ -1,6 +1,6 @@
 #include "tuning/TuningFileText.h"
 
-#include "core/Utf8Repair.h"
+#include "support/Utf8Repair.h"
 
 #include <cmath>
 

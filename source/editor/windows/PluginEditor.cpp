@@ -1,5 +1,7 @@
 #include "editor/windows/PluginEditor.h"
 
+#include "core/EditorFactory.h"
+
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
@@ -469,4 +471,9 @@ void QuorlSynthAudioProcessorEditor::repaintEverywhere()
     repaint();
     if (auto* window = effectMixStrip->getEffectWindow())
         window->repaint();
+}
+
+juce::AudioProcessorEditor* createQuorlSynthEditor (QuorlSynthAudioProcessor& processor)
+{
+    return new QuorlSynthAudioProcessorEditor (processor);
 }
