@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"

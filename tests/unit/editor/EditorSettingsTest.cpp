@@ -1,3 +1,4 @@
+// Labels: gui threaded
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"

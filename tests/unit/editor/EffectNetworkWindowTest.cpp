@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "effects/EffectProcessData.h"

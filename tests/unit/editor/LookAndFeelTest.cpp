@@ -1,3 +1,4 @@
+// Labels: none
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/KnobLookAndFeel.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"

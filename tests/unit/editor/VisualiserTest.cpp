@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/SimpleVueMeter.h"
 #include "editor/views/SpectrumView.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "support/Utf8Repair.h"
 
 #include <gtest/gtest.h>
