@@ -23,7 +23,9 @@ BankFolderLock::BankFolderLock (const juce::File& folder, int timeoutMs)
         if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() >= deadline)
             return;
 
-        juce::Thread::sleep (5);
+        // Short: an instance saving again and again frees the lock only for moments, and a waiter
+        // that looks rarely can miss every one of them.
+        juce::Thread::sleep (1);
     }
 }
 

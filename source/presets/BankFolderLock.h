@@ -16,8 +16,9 @@ public:
     explicit BankFolderLock (const juce::File& folder, int timeoutMs = 5000);
     ~BankFolderLock();
 
-    // False when the lock could not be had (no such folder, or the time ran out).
-    // A write may still go ahead then: with nothing to exclude it from, it is no worse than before.
+    // False when the lock could not be had (no such folder, or the time ran out). Nothing is
+    // written then: a write without the lock may land between another's read and write, and
+    // whatever that one saved is gone.
     bool isLocked() const noexcept { return locked; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "support/Utf8Repair.h"
 #include "presets/AtomicFileWriter.h"
+#include "presets/BankFileBytes.h"
 #include "presets/PresetBankFormat.h"
 
 #include <cstring>
@@ -92,20 +93,52 @@ bool isLegacyBank (const juce::File& file)
     return file.getFileNameWithoutExtension() == PresetBankFormat::legacyBankName;
 }
 
+// Nothing but white space and zero bytes: a file that holds nothing to lose. Text up to the first
+// zero byte that is empty says nothing about what follows it (a stray zero byte before a whole
+// bank must not make that bank look empty).
+bool holdsNothing (const juce::MemoryBlock& bytes)
+{
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+    {
+        const auto c = bytes[i];
+        if (! (c == 0 || c == ' ' || (c >= 9 && c <= 13)))
+            return false;
+    }
+    return true;
+}
+
+juce::String problemReading (BankFileBytes::Read::Status status)
+{
+    using Status = BankFileBytes::Read::Status;
+    switch (status)
+    {
+        case Status::notRegularFile: return "it is not a regular file";
+        case Status::tooLarge:       return "it is larger than " + juce::String ((int) (BankFileBytes::maximumBankBytes >> 20)) + " MB, more than a bank may be";
+        case Status::unreadable:     return "it could not be opened for reading";
+        case Status::ok:
+        case Status::missing:        break;
+    }
+    return {};
+}
+
 Contents load (const juce::File& file)
 {
     Contents contents;
-    if (file == juce::File() || ! file.exists())
+    if (file == juce::File())
         return contents;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto read = BankFileBytes::readWhole (file);
+    if (read.status == BankFileBytes::Read::Status::missing)
+        return contents;
+
+    if (! read.ok())
     {
         contents.kind = Contents::Kind::unreadable;
+        contents.problem = problemReading (read.status);
         return contents;
     }
 
-    in.readIntoMemoryBlock (contents.bytes);
+    contents.bytes = std::move (read.bytes);
     const auto length = lengthUpToZero (contents.bytes);
     const auto legacy = isLegacyBank (file);
 
@@ -123,15 +156,25 @@ Contents load (const juce::File& file)
     // The legacy bank was listed and read whatever it held, so an empty one is no loss either.
     if (! bank.has_value())
     {
-        contents.kind = text.trim().isEmpty() ? Contents::Kind::empty : Contents::Kind::unreadable;
+        const auto nothing = holdsNothing (contents.bytes);
+        contents.kind = nothing ? Contents::Kind::empty : Contents::Kind::unreadable;
+        if (! nothing)
+            contents.problem = text.trim().isEmpty() ? "nothing can be read before its first zero byte" : "it is not a bank this plug-in can read";
+        return contents;
+    }
+
+    contents.programs = std::move (*bank);
+
+    if (PresetBankFormat::countTopLevelMembers (text) != 1)
+    {
+        contents.kind = Contents::Kind::otherData;
+        contents.problem = "it holds more than the presets, which a save would not keep";
         return contents;
     }
 
     contents.kind = Contents::Kind::bank;
-    auto parsed = std::make_shared<const std::vector<QuorlSynthProgram>> (std::move (*bank));
-    if (! parsed->empty())
-        cache.store (contents.bytes, length, legacy, parsed);
-    contents.programs = *parsed;
+    if (! contents.programs.empty())
+        cache.store (contents.bytes, length, legacy, std::make_shared<const std::vector<QuorlSynthProgram>> (contents.programs));
     return contents;
 }
 

@@ -10,6 +10,11 @@
 // zero byte, so whatever follows it never matters.
 namespace PresetBankFile
 {
+// The most presets a bank is written with. Every preset is written with all its values (about
+// 17 KB), so this keeps a written bank well inside the size a bank may be read at, however few
+// values the presets it was read from held.
+constexpr size_t maximumPresets = 3000;
+
 // What a bank file held when it was read.
 struct Contents
 {
@@ -18,15 +23,18 @@ struct Contents
         missing,    // no file there
         empty,      // a file with nothing in it, or only white space: it holds nothing to lose
         bank,       // a bank this plug-in reads
+        otherData,  // a bank that also holds what this plug-in does not keep: read, never written
         unreadable  // a file that could not be opened or parsed: its presets are listed as none
     };
 
     Kind kind = Kind::missing;
     std::vector<QuorlSynthProgram> programs;
+    juce::String problem; // for otherData and unreadable: why, in words the user is shown
     juce::MemoryBlock bytes; // exactly what was read, to tell later whether the file changed
 };
 
-// Reads a bank without creating anything.
+// Reads a bank without creating anything. Only a regular file of at most
+// BankFileBytes::maximumBankBytes is read.
 Contents load (const juce::File& file);
 
 // The bytes a bank file holds for `programs`.

@@ -200,6 +200,39 @@ std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& 
     return bankFromParsedText (text, isLegacyBank);
 }
 
+int countTopLevelMembers (const juce::String& text)
+{
+    // In valid JSON every member of the outer object has exactly one colon outside strings at the
+    // first level of nesting; colons of nested objects lie deeper. Only ASCII matters, as above.
+    int depth = 0, members = 0;
+    bool inString = false, escaped = false;
+
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto c = *p;
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && --depth <= 0)
+            break; // what follows the outer object is never read
+        else if (c == ':' && depth == 1)
+            ++members;
+    }
+
+    return members;
+}
+
 std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool isLegacyBank)
 {
     return bankFromText (text, isLegacyBank).value_or (std::vector<QuorlSynthProgram>());

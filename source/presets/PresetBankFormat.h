@@ -35,6 +35,11 @@ std::vector<QuorlSynthProgram> programsFromText (const juce::String& text, bool 
 // plug-in cannot read are told apart.
 std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& text, bool isLegacyBank);
 
+// How many members the top-level object of a parsed bank text holds, repeated keys counted each
+// time. A bank holds exactly one; anything more is kept only by leaving the file as it is, since a
+// bank is always written with the one key.
+int countTopLevelMembers (const juce::String& text);
+
 // The same, always through the JSON document: the reference the direct reader must agree with.
 std::vector<QuorlSynthProgram> programsFromDocument (const juce::String& text, bool isLegacyBank);
 } // namespace PresetBankFormat

@@ -1,6 +1,7 @@
 #include "presets/ProgramBank.h"
 
 #include "presets/AtomicFileWriter.h"
+#include "presets/BankFileBytes.h"
 #include "presets/BankFolderLock.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankScan.h"
@@ -51,6 +52,12 @@ const juce::String noBankMessage ("Its presets are still loaded, but there is no
                                   "Choose or create a bank under \"Banks\" first.");
 
 juce::String quoted (const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
+
+ProgramBank::Outcome lockRefused (const juce::String& title, const juce::File& folder)
+{
+    return ProgramBank::Outcome::refused (title, "Another instance of the plug-in has been changing the banks in " + quoted (folder)
+                                                     + " for several seconds, so nothing was written.\nTry again in a moment.");
+}
 } // namespace
 
 ProgramBank::ProgramBank (const juce::File& storeFolder, Synth& synthToUse)
@@ -198,8 +205,15 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
         return Outcome::refused (noBankTitle, noBankMessage);
 
     const auto isLoaded = file == resourceJsonFile;
-    const BankFolderLock folderLock (file.getParentDirectory());
-    const auto now = PresetBankFile::load (file);
+    const auto folder = file.getParentDirectory();
+    if (change == Change::factory || change == Change::rewrite)
+        (void) folder.createDirectory(); // these may make the bank anew, folder and all
+
+    const BankFolderLock folderLock (folder);
+    if (! folderLock.isLocked())
+        return lockRefused (notSavedTitle, folder);
+
+    const auto now = loadSettled (file);
 
     // Saving into a bank deleted since it was loaded would bring the deleted file back. (A plain
     // rewrite of the list, as the program-table export makes, writes it anew.)
@@ -207,8 +221,19 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
         return Outcome::refused (noBankTitle, noBankMessage);
 
     if (now.kind == Kind::unreadable)
-        return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " could not be read, so it is left exactly as it is.\n"
+        return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " could not be read (" + now.problem + "), so it is left exactly as it is.\n"
                                                 "Its presets are not shown. Repair or move the file, then load the bank again.");
+
+    if (now.kind == Kind::otherData)
+        return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " is left exactly as it is: " + now.problem + ".\n"
+                                                "Its presets can be played; save new ones into another bank.");
+
+    // Loaded with presets and still empty after waiting: most likely a copy that emptied the file and
+    // has not filled it again (or never will). Saving would leave one preset where a bank was.
+    if (now.kind == Kind::empty && isLoaded && size() > 0 && ! (stampValid && sameBytes (now.bytes, stamp)))
+        return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " is empty, though it held presets when it was read: "
+                                                "something may be copying a bank over it. It is left as it is.\n"
+                                                "Load the bank again once the copy is done.");
 
     std::vector<QuorlSynthProgram> known;
     {
@@ -297,7 +322,22 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
             break;
     }
 
+    // A bank read from a file of empty presets would grow by every value of every one of them.
+    const auto tooLarge = [&] (const juce::String& what)
+    {
+        showFileAsItIs();
+        return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " was not written: " + what + ".\n"
+                                                "Save new presets into another bank.");
+    };
+
+    if (fresh.size() > PresetBankFile::maximumPresets)
+        return tooLarge ("it would hold " + juce::String ((juce::int64) fresh.size()) + " presets, more than the "
+                         + juce::String ((int) PresetBankFile::maximumPresets) + " a bank may hold");
+
     const auto bytes = PresetBankFile::encode (fresh);
+    if (bytes.getSize() > BankFileBytes::maximumBankBytes)
+        return tooLarge ("it would be larger than " + juce::String ((int) (BankFileBytes::maximumBankBytes >> 20)) + " MB, more than a bank may be");
+
     const auto written = AtomicFileWriter::replace (file, bytes.getData(), bytes.getSize());
 
     if (written.failed())
@@ -327,6 +367,33 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
     return Outcome::ok();
 }
 
+// A copy over the bank (cp, a backup restored) first empties the file, then fills it piece by
+// piece; read at such a moment it looks empty or cut short. A read like that is taken again until
+// the file has stopped changing for a while, so that a save lands on what was copied.
+PresetBankFile::Contents ProgramBank::loadSettled (const juce::File& file) const
+{
+    using Kind = PresetBankFile::Contents::Kind;
+    constexpr juce::uint32 quietMs = 250, longestMs = 3000, pauseMs = 20;
+
+    auto contents = PresetBankFile::load (file);
+    const auto started = juce::Time::getMillisecondCounter();
+    auto lastChange = started;
+
+    for (;;)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        const auto mayBeMidCopy = contents.kind == Kind::empty || contents.kind == Kind::unreadable;
+        if (! mayBeMidCopy || now - lastChange >= quietMs || now - started >= longestMs)
+            return contents;
+
+        juce::Thread::sleep ((int) pauseMs);
+        auto again = PresetBankFile::load (file);
+        if (again.kind != contents.kind || ! sameBytes (again.bytes, contents.bytes))
+            lastChange = juce::Time::getMillisecondCounter();
+        contents = std::move (again);
+    }
+}
+
 //==================================================================================================
 ProgramBank::Outcome ProgramBank::createBank (const juce::String& typedName, juce::String& bankName)
 {
@@ -344,6 +411,8 @@ ProgramBank::Outcome ProgramBank::createBank (const juce::String& typedName, juc
         return Outcome::refused (title, "\"" + typedName + "\" cannot be the name of a bank: it would not be listed.");
 
     const BankFolderLock folderLock (store.getFolder());
+    if (! folderLock.isLocked())
+        return lockRefused (title, store.getFolder());
 
     if (file.exists())
     {
@@ -371,6 +440,8 @@ ProgramBank::Outcome ProgramBank::deleteBank (const juce::String& bankName)
 
     {
         const BankFolderLock folderLock (store.getFolder());
+        if (! folderLock.isLocked())
+            return lockRefused ("The bank was not deleted.", store.getFolder());
         file.deleteFile();
     }
 

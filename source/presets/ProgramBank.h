@@ -19,8 +19,10 @@
 // The user's files come first. Before anything is written the bank file is read again under a lock
 // shared with every other instance: when it changed since this instance last read or wrote it
 // (another instance saved into it, a backup was copied over it), the user's action is applied to
-// what the file holds now. A file that could not be read is never written over, nor is a
-// read-only one; a bank deleted since it was loaded is not brought back. Whatever is refused or
+// what the file holds now. Nothing is written without that lock. A file that could not be read is
+// never written over, nor is a read-only one, one holding more than the presets, or one found
+// empty where a bank was (as while a copy is restored over it); a bank deleted since it was
+// loaded is not brought back. Whatever is refused or
 // fails comes back as an Outcome whose text the editor shows.
 class ProgramBank : public juce::ChangeBroadcaster
 {
@@ -118,6 +120,7 @@ private:
     };
 
     Outcome modifyLoadedBank (Change change, const QuorlSynthProgram* subject, int number);
+    PresetBankFile::Contents loadSettled (const juce::File& file) const;
     void replaceList (std::vector<QuorlSynthProgram> fresh);
     void listChanged();
 

@@ -28,10 +28,21 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
     if (file.error.isNotEmpty())
         return { std::nullopt, file.error };
 
+    // Each value with the blank line, if any, that came just before it.
     std::vector<TuningFileText::Line> values;
+    std::vector<int> blankLineBefore;
+    auto lastBlank = 0;
     for (const auto& line : file.lines)
-        if (line.text.trim().isNotEmpty())
-            values.push_back (line);
+    {
+        if (line.text.trim().isEmpty())
+        {
+            lastBlank = line.number;
+            continue;
+        }
+        values.push_back (line);
+        blankLineBefore.push_back (lastBlank);
+        lastBlank = 0;
+    }
 
     const WholeField header[] = {
         { "the map size", 0, TuningFileText::maximumEntries, &KeyboardMap::mapSize },
@@ -99,6 +110,12 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
     for (size_t e = 0; e < entries; ++e)
     {
         const auto& line = values[headerLines + e];
+
+        // Skipped, a blank line among the entries would move every later key onto the degree
+        // meant for the key before it.
+        if (e > 0 && blankLineBefore[headerLines + e] > 0)
+            return mapFailure (blankLineBefore[headerLines + e], "a blank line among the entries (a key that does not sound is \"x\")");
+
         const auto word = TuningFileText::firstWord (line.text);
         map.entryLines.push_back (line.number);
 

@@ -31,14 +31,21 @@ Pitch readPitch (const juce::String& word)
         return { 0.0, "\"" + word + "\" is not a number of cents" };
     }
 
-    const auto slash = word.indexOfChar ('/');
-    const auto numerator = TuningFileText::parseWholeNumber (slash < 0 ? word : word.substring (0, slash));
-    const auto denominator = slash < 0 ? std::optional<long long> (1) : TuningFileText::parseWholeNumber (word.substring (slash + 1));
+    const auto negative = word.startsWithChar ('-');
+    const auto magnitude = (negative || word.startsWithChar ('+')) ? word.substring (1) : word;
+    const auto slash = magnitude.indexOfChar ('/');
+    bool numeratorTooLarge = false, denominatorTooLarge = false;
+    const auto numerator = TuningFileText::parseRatioTerm (slash < 0 ? magnitude : magnitude.substring (0, slash), numeratorTooLarge);
+    const auto denominator = slash < 0 ? std::optional<juce::uint64> (1)
+                                       : TuningFileText::parseRatioTerm (magnitude.substring (slash + 1), denominatorTooLarge);
+
+    if (numeratorTooLarge || denominatorTooLarge)
+        return { 0.0, "the ratio " + word + " has a term too large to read (past 2^64 - 1)" };
 
     if (! numerator.has_value() || ! denominator.has_value())
         return { 0.0, "\"" + word + "\" is not a pitch (cents hold a \".\", ratios are n/d or a whole number)" };
 
-    if (*numerator <= 0 || *denominator <= 0)
+    if (negative || *numerator == 0 || *denominator == 0)
         return { 0.0, "the ratio " + word + " is 0 or below (or has no denominator)" };
 
     return { 1200.0 * std::log2 ((double) *numerator / (double) *denominator), {} };

@@ -43,11 +43,12 @@ Tuning::Building Tuning::fromTexts (const juce::String& scaleText, const juce::S
     const auto& scale = *scaleReading.scale;
     const auto& map = *mapReading.map;
 
+    // An entry may name the scale's size: that degree is the period, which the scale holds.
     for (size_t e = 0; e < map.degrees.size(); ++e)
-        if (map.degrees[e] >= scale.size())
+        if (map.degrees[e] > scale.size())
             return { std::nullopt, TuningFileText::problem ("Keyboard map", map.entryLines[e],
-                                                            "degree " + juce::String (map.degrees[e]) + " lies past the scale's "
-                                                                + juce::String (scale.size()) + " notes") };
+                                                            "degree " + juce::String (map.degrees[e]) + " lies past the scale's period, degree "
+                                                                + juce::String (scale.size())) };
 
     const auto octaveDegrees = map.formalOctaveDegree > 0 ? map.formalOctaveDegree : scale.size();
     const auto referenceDegree = degreeOfKey (map, octaveDegrees, map.referenceNote);

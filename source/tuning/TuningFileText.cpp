@@ -3,6 +3,7 @@
 #include "support/Utf8Repair.h"
 
 #include <cmath>
+#include <limits>
 
 namespace TuningFileText
 {
@@ -54,7 +55,7 @@ juce::String firstWord (const juce::String& line)
 {
     const auto trimmed = line.trimStart();
     auto end = trimmed.getCharPointer();
-    while (! end.isEmpty() && ! end.isWhitespace())
+    while (! end.isEmpty() && ! end.isWhitespace() && *end != '!')
         ++end;
     return juce::String (trimmed.getCharPointer(), end);
 }
@@ -82,6 +83,26 @@ std::optional<long long> parseWholeNumber (const juce::String& word)
 
     const auto value = digits.getLargeIntValue();
     return negative ? -value : value;
+}
+
+std::optional<juce::uint64> parseRatioTerm (const juce::String& word, bool& tooLarge)
+{
+    tooLarge = false;
+    if (word.isEmpty() || ! word.containsOnly ("0123456789"))
+        return std::nullopt;
+
+    juce::uint64 value = 0;
+    for (auto p = word.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto digit = (juce::uint64) (*p - '0');
+        if (value > (std::numeric_limits<juce::uint64>::max() - digit) / 10)
+        {
+            tooLarge = true;
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 std::optional<double> parseDecimal (const juce::String& word)

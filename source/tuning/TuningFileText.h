@@ -31,11 +31,16 @@ struct Lines
 // Splits `text` into lines (LF, CRLF or CR), dropping comment lines. `fileKind` starts messages.
 Lines read (const juce::String& text, const juce::String& fileKind);
 
-// The first whitespace-separated word of a line; what follows it is a comment.
+// The first word of a line, up to whitespace or a "!": what follows it is a comment. The
+// archive's files write comments straight after a value too ("1091.!", "21/20!C#").
 juce::String firstWord (const juce::String& line);
 
 // A whole number written as digits with an optional sign, at most twelve digits.
 std::optional<long long> parseWholeNumber (const juce::String& word);
+
+// Digits alone, as a ratio's terms are written. Published just scales hold terms of thirteen
+// digits and more, so any that fit 64 bits are read; `tooLarge` tells a longer one from text.
+std::optional<juce::uint64> parseRatioTerm (const juce::String& word, bool& tooLarge);
 
 // Digits with one "." (and an optional sign), as Scala writes cents and frequencies.
 std::optional<double> parseDecimal (const juce::String& word);

@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         write ("equal.bin", "! 12.scl\n12 equal\n12\n100.0\n200.\n300.0\n400.0\n500.0\n600.0\n700.0\n800.0\n900.0\n1000.0\n1100.0\n2/1\n", {});
         write ("just-white-keys.bin", "Just\n7\n9/8\n5/4 third\n4/3\n3/2\n5/3\n15/8\n2\n",
                "! white.kbm\n12\n0\n127\n57\n60\n261.6256\n7\n0\nx\n1\n2\nx\n3\nx\n4\n5\nx\n6\nx\n");
+        write ("archive-forms.bin", "Pythagorean\n3\n1000000000000/282429536481\n21/20!C#\n1200.!\n",
+               "3\n0\n127\n60\n60\n261.6256\n3\n0\nx!none\n3\n");
         write ("tritave.bin", "BP\n 3\n-50.5 comment\n1000.0\n3/1\n", "0\n36\n96\n60\n60\n261.6256\n0\n");
     });
     return 0;

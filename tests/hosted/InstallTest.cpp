@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The install step (scripts/install-files) run as a user would run it again and again, into a
 // temporary home folder: the user's banks and the presets saved into the factory bank survive a
-// reinstall, and the VST3 and LV2 plug-ins and the installed app all find the factory bank.
+// reinstall, and the VST3 and LV2 plug-ins and the installed app all find the factory bank; the
+// install says when its bin folder is not on the PATH, and run through sudo it installs for the
+// user who ran sudo.
 namespace
 {
 constexpr const char* appName = "QuorlSynthV-3-1";
@@ -57,6 +62,25 @@ protected:
         if (process.getExitCode() != 0)
             ADD_FAILURE() << output;
         return (int) process.getExitCode();
+    }
+
+    struct Result
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    // Runs the install step with these environment settings (NAME=value) on top of the test's.
+    Result installWith (const juce::StringArray& environment)
+    {
+        juce::StringArray command { "env", "-u", "QUORLSYNTH_PRESET_DIR", "HOME=" + home.getFullPathName() };
+        command.addArray (environment);
+        command.addArray ({ "bash", QUORLSYNTH_SOURCE_DIR "/scripts/install-files", QUORLSYNTH_BUILD_DIR });
+        juce::ChildProcess process;
+        if (! process.start (command))
+            return {};
+        auto output = process.readAllProcessOutput();
+        return { (int) process.getExitCode(), output };
     }
 
     int install()
@@ -216,4 +240,98 @@ TEST_F (InstallTest, TheInstalledAppFindsTheFactoryBankBesideIt)
     juce::MemoryBlock after;
     ASSERT_TRUE (app.getSiblingFile ("Factory.json").loadFileAsData (after));
     EXPECT_EQ (after, before);
+}
+
+TEST_F (InstallTest, SaysHowToPutItsBinFolderOnThePathOnlyWhenItIsNotThere)
+{
+    const auto bin = home.getChildFile (".local/bin").getFullPathName();
+    const juce::String pathLine = "export PATH=\"$HOME/.local/bin:$PATH\"";
+
+    struct Case { const char* name; juce::String path; bool told; };
+    const Case cases[] {
+        { "a fresh Debian user's PATH", "/usr/local/bin:/usr/bin:/bin", true },
+        { "on the PATH", "/usr/bin:" + bin + ":/bin", false },
+        { "on the PATH with a slash", bin + "/:/usr/bin:/bin", false },
+        { "a folder with the same start", bin + "-old:/usr/bin:/bin", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto result = installWith ({ "PATH=" + c.path });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (result.output.contains ("is not on your PATH"), c.told) << result.output;
+        EXPECT_EQ (result.output.contains (pathLine), c.told) << result.output;
+    }
+}
+
+// Run through sudo, the install lands in the home of the user who ran sudo, with every file theirs:
+// a DAW running as that user looks only there. Needs root, to create that user.
+TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
+{
+    if (geteuid() != 0 || ! juce::File ("/usr/sbin/useradd").existsAsFile())
+        GTEST_SKIP() << "needs root and useradd";
+
+    const auto runAsRoot = [] (const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+        if (! process.start (command))
+            return juce::String ("could not start ") + command[0];
+        const auto output = process.readAllProcessOutput();
+        return process.getExitCode() == 0 ? juce::String() : output;
+    };
+
+    // A user of its own with a home of its own, both gone when the test ends however it ends.
+    struct TemporaryUser
+    {
+        std::function<juce::String (const juce::StringArray&)> run;
+        juce::String name = "quorlplayer" + juce::String (getpid());
+        juce::File home = nonexistentTemporaryFolder ("QuorlSynthPlayer");
+        bool created = false;
+
+        ~TemporaryUser()
+        {
+            if (created)
+                run ({ "userdel", name });
+            home.deleteRecursively();
+        }
+    } player { runAsRoot };
+
+    ASSERT_EQ (runAsRoot ({ "useradd", "--no-create-home", "--home-dir", player.home.getFullPathName(), "--shell", "/bin/bash", player.name }), "");
+    player.created = true;
+    ASSERT_TRUE (player.home.createDirectory());
+    ASSERT_EQ (runAsRoot ({ "chown", player.name + ":", player.home.getFullPathName() }), "");
+    const auto playerHome = player.home;
+
+    // HOME is root's own, as sudo leaves it.
+    const auto result = installWith ({ "SUDO_USER=" + player.name, "PATH=/usr/sbin:/usr/bin:/sbin:/bin" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+
+    struct stat playerHomeStatus {};
+    ASSERT_EQ (::stat (playerHome.getFullPathName().toRawUTF8(), &playerHomeStatus), 0);
+    const auto playerId = playerHomeStatus.st_uid;
+    EXPECT_NE (playerId, 0u);
+
+    for (const auto* installed : { ".vst3/QuorlSynthV-3-1.vst3", ".lv2/QuorlSynthV-3-1.lv2", ".local/bin/quorlsynth-render",
+                                   ".local/lib/QuorlSynth/QuorlSynthV-3-1", ".local/lib/QuorlSynth/Factory.json" })
+    {
+        EXPECT_TRUE (playerHome.getChildFile (installed).exists()) << installed;
+        EXPECT_FALSE (home.getChildFile (installed).exists()) << installed << " went into root's home";
+    }
+
+    // Every file and folder the install made, down from the player's home.
+    int notTheirs = 0, seen = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (playerHome, true, "*", juce::File::findFilesAndDirectories))
+    {
+        struct stat status {};
+        ASSERT_EQ (::lstat (entry.getFile().getFullPathName().toRawUTF8(), &status), 0);
+        ++seen;
+        if (status.st_uid != playerId)
+        {
+            ++notTheirs;
+            ADD_FAILURE() << entry.getFile().getFullPathName() << " belongs to user " << status.st_uid;
+        }
+    }
+    EXPECT_GT (seen, 5);
+    EXPECT_EQ (notTheirs, 0);
 }

@@ -1,8 +1,20 @@
 // Labels: none
 #include "HostedPlugin.h"
+#include "helpers/MidiFileBytes.h"
 #include "helpers/SignalAnalysis.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -15,9 +27,10 @@ struct RunResult
 // `environment` holds NAME=VALUE settings for the renderer's process.
 RunResult runRenderer (const juce::StringArray& arguments, const juce::StringArray& environment = {})
 {
+    // Bounded, so a renderer that hangs on an input fails its test instead of stalling the run.
     juce::StringArray command { "env" };
     command.addArray (environment);
-    command.add (QUORLSYNTH_RENDER_TOOL);
+    command.addArray ({ "timeout", "-k", "5", "100", QUORLSYNTH_RENDER_TOOL });
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -40,8 +53,11 @@ struct Rendered
 Rendered readWav (const juce::File& file)
 {
     Rendered result;
+    auto stream = file.createInputStream(); // none for a file that was never written
+    if (stream == nullptr)
+        return result;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return result;
     result.sampleRate = reader->sampleRate;
@@ -103,6 +119,27 @@ juce::File writeSingleNoteFixture (const juce::File& folder, int note)
     return path;
 }
 
+juce::File writeBytes (const juce::File& file, const midibytes::Bytes& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
+    return file;
+}
+
+// A note from 0.5 s to 1 s at 120 bpm, then `silentBeats` more beats to the End of Track.
+midibytes::Bytes noteThenSilence (juce::uint32 silentBeats)
+{
+    using namespace midibytes;
+    return header (0, 1, 480) + track (at (480, { 0x90, 60, 100 }) + at (480, { 0x80, 60, 0 }) + endOfTrack (480 * silentBeats));
+}
+
+// Three bytes of header fields and an End of Track this far away: 44 bytes for days of silence.
+midibytes::Bytes endlessFile (double hours)
+{
+    using namespace midibytes;
+    return header (0, 1, 96) + track (tempo (0, 500000) + endOfTrack ((juce::uint32) (hours * 3600 * 2 * 96)));
+}
+
 struct RenderTool : public ::testing::Test
 {
     void SetUp() override { folder.createDirectory(); }
@@ -121,6 +158,7 @@ TEST_F (RenderTool, HelpDescribesTheOptions)
     for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--scl", "--kbm", "--seconds", "--sample-rate",
                                 "--block-size", "--tail" })
         EXPECT_TRUE (result.output.contains (option)) << option;
+    EXPECT_TRUE (result.output.contains ("a symbolic link is written through")) << "--help must say what a link as --out does";
 }
 
 // The demo through each format's bundle, as `--plugin` is given one or the other.
@@ -255,8 +293,25 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
     notAnLv2Bundle.createDirectory();
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
 
+    using namespace midibytes;
+    const auto inputs = folder.getChildFile ("inputs");
+    const auto midiInput = [&] (const char* name, const Bytes& bytes) { return writeBytes (inputs.getChildFile (name), bytes).getFullPathName(); };
+    const auto fifo = inputs.getChildFile ("pipe.mid");
+    ASSERT_TRUE (inputs.createDirectory());
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto renderOf = [&] (const juce::String& midi) { return juce::StringArray { "--plugin", plugin, "--midi", midi, "--out", out }; };
+
     struct Case { const char* what; juce::StringArray arguments; juce::String expectedText; juce::String outputFile; };
     const Case cases[] {
+        { "an unknown last option", { "--out", out, "--bogus" }, "unknown option --bogus", out },
+        { "an unknown option with a value", { "--bogus", "1", "--out", out }, "unknown option --bogus", out },
+        { "MIDI division 0", renderOf (midiInput ("division0.mid", header (0, 1, 0) + noteTrack())), "division is 0", out },
+        { "a tempo of 0", renderOf (midiInput ("tempo0.mid", header (0, 1, 480) + track (tempo (0, 0) + at (0, { 0x90, 60, 100 }) + endOfTrack (960)))), "tempo of 0", out },
+        { "MIDI type 2", renderOf (midiInput ("type2.mid", header (2, 1, 480) + noteTrack())), "type 2", out },
+        { "a truncated track", renderOf (midiInput ("cut.mid", header (0, 1, 480) + text ("MTrk") + bigEndian (100, 4) + Bytes (10, 0))), "track 1 is truncated", out },
+        { "no MThd header", renderOf (midiInput ("headless.mid", noteTrack())), "does not start with an MThd header", out },
+        { "a file lasting 77 hours", renderOf (midiInput ("endless.mid", endlessFile (77))), "past the 3600 s", out },
+        { "a FIFO for a MIDI file", renderOf (fifo.getFullPathName()), "not a regular file", out },
         { "missing MIDI file", { "--plugin", plugin, "--midi", folder.getChildFile ("none.mid").getFullPathName(), "--out", out }, "MIDI file not found", out },
         { "not MIDI", { "--plugin", plugin, "--midi", textFile.getFullPathName(), "--out", out }, "not a Standard MIDI File", out },
         { "unknown program", { "--plugin", plugin, "--program", "9999", "--out", out }, "unknown program", out },
@@ -334,4 +389,261 @@ TEST_P (RenderToolFormat, ScaleAndKeyboardMapOptionsTuneTheNotes)
     EXPECT_NE (refused.exitCode, 0);
     EXPECT_TRUE (refused.output.contains ("Scale, line 4")) << refused.output;
     EXPECT_FALSE (out.exists());
+}
+
+// A song ends at its End of Track, trailing silence and all (stems must line up), and a file
+// longer than a render may last plays as far as --seconds asks.
+TEST_F (RenderTool, MusicLastsToTheEndOfTrack)
+{
+    using namespace midibytes;
+    struct Case
+    {
+        const char* what;
+        Bytes midi;
+        juce::StringArray options;
+        double seconds; // before the tail of 0.5 s
+    };
+    const Case cases[] = {
+        { "eight silent beats after the note", noteThenSilence (8), {}, 5.0 },
+        { "an unknown chunk before the track", header (0, 1, 480) + chunk ("Junk", text ("0123456789")) + track (at (480, { 0x90, 60, 100 }) + endOfTrack (480)), {}, 1.0 },
+        { "a RIFF MIDI file", riff (noteThenSilence (2)), {}, 2.0 },
+        { "the start of a 77-hour file", endlessFile (77), { "--seconds", "1.5" }, 1.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto midi = writeBytes (folder.getChildFile ("song.mid"), c.midi);
+        const auto out = folder.getChildFile ("song.wav");
+        juce::StringArray arguments { "--plugin", plugin, "--midi", midi.getFullPathName(), "--out", out.getFullPathName(), "--tail", "0.5" };
+        arguments.addArray (c.options);
+        const auto result = runRenderer (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+
+        const auto wav = readWav (out);
+        EXPECT_EQ (wav.audio.getNumSamples(), (int) std::ceil (c.seconds * 48000) + 24000);
+        if (c.seconds < 2.0 && c.options.isEmpty())
+        {
+            EXPECT_GT (wav.audio.getMagnitude (0, wav.audio.getNumSamples()), 0.01f) << "the note did not play";
+        }
+    }
+}
+
+namespace
+{
+struct Spawned
+{
+    pid_t pid = -1;
+    juce::File log;
+};
+
+// Starts the renderer as a child this test can signal, its output going to `log`.
+Spawned spawnRenderer (const juce::StringArray& arguments, const juce::File& log)
+{
+    std::vector<std::string> words { QUORLSYNTH_RENDER_TOOL };
+    for (const auto& a : arguments)
+        words.push_back (a.toStdString());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+
+    Spawned spawned { -1, log };
+    if (posix_spawn (&spawned.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        spawned.pid = -1;
+    posix_spawn_file_actions_destroy (&actions);
+    return spawned;
+}
+
+// The exit status once the child ends, killing it after `seconds`.
+int waitForExit (pid_t pid, double seconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    int status = 0;
+    while (::waitpid (pid, &status, WNOHANG) == 0)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, &status, 0);
+            return -1;
+        }
+        juce::Thread::sleep (10);
+    }
+    return status;
+}
+} // namespace
+
+// Ctrl-C, SIGTERM and SIGHUP stop a render without leaving its hidden half-written file behind.
+TEST_F (RenderTool, ASignalStopsTheRenderAndRemovesItsPartialFile)
+{
+    const auto outputs = folder.getChildFile ("outputs");
+    ASSERT_TRUE (outputs.createDirectory());
+
+    for (const auto signal : { SIGINT, SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE (::strsignal (signal));
+        const auto child = spawnRenderer ({ "--plugin", plugin, "--out", outputs.getChildFile ("long.wav").getFullPathName(), "--seconds", "3600" },
+                                          folder.getChildFile ("log.txt"));
+        ASSERT_GT (child.pid, 0);
+
+        // Signalled once the hidden file is being written.
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+        while (outputs.getNumberOfChildFiles (juce::File::findFiles) == 0 && juce::Time::getMillisecondCounterHiRes() < deadline)
+            juce::Thread::sleep (5);
+        juce::Thread::sleep (100);
+        ASSERT_EQ (::kill (child.pid, signal), 0);
+
+        const auto status = waitForExit (child.pid, 60.0);
+        const auto log = child.log.loadFileAsString();
+        ASSERT_TRUE (WIFEXITED (status)) << "ended by a signal, or hung: " << log;
+        EXPECT_EQ (WEXITSTATUS (status), 128 + signal) << log;
+        EXPECT_TRUE (log.contains ("interrupted by")) << log;
+        EXPECT_EQ (outputs.getNumberOfChildFiles (juce::File::findFiles), 0) << "a file was left in the output folder";
+        for (const auto& left : outputs.findChildFiles (juce::File::findFiles, false))
+            left.deleteFile();
+    }
+}
+
+// --out reaching a device, a FIFO, a file that is no WAV or one of the render's inputs is refused
+// and left as it was; nothing else is written beside it.
+TEST_F (RenderTool, AnOutputThatIsNotAPlainWavIsLeftAlone)
+{
+    const auto midi = writeSingleNoteFixture (folder, 60);
+    const auto midiBefore = midi.loadFileAsString();
+    const auto scl = folder.getChildFile ("scale.scl");
+    ASSERT_TRUE (scl.replaceWithText ("one\n1\n2/1\n"));
+    const auto sclBefore = scl.loadFileAsString();
+    const auto sclAlias = folder.getChildFile ("scale-alias.wav");
+    ASSERT_EQ (::link (scl.getFullPathName().toRawUTF8(), sclAlias.getFullPathName().toRawUTF8()), 0);
+    const auto notes = folder.getChildFile ("notes.wav");
+    ASSERT_TRUE (notes.replaceWithText ("my notes, not a sound"));
+    const auto notesBefore = notes.loadFileAsString();
+    const auto fifo = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto linkToMidi = folder.getChildFile ("link-to-midi.wav");
+    ASSERT_TRUE (midi.createSymbolicLink (linkToMidi, true));
+    const auto linkToFifo = folder.getChildFile ("link-to-pipe.wav");
+    ASSERT_TRUE (fifo.createSymbolicLink (linkToFifo, true));
+
+    struct Case
+    {
+        const char* what;
+        juce::File out;
+        juce::String says;
+    };
+    const Case cases[] = {
+        { "the MIDI input", midi, "is the --midi input" },
+        { "a link to the MIDI input", linkToMidi, "is the --midi input" },
+        { "a hard link to the scale", sclAlias, "is the --scl input" },
+        { "a file that is not a WAV", notes, "is not a WAV file" },
+        { "a FIFO", fifo, "is a FIFO" },
+        { "a link to a FIFO", linkToFifo, "is a FIFO" },
+    };
+
+    const auto filesBefore = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false).size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto result = runRenderer ({ "--plugin", plugin, "--midi", midi.getFullPathName(), "--scl", scl.getFullPathName(),
+                                           "--out", c.out.getFullPathName(), "--seconds", "0.5", "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        const auto errorLine = result.output.fromFirstOccurrenceOf ("quorlsynth-render: error: ", true, false).trimEnd();
+        EXPECT_TRUE (errorLine.contains (c.says)) << result.output;
+        EXPECT_FALSE (errorLine.containsChar ('\n')) << result.output;
+    }
+
+    EXPECT_EQ (midi.loadFileAsString(), midiBefore);
+    EXPECT_EQ (scl.loadFileAsString(), sclBefore);
+    EXPECT_EQ (notes.loadFileAsString(), notesBefore);
+    struct stat info {};
+    EXPECT_TRUE (::lstat (fifo.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (linkToMidi.isSymbolicLink() && linkToFifo.isSymbolicLink());
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), filesBefore) << "something was written beside them";
+}
+
+// A device node in place of the output, as /dev/null would be: never replaced. Made here, in the
+// test's own folder, so the system's devices are never touched.
+TEST_F (RenderTool, ADeviceNodeAsTheOutputIsLeftAlone)
+{
+    const auto device = folder.getChildFile ("null");
+    if (::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) != 0)
+        GTEST_SKIP() << "making a device node needs root: " << std::strerror (errno);
+
+    const auto linkToDevice = folder.getChildFile ("link.wav");
+    ASSERT_TRUE (device.createSymbolicLink (linkToDevice, true));
+
+    for (const auto& out : { device, linkToDevice })
+    {
+        SCOPED_TRACE (out.getFileName());
+        const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "0.5", "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_TRUE (result.output.contains ("is a character device")) << result.output;
+
+        struct stat info {};
+        ASSERT_EQ (::lstat (device.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISCHR (info.st_mode)) << "the device node was replaced";
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+// A symbolic link is written through: the file it names gets the WAV, the link stays a link.
+TEST_F (RenderTool, ALinkAsTheOutputIsWrittenThrough)
+{
+    const auto store = folder.getChildFile ("store");
+    ASSERT_TRUE (store.createDirectory());
+    const auto oldWav = store.getChildFile ("old.wav");
+    ASSERT_EQ (runRenderer ({ "--plugin", plugin, "--out", oldWav.getFullPathName(), "--seconds", "0.25", "--tail", "0" }).exitCode, 0);
+
+    const auto toOld = folder.getChildFile ("to-old.wav");
+    const auto toNew = folder.getChildFile ("to-new.wav");
+    const auto chain = folder.getChildFile ("chain.wav");
+    ASSERT_EQ (::symlink ("store/old.wav", toOld.getFullPathName().toRawUTF8()), 0); // relative, as users write them
+    ASSERT_EQ (::symlink (store.getChildFile ("new.wav").getFullPathName().toRawUTF8(), toNew.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("to-old.wav", chain.getFullPathName().toRawUTF8()), 0);
+
+    struct Case
+    {
+        juce::File link, target;
+        double seconds;
+    };
+    const Case cases[] = {
+        { toOld, oldWav, 1.0 },
+        { toNew, store.getChildFile ("new.wav"), 0.5 },
+        { chain, oldWav, 0.75 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.link.getFileName());
+        const auto result = runRenderer ({ "--plugin", plugin, "--out", c.link.getFullPathName(), "--seconds", juce::String (c.seconds), "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (c.link.isSymbolicLink()) << "the link was replaced";
+        EXPECT_EQ (readWav (c.target).audio.getNumSamples(), (int) std::ceil (c.seconds * 48000));
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 3); // the links alone
+    EXPECT_EQ (store.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+// A render that would not fit on its disk is refused before it starts, instead of filling it.
+TEST_F (RenderTool, ARenderThatCannotFitIsRefusedBeforeItFillsTheDisk)
+{
+    const auto small = folder.getChildFile ("small");
+    ASSERT_TRUE (small.createDirectory());
+    if (::mount ("tmpfs", small.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root: " << std::strerror (errno);
+
+    const auto out = small.getChildFile ("big.wav");
+    const auto result = runRenderer ({ "--plugin", plugin, "--out", out.getFullPathName(), "--seconds", "30", "--tail", "0" });
+    const auto leftBehind = small.getNumberOfChildFiles (juce::File::findFiles);
+    ::umount2 (small.getFullPathName().toRawUTF8(), MNT_DETACH);
+
+    EXPECT_EQ (result.exitCode, 1) << result.output;
+    EXPECT_TRUE (result.output.contains ("not enough free space")) << result.output;
+    EXPECT_EQ (leftBehind, 0);
 }

@@ -20,17 +20,23 @@ juce::String usageText()
            "writes a 24-bit stereo WAV file.\n"
            "\n"
            "Options:\n"
-           "  --out FILE.wav      where to write the result (required)\n"
+           "  --out FILE.wav      where to write the result (required). A new file or an\n"
+           "                      old WAV is replaced; a symbolic link is written through\n"
+           "                      (its target is replaced, the link stays); a device, a\n"
+           "                      FIFO, a file that is not a WAV and the render's own\n"
+           "                      inputs are refused\n"
            "  --plugin PATH       the plug-in bundle, PATH.vst3 or PATH.lv2 (default:\n"
            "                      ~/.vst3/QuorlSynthV-3-1.vst3, else the VST3 bundle of this\n"
            "                      build)\n"
            "  --program N         program N of the plug-in's list; 0 is \"Init\" (default 0)\n"
-           "  --midi FILE.mid     a Standard MIDI File (type 0 or 1) to play; without it a\n"
-           "                      built-in demo phrase plays\n"
+           "  --midi FILE.mid     a Standard MIDI File (type 0 or 1, or RIFF .rmi) to play,\n"
+           "                      to its End of Track; without it a built-in demo phrase\n"
+           "                      plays\n"
            "  --scl FILE.scl      play in this Scala scale instead of twelve-tone equal\n"
            "                      temperament\n"
            "  --kbm FILE.kbm      with this Scala keyboard map (works with or without --scl)\n"
-           "  --seconds S         length before the tail (default: the length of the music)\n"
+           "  --seconds S         length before the tail, at most 3600 (default: the length\n"
+           "                      of the music, which may not be longer)\n"
            "  --sample-rate R     sample rate in Hz (default 48000)\n"
            "  --block-size B      samples per processing block (default 512)\n"
            "  --tail S            seconds of release tail after the music (default 2)\n"
@@ -64,6 +70,14 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
         if (! name.startsWith ("--"))
         {
             error = "unexpected argument \"" + name + "\" (see --help)";
+            return {};
+        }
+
+        static const juce::StringArray valueOptions { "--out", "--plugin", "--midi", "--scl", "--kbm", "--program",
+                                                      "--seconds", "--sample-rate", "--block-size", "--tail" };
+        if (! valueOptions.contains (name))
+        {
+            error = "unknown option " + name + " (see --help)";
             return {};
         }
 
@@ -116,7 +130,7 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
         }
         else if (name == "--seconds")
         {
-            if (! needNumber (0.01, 3600))
+            if (! needNumber (0.01, maximumRenderSeconds))
                 return {};
             options.seconds = number;
         }
@@ -140,11 +154,6 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
             if (! needNumber (0, 60))
                 return {};
             options.tail = number;
-        }
-        else
-        {
-            error = "unknown option " + name + " (see --help)";
-            return {};
         }
     }
 

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+// The longest render, asked with --seconds or by a MIDI file's own length.
+constexpr double maximumRenderSeconds = 3600.0;
+
 // What the user asked quorlsynth-render to do.
 struct RenderOptions
 {

@@ -3,6 +3,9 @@
 
 #include "CommandLine.h"
 #include "DemoPhrase.h"
+#include "Interruption.h"
+#include "OutputTarget.h"
+#include "StandardMidiFile.h"
 #include "hosting/IsolatedLv2Format.h"
 #include "hosting/PluginOwnState.h"
 #include "tuning/Tuning.h"
@@ -13,7 +16,10 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace
@@ -21,6 +27,7 @@ namespace
 struct RenderError
 {
     juce::String message;
+    int exitCode = 1;
 };
 
 // A transport that plays from the start at a fixed tempo, so tempo-synced LFOs and delays follow
@@ -46,41 +53,39 @@ public:
 struct Music
 {
     juce::MidiMessageSequence events; // timestamps in seconds
+    double endSeconds = 0.0;
     double tempo = 120.0;
 };
 
+// Inputs are read only when they are regular files: a FIFO or a device would block the read or
+// never end.
+void checkInputFile (const juce::File& file, const juce::String& what)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        throw RenderError { what + " not found: " + file.getFullPathName() };
+    if (! S_ISREG (info.st_mode))
+        throw RenderError { "the " + what + " " + file.getFullPathName() + " is not a regular file" };
+}
+
 Music readMidiFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        throw RenderError { "MIDI file not found: " + file.getFullPathName() };
+    checkInputFile (file, "MIDI file");
+    if (file.getSize() > StandardMidiFile::maximumBytes)
+        throw RenderError { "the MIDI file " + file.getFullPathName() + " is larger than "
+                            + juce::String (StandardMidiFile::maximumBytes / (1024 * 1024)) + " MB, past any song" };
 
     juce::FileInputStream stream (file);
     if (! stream.openedOk())
         throw RenderError { "cannot read the MIDI file " + file.getFullPathName() + ": " + stream.getStatus().getErrorMessage() };
 
-    juce::MidiFile midiFile;
-    int fileType = -1;
-    if (! midiFile.readFrom (stream, true, &fileType) || midiFile.getNumTracks() == 0)
-        throw RenderError { "not a Standard MIDI File: " + file.getFullPathName() };
-    if (fileType != 0 && fileType != 1)
-        throw RenderError { "MIDI file type " + juce::String (fileType) + " is not supported (only 0 and 1): " + file.getFullPathName() };
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, StandardMidiFile::maximumBytes);
+    auto reading = StandardMidiFile::read (bytes.getData(), bytes.getSize());
+    if (! reading.song.has_value())
+        throw RenderError { reading.error + ": " + file.getFullPathName() };
 
-    Music music;
-    juce::MidiMessageSequence tempoEvents;
-    midiFile.findAllTempoEvents (tempoEvents);
-    if (tempoEvents.getNumEvents() > 0)
-        music.tempo = 60.0 / tempoEvents.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
-
-    // Seconds follow the file's whole tempo map.
-    midiFile.convertTimestampTicksToSeconds();
-    for (int t = 0; t < midiFile.getNumTracks(); ++t)
-        for (const auto* event : *midiFile.getTrack (t))
-            if (! event->message.isMetaEvent() && ! event->message.isSysEx())
-                music.events.addEvent (event->message);
-
-    music.events.sort();
-    music.events.updateMatchedPairs();
-    return music;
+    return { std::move (reading.song->events), reading.song->endSeconds, reading.song->tempo };
 }
 
 // An LV2 host knows plug-ins by URI once it has scanned their folder: the bundle's folder is
@@ -199,8 +204,7 @@ juce::String readTuningFile (const juce::File& file)
 {
     if (file == juce::File())
         return {};
-    if (! file.existsAsFile())
-        throw RenderError { "tuning file not found: " + file.getFullPathName() };
+    checkInputFile (file, "tuning file");
 
     const auto text = TuningFileText::readFile (file);
     if (text.isEmpty())
@@ -234,22 +238,79 @@ void applyTuning (juce::AudioPluginInstance& plugin, const RenderOptions& option
         throw RenderError { "the plug-in's state cannot be written, so the tuning cannot be set" };
 }
 
+juce::int64 freeBytesIn (const juce::File& folder)
+{
+    struct statvfs info {};
+    // Unknown (or a file system such as /proc that gives no sizes): the writes themselves will tell.
+    if (::statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0 || info.f_blocks == 0)
+        return std::numeric_limits<juce::int64>::max();
+    return (juce::int64) info.f_bavail * (juce::int64) info.f_frsize;
+}
+
+juce::String megabytes (juce::int64 bytes) { return juce::String ((double) bytes / (1024.0 * 1024.0), 1) + " MB"; }
+
+juce::String duration (double seconds)
+{
+    if (seconds < 3600.0)
+        return juce::String (seconds, 1) + " s";
+    return juce::String (seconds / 3600.0, 1) + " hours";
+}
+
+void stopIfInterrupted()
+{
+    if (const auto signal = Interruption::pendingSignal())
+        throw RenderError { "interrupted by " + Interruption::nameOf (signal) + "; nothing was written", 128 + signal };
+}
+
+// The hidden file a second Ctrl-C removes, for as long as it exists.
+struct RemovedOnSecondSignal
+{
+    explicit RemovedOnSecondSignal (const juce::File& file) { Interruption::removeOnSecondSignal (file); }
+    ~RemovedOnSecondSignal() { Interruption::forgetFileToRemove(); }
+};
+
 int render (const RenderOptions& options)
 {
-    const auto folder = options.output.getParentDirectory();
-    if (! folder.isDirectory())
-        throw RenderError { "output folder does not exist: " + folder.getFullPathName() };
-    if (options.output.isDirectory())
-        throw RenderError { "output is a folder, not a file: " + options.output.getFullPathName() };
+    const auto target = OutputTarget::resolve (options.output, { { "--midi", options.midiFile },
+                                                                 { "--scl", options.scaleFile },
+                                                                 { "--kbm", options.mapFile } });
+    if (target.error.isNotEmpty())
+        throw RenderError { target.error };
+    const auto& output = target.file;
+    const auto folder = output.getParentDirectory();
 
     Music music;
     if (options.midiFile != juce::File())
+    {
         music = readMidiFile (options.midiFile);
+    }
     else
-        music = { makeDemoPhrase(), demoTempo };
+    {
+        music.events = makeDemoPhrase();
+        music.endSeconds = music.events.getEndTime();
+        music.tempo = demoTempo;
+    }
+
+    // A file can claim any length (a few bytes can hold days of silence); it gets no more than
+    // --seconds would.
+    if (! options.seconds.has_value() && music.endSeconds > maximumRenderSeconds)
+        throw RenderError { "the MIDI file lasts " + duration (music.endSeconds) + " to its End of Track, past the "
+                            + juce::String ((int) maximumRenderSeconds) + " s a render may last (render a part with --seconds)" };
+
+    // The music ends at the End of Track, trailing silence and all, so stems rendered apart line up.
+    const auto musicSeconds = options.seconds.value_or (juce::jmax (0.01, music.endSeconds));
+    const auto musicSamples = (juce::int64) std::ceil (musicSeconds * options.sampleRate);
+    const auto totalSamples = musicSamples + (juce::int64) std::ceil (options.tail * options.sampleRate);
+
+    constexpr juce::int64 bytesPerFrame = 6; // 24-bit stereo
+    constexpr juce::int64 headroomBytes = 1024 * 1024;
+    if (const auto needed = totalSamples * bytesPerFrame + headroomBytes, free = freeBytesIn (folder); free < needed)
+        throw RenderError { "not enough free space in " + folder.getFullPathName() + ": the render needs " + megabytes (needed)
+                            + ", " + megabytes (free) + " are free" };
 
     auto loaded = loadPlugin (options.plugin, options.sampleRate, options.blockSize);
     auto& plugin = loaded.instance;
+    stopIfInterrupted();
 
     const auto numPrograms = plugin->getNumPrograms();
     const auto programIndex = options.program < numPrograms ? hostProgramIndex (*plugin, options.plugin, loaded.lv2Uri, options.program) : -1;
@@ -271,12 +332,9 @@ int render (const RenderOptions& options)
     playHead.sampleRate = options.sampleRate;
     plugin->setPlayHead (&playHead);
 
-    const auto musicSeconds = options.seconds.value_or (juce::jmax (0.01, music.events.getEndTime()));
-    const auto musicSamples = (juce::int64) std::ceil (musicSeconds * options.sampleRate);
-    const auto totalSamples = musicSamples + (juce::int64) std::ceil (options.tail * options.sampleRate);
-
     // Written aside and renamed at the end, so a failed render never leaves a half-written file.
-    juce::TemporaryFile temporary (options.output, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temporary (output, juce::TemporaryFile::useHiddenFile);
+    const RemovedOnSecondSignal removedOnSecondSignal (temporary.getFile());
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
         auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
@@ -286,7 +344,7 @@ int render (const RenderOptions& options)
         juce::WavAudioFormat wav;
         writer.reset (wav.createWriterFor (stream.get(), options.sampleRate, 2, 24, {}, 0));
         if (writer == nullptr)
-            throw RenderError { "cannot create a WAV writer for " + options.output.getFullPathName() };
+            throw RenderError { "cannot create a WAV writer for " + output.getFullPathName() };
         stream.release(); // the writer owns it now
     }
 
@@ -298,10 +356,17 @@ int render (const RenderOptions& options)
     double peak = 0.0, sumOfSquares = 0.0;
     juce::int64 nonFinite = 0;
 
+    // Something else may fill the disk meanwhile: the free space is looked at again every few
+    // megabytes, and the render stops while what it still needs would fit.
+    constexpr juce::int64 framesBetweenSpaceChecks = 1 << 20;
+    juce::int64 nextSpaceCheck = framesBetweenSpaceChecks;
+
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
     for (juce::int64 position = 0; position < totalSamples; position += options.blockSize)
     {
+        stopIfInterrupted();
+
         const auto numSamples = (int) juce::jmin ((juce::int64) options.blockSize, totalSamples - position);
         const auto blockEnd = position + numSamples;
         midi.clear();
@@ -309,9 +374,11 @@ int render (const RenderOptions& options)
         while (nextEvent < music.events.getNumEvents())
         {
             const auto& message = music.events.getEventPointer (nextEvent)->message;
-            const auto at = (juce::int64) std::floor (message.getTimeStamp() * options.sampleRate);
-            if (at >= blockEnd || at >= musicSamples)
+            // Compared as a double first: a file's last event can lie far past any sample count.
+            const auto exact = message.getTimeStamp() * options.sampleRate;
+            if (exact >= (double) blockEnd || exact >= (double) musicSamples)
                 break;
+            const auto at = (juce::int64) std::floor (exact);
             midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, at - position));
             ++nextEvent;
         }
@@ -345,7 +412,16 @@ int render (const RenderOptions& options)
         }
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, numSamples))
-            throw RenderError { "writing " + options.output.getFullPathName() + " failed (is the disk full?)" };
+            throw RenderError { "writing " + output.getFullPathName() + " failed (is the disk full?); nothing was written" };
+
+        if (blockEnd >= nextSpaceCheck)
+        {
+            nextSpaceCheck = blockEnd + framesBetweenSpaceChecks;
+            if (const auto stillNeeded = (totalSamples - blockEnd) * bytesPerFrame + headroomBytes, free = freeBytesIn (folder); free < stillNeeded)
+                throw RenderError { "the disk holding " + folder.getFullPathName() + " is filling up (" + megabytes (free) + " free, "
+                                    + megabytes (stillNeeded) + " still needed); stopped at " + duration ((double) blockEnd / options.sampleRate)
+                                    + ", nothing was written" };
+        }
 
         progress.update (blockEnd);
     }
@@ -354,15 +430,16 @@ int render (const RenderOptions& options)
     plugin->releaseResources();
 
     if (! writer->flush())
-        throw RenderError { "writing " + options.output.getFullPathName() + " failed (is the disk full?)" };
+        throw RenderError { "writing " + output.getFullPathName() + " failed (is the disk full?); nothing was written" };
     writer.reset();
+    stopIfInterrupted();
 
     if (! temporary.overwriteTargetFileWithTemporary())
-        throw RenderError { "cannot move the result into place at " + options.output.getFullPathName() };
+        throw RenderError { "cannot move the result into place at " + output.getFullPathName() };
 
     const auto seconds = (double) totalSamples / options.sampleRate;
     const auto rms = std::sqrt (sumOfSquares / juce::jmax (1.0, 2.0 * (double) totalSamples));
-    std::cout << "Wrote " << options.output.getFullPathName() << "\n"
+    std::cout << "Wrote " << output.getFullPathName() << "\n"
               << "  length     " << juce::String (seconds, 2) << " s (" << totalSamples << " samples at "
               << options.sampleRate << " Hz, 24-bit stereo)\n"
               << "  peak       " << decibels (peak) << "\n"
@@ -395,6 +472,7 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    Interruption::install();
     juce::ScopedJuceInitialiser_GUI juce;
     try
     {
@@ -403,6 +481,6 @@ int main (int argc, char* argv[])
     catch (const RenderError& failure)
     {
         std::cerr << "quorlsynth-render: error: " << failure.message << "\n";
-        return 1;
+        return failure.exitCode;
     }
 }

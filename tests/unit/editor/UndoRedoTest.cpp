@@ -445,6 +445,26 @@ TEST_F (UndoRedo, TheHistoryStaysWithinItsBoundsAfterTenThousandEdits)
     EXPECT_EQ (a.getValue(), attackHistory[10000 - limits.maxSteps]);
 }
 
+// The number a player is promised: the last 250 edits can be undone, no more and no fewer.
+TEST_F (UndoRedo, ThePlayerCanUndoExactlyTheLast250Edits)
+{
+    auto& attack = parameter ("attackEnvAmp");
+    std::vector<float> before;
+    for (int i = 0; i < 260; ++i)
+    {
+        before.push_back (attack.getValue());
+        const auto value = attack.getValue() < 0.5f ? 0.8f : 0.2f; // every edit a change
+        ParameterWrites::setPlainValue (attack, attack.convertFrom0to1 (value));
+    }
+
+    int undone = 0;
+    while (processor().playerEdits.undo() && undone < 1000)
+        ++undone;
+
+    EXPECT_EQ (undone, 250);
+    EXPECT_EQ (attack.getValue(), before[260 - 250]) << "the undos did not go back 250 edits";
+}
+
 TEST (EditHistory, TenThousandStepsOfAnySizeStayWithinBothLimits)
 {
     // A knob turn, a "Randomize" of the synth's knobs, and a program that changes every parameter.

@@ -2,6 +2,7 @@
 #include "effects/DecimatorEffect.h"
 #include "effects/PitchShifterEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/SignalAnalysis.h"
 #include "helpers/TestSignals.h"
 #include "voice/VoiceFilter.h"
 
@@ -327,5 +328,80 @@ TEST (DecimatorPitchShifter, PitchShifterKeepsTheLevelOfASteadyInput)
                 }
             }
         }
+    }
+}
+
+// What a listener hears is the pitch: a sine comes out shifted by the interval asked for, in either
+// mode. The heads' crossfade adds sidebands around the shifted tone, so the loudest component is
+// measured rather than the zero crossings.
+TEST (DecimatorPitchShifter, PitchShifterMovesASineByTheIntervalAskedFor)
+{
+    struct Case
+    {
+        const char* name;
+        PitchSetting setting;
+        double ratio; // output frequency over input frequency
+    };
+
+    // In musical mode -12 steps add 2^-1 - 1 = -0.5 octaves to the octave number.
+    const Case cases[] {
+        { "half an octave up", { 0.5f, false, 0.0f, 0.0f, 0.0f }, 1.4142135623730951 },
+        { "half an octave down", { -0.5f, false, 0.0f, 0.0f, 0.0f }, 0.7071067811865476 },
+        { "an octave up", { 1.0f, false, 0.0f, 0.0f, 0.0f }, 2.0 },
+        { "musical, half an octave up", { 0.0f, true, 1.0f, -12.0f, 0.0f }, 1.4142135623730951 },
+        { "musical, half an octave down", { 0.0f, true, 0.0f, -12.0f, 0.0f }, 0.7071067811865476 },
+        { "musical, an octave up", { 0.0f, true, 1.0f, 0.0f, 0.0f }, 2.0 },
+        { "musical, twelve steps up", { 0.0f, true, 0.0f, 12.0f, 0.0f }, 2.0 },
+    };
+
+    constexpr double inputHz = 440.0;
+    constexpr double sampleRate = decimatorShifterSampleRate;
+
+    // The frequency of the loudest component between 100 Hz and 2 kHz, to a fraction of a cent.
+    const auto loudestFrequency = [] (const std::vector<float>& samples)
+    {
+        const auto scan = [&] (double from, double to, double stepCents)
+        {
+            auto best = from, bestAmplitude = -1.0;
+            for (auto f = from; f <= to; f *= std::pow (2.0, stepCents / 1200.0))
+            {
+                const auto amplitude = analysis::toneAmplitude (samples, f, sampleRate);
+                if (amplitude > bestAmplitude)
+                {
+                    best = f;
+                    bestAmplitude = amplitude;
+                }
+            }
+            return best;
+        };
+        const auto coarse = scan (100.0, 2000.0, 3.0);
+        return scan (coarse * std::pow (2.0, -4.0 / 1200.0), coarse * std::pow (2.0, 4.0 / 1200.0), 0.25);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EffectValuesFixture fixture;
+        c.setting.applyTo (fixture);
+        PitchShifterEffect shifter;
+        shifter.prepare (decimatorShifterSpec);
+
+        std::vector<float> output;
+        for (int b = 0; b < 130; ++b)
+        {
+            Block input (decimatorShifterBlockSize);
+            for (int n = 0; n < decimatorShifterBlockSize; ++n)
+                input[(size_t) n] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * inputHz
+                                                             * (double) (b * decimatorShifterBlockSize + n) / sampleRate);
+            const auto block = processBlock (shifter, fixture, input);
+            output.insert (output.end(), block.begin(), block.end());
+        }
+
+        // A second after the history has filled.
+        const auto settled = analysis::slice (output, sampleRate, 0.2, 1.2);
+        const auto measuredHz = loudestFrequency (settled);
+        const auto errorCents = 1200.0 * std::log2 (measuredHz / (inputHz * c.ratio));
+        EXPECT_NEAR (errorCents, 0.0, 3.0) << "measured " << measuredHz << " Hz";
+        EXPECT_GT (analysis::toneAmplitude (settled, measuredHz, sampleRate), 0.25) << "the shifted tone is not the main one";
     }
 }

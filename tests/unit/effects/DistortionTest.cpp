@@ -204,3 +204,89 @@ TEST_F (DistortionFixture, DriveAndThresholdChangesGlide)
         EXPECT_NEAR (after.getSample (0, rampSamples + 200), levelAfter, 1.0e-4f * step);
     }
 }
+
+// Each curve's level and shape at ordinary settings. The expected outputs were worked out from each
+// curve's formula as the design states it (in double precision, apart from this code), so a curve
+// whose gain, threshold scaling or branch is off shows in its rows.
+TEST (DistortionCurves, OrdinaryInputsFollowEachCurvesDefinition)
+{
+    struct Row { int mode; float drive; float threshold; float x; double expected; };
+    const Row rows[] {
+        { DistortionCurve::analogClip1, 1.0f, 1.0f, 0.8f, 0.239118697 },
+        { DistortionCurve::analogClip1, 15.0f, 0.3f, -0.3f, -0.0893940043 },
+        { DistortionCurve::analogClip1, 50.5f, 0.7f, 0.05f, 0.116949701 },
+        { DistortionCurve::analogClip1, 100.0f, 0.5f, -0.8f, 0.0479838861 },
+        { DistortionCurve::analogClip1, 15.0f, 1.0f, 0.3f, 0.297980014 },
+        { DistortionCurve::analogClip1, 30.0f, 0.8f, 0.6f, -0.190886 },
+        { DistortionCurve::analogClip2, 1.0f, 1.0f, 0.8f, 0.143184475 },
+        { DistortionCurve::analogClip2, 15.0f, 0.3f, -0.3f, -0.0532032927 },
+        { DistortionCurve::analogClip2, 50.5f, 0.7f, 0.05f, 0.071813448 },
+        { DistortionCurve::analogClip2, 100.0f, 0.5f, -0.8f, -0.160043825 },
+        { DistortionCurve::analogClip2, 15.0f, 1.0f, 0.3f, 0.177344309 },
+        { DistortionCurve::analogClip2, 30.0f, 0.8f, 0.6f, 0.224463821 },
+        { DistortionCurve::hardClip, 1.0f, 1.0f, 0.8f, 0.1 },
+        { DistortionCurve::hardClip, 15.0f, 0.3f, -0.3f, -0.0771157793 },
+        { DistortionCurve::hardClip, 50.5f, 0.7f, 0.05f, 0.0838494133 },
+        { DistortionCurve::hardClip, 100.0f, 0.5f, -0.8f, -0.1 },
+        { DistortionCurve::hardClip, 15.0f, 1.0f, 0.3f, 0.1 },
+        { DistortionCurve::hardClip, 30.0f, 0.8f, 0.6f, 0.1 },
+        { DistortionCurve::hardAnalog, 1.0f, 1.0f, 0.8f, 0.0800000096 },
+        { DistortionCurve::hardAnalog, 15.0f, 0.3f, -0.3f, -0.0299876145 },
+        { DistortionCurve::hardAnalog, 50.5f, 0.7f, 0.05f, 0.0690630474 },
+        { DistortionCurve::hardAnalog, 100.0f, 0.5f, -0.8f, -0.05 },
+        { DistortionCurve::hardAnalog, 15.0f, 1.0f, 0.3f, 0.0999587149 },
+        { DistortionCurve::hardAnalog, 30.0f, 0.8f, 0.6f, 0.08 },
+        { DistortionCurve::rectifier, 1.0f, 1.0f, 0.8f, 0.08 },
+        { DistortionCurve::rectifier, 15.0f, 0.3f, -0.3f, -0.0322510823 },
+        { DistortionCurve::rectifier, 50.5f, 0.7f, 0.05f, 0.0525 },
+        { DistortionCurve::rectifier, 100.0f, 0.5f, -0.8f, 1.49795918 },
+        { DistortionCurve::rectifier, 15.0f, 1.0f, 0.3f, 0.110606061 },
+        { DistortionCurve::rectifier, 30.0f, 0.8f, 0.6f, 0.393939394 },
+        { DistortionCurve::foldBack, 1.0f, 1.0f, 0.8f, 0 },
+        { DistortionCurve::foldBack, 15.0f, 0.3f, -0.3f, -0.3 },
+        { DistortionCurve::foldBack, 50.5f, 0.7f, 0.05f, 0.05 },
+        { DistortionCurve::foldBack, 100.0f, 0.5f, -0.8f, -0.6 },
+        { DistortionCurve::foldBack, 15.0f, 1.0f, 0.3f, 0.1 },
+        { DistortionCurve::foldBack, 30.0f, 0.8f, 0.6f, 0.2 },
+        { DistortionCurve::nonLinear1, 1.0f, 1.0f, 0.8f, 0.00197044335 },
+        { DistortionCurve::nonLinear1, 15.0f, 0.3f, -0.3f, -0.00203271028 },
+        { DistortionCurve::nonLinear1, 50.5f, 0.7f, 0.05f, 0.0035 },
+        { DistortionCurve::nonLinear1, 100.0f, 0.5f, -0.8f, -0.0499372647 },
+        { DistortionCurve::nonLinear1, 15.0f, 1.0f, 0.3f, 0.00677570093 },
+        { DistortionCurve::nonLinear1, 30.0f, 0.8f, 0.6f, 0.0308496732 },
+        { DistortionCurve::squareRoot, 1.0f, 1.0f, 0.8f, 0 },
+        { DistortionCurve::squareRoot, 15.0f, 0.3f, -0.3f, -0.0167193657 },
+        { DistortionCurve::squareRoot, 50.5f, 0.7f, 0.05f, 0.0305122926 },
+        { DistortionCurve::squareRoot, 100.0f, 0.5f, -0.8f, -0.05 },
+        { DistortionCurve::squareRoot, 15.0f, 1.0f, 0.3f, 0.0557312191 },
+        { DistortionCurve::squareRoot, 30.0f, 0.8f, 0.6f, 0.0763909523 },
+        { DistortionCurve::nonLinear2, 1.0f, 1.0f, 0.8f, 0.8 },
+        { DistortionCurve::nonLinear2, 15.0f, 0.3f, -0.3f, -0.09 },
+        { DistortionCurve::nonLinear2, 50.5f, 0.7f, 0.05f, 0.035 },
+        { DistortionCurve::nonLinear2, 100.0f, 0.5f, -0.8f, -0.24392671 },
+        { DistortionCurve::nonLinear2, 15.0f, 1.0f, 0.3f, 0.3 },
+        { DistortionCurve::nonLinear2, 30.0f, 0.8f, 0.6f, 0.48 },
+        { DistortionCurve::waveshaper1, 1.0f, 1.0f, 0.8f, 0.0283688044 },
+        { DistortionCurve::waveshaper1, 15.0f, 0.3f, -0.3f, -0.0264726186 },
+        { DistortionCurve::waveshaper1, 50.5f, 0.7f, 0.05f, 0.0264611642 },
+        { DistortionCurve::waveshaper1, 100.0f, 0.5f, -0.8f, -0.0428774284 },
+        { DistortionCurve::waveshaper1, 15.0f, 1.0f, 0.3f, 0.0471773302 },
+        { DistortionCurve::waveshaper1, 30.0f, 0.8f, 0.6f, 0.0399998216 },
+        { DistortionCurve::waveshaper2, 1.0f, 1.0f, 0.8f, 0.006272 },
+        { DistortionCurve::waveshaper2, 15.0f, 0.3f, -0.3f, -0.0032597937 },
+        { DistortionCurve::waveshaper2, 50.5f, 0.7f, 0.05f, 0.00323365547 },
+        { DistortionCurve::waveshaper2, 100.0f, 0.5f, -0.8f, 2.8 },
+        { DistortionCurve::waveshaper2, 15.0f, 1.0f, 0.3f, 0.00719586881 },
+        { DistortionCurve::waveshaper2, 30.0f, 0.8f, 0.6f, -0.0604691544 },
+        { DistortionCurve::byPass, 15.0f, 0.3f, -0.3f, -0.3 },
+        { DistortionCurve::numModes, 15.0f, 0.3f, 0.7f, 0.7 }, // outside the table: passed through
+        { -1, 100.0f, 1.0f, 0.25f, 0.25 },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto y = DistortionCurve::apply (row.mode, row.x, row.drive, row.threshold);
+        EXPECT_NEAR (y, row.expected, 2.0e-6 + 1.0e-4 * std::abs (row.expected))
+            << "mode " << row.mode << ", drive " << row.drive << ", threshold " << row.threshold << ", x " << row.x;
+    }
+}

@@ -2,6 +2,7 @@
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
 #include "helpers/EffectValuesFixture.h"
+#include "helpers/SignalAnalysis.h"
 #include "helpers/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -151,5 +152,56 @@ TEST (VibratoEffect, FullWidthSweepsTheDelayBetweenOneAnd201Samples)
 
         EXPECT_NEAR (shortest, 1.0f, 0.5f) << "wave " << wave;
         EXPECT_NEAR (longest, 201.0f, 0.5f) << "wave " << wave;
+    }
+}
+
+// The wobble's speed is what a player sets: the delay sweeps once per cycle of the rate, for every
+// waveform. The vibrato has no tempo sync, so the host's tempo leaves its rate alone.
+TEST (VibratoEffect, TheDelaySweepsOncePerCycleOfTheRate)
+{
+    constexpr float slope = 1.0e-3f;
+    constexpr int warmUpSamples = 4000; // past the 50 ms rate glide
+
+    struct Case { float rateHz; int wave; double bpm; };
+    const Case cases[] {
+        { 0.5f, EffectLfo::sine, 120.0 },
+        { 2.0f, EffectLfo::sine, 120.0 },
+        { 7.5f, EffectLfo::sine, 120.0 },
+        { 40.0f, EffectLfo::sine, 120.0 },
+        { 3.0f, EffectLfo::square, 120.0 },
+        { 3.0f, EffectLfo::saw, 120.0 },
+        { 3.0f, EffectLfo::inverseSaw, 120.0 },
+        { 2.0f, EffectLfo::sine, 60.0 },
+        { 2.0f, EffectLfo::sine, 180.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rateHz << " Hz, wave " << c.wave << ", " << c.bpm << " bpm");
+        EffectValuesFixture parameters;
+        parameters.set (EffectParam::vibratoWidth, 0.5f);
+        parameters.set (EffectParam::vibratoLfoWave, (float) c.wave);
+        parameters.set (EffectParam::vibratoLfoFreq, c.rateHz);
+
+        VibratoEffect vibrato;
+        vibrato.prepare ({ tremoloVibratoSampleRate, 256, 2 });
+        auto warmUp = testSignals::constant (0.0f, warmUpSamples);
+        processInBlocks (vibrato, warmUp, parameters.values, 2, c.bpm);
+
+        // Four cycles of a slow ramp: the delay of each sample is how far the output lags it.
+        const auto numSamples = (int) std::ceil (4.0 * tremoloVibratoSampleRate / c.rateHz);
+        juce::AudioBuffer<float> ramp (2, numSamples);
+        for (int n = 0; n < numSamples; ++n)
+            for (int ch = 0; ch < 2; ++ch)
+                ramp.setSample (ch, n, slope * (float) n);
+        auto output = ramp;
+        processInBlocks (vibrato, output, parameters.values, 2, c.bpm);
+
+        std::vector<float> delay;
+        for (int n = 400; n < numSamples; ++n)
+            delay.push_back ((ramp.getSample (0, n) - output.getSample (0, n)) / slope);
+
+        const auto sweepHz = analysis::estimateFrequency (delay, tremoloVibratoSampleRate);
+        EXPECT_NEAR (sweepHz / c.rateHz, 1.0, 0.01) << "the delay sweeps at " << sweepHz << " Hz";
     }
 }

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace
 {
@@ -279,7 +281,7 @@ TEST_F (PresetBankFileTest, LegacyBankReadsItsOwnKeyAndStaysReadableAfterASave)
 }
 
 //==================================================================================================
-TEST (PresetBankScan, ListsBanksByTheirSecondLine)
+TEST (PresetBankScan, ListsBanksByHowTheyStart)
 {
     TempFolder temp;
     const auto& folder = temp.folder;
@@ -294,10 +296,56 @@ TEST (PresetBankScan, ListsBanksByTheirSecondLine)
     writeText (folder.getChildFile ("Broken.json"), "{\r\n  \"QuorlSynthPresets\": [ oops");
     folder.getChildFile ("Folder.json").createDirectory();
 
+    // A whole bank as a tool that writes JSON without line breaks leaves it.
+    const auto minified = juce::JSON::toString (PresetBankFormat::bankToJson ({ makeProgram ("P1", 1), makeProgram ("P2", 2) }), true);
+    ASSERT_FALSE (minified.containsAnyOf ("\r\n"));
+    writeText (folder.getChildFile ("Minified.json"), minified);
+
+    // A name no juce::String can hold: JUCE would list it changed, and loading that name would
+    // open another file.
+    const auto rawInvalid = folder.getFullPathName().toStdString() + "/Bad\xff\xfe.json";
+    {
+        const auto bytes = PresetBankFile::encode ({ makeProgram ("P1", 1) });
+        auto* out = std::fopen (rawInvalid.c_str(), "wb");
+        ASSERT_NE (out, nullptr);
+        std::fwrite (bytes.getData(), 1, bytes.getSize(), out);
+        std::fclose (out);
+    }
+
+    // Nobody writes to it: opening it to read would wait for a writer for ever.
+    ASSERT_EQ (::mkfifo (folder.getChildFile ("Pipe.json").getFullPathName().toRawUTF8(), 0644), 0);
+
     auto banks = findPresetBanks (folder);
     banks.sort (false);
 
-    EXPECT_EQ (banks.joinIntoString (","), "Broken,Lead,QuorlSynthPresetsV3");
+    EXPECT_EQ (banks.joinIntoString (","), "Broken,Lead,Minified,OneLine,QuorlSynthPresetsV3");
+
+    const auto minifiedBank = PresetBankFile::load (folder.getChildFile ("Minified.json"));
+    EXPECT_EQ (minifiedBank.kind, PresetBankFile::Contents::Kind::bank);
+    ASSERT_EQ (minifiedBank.programs.size(), 2u);
+    EXPECT_EQ (minifiedBank.programs[1].name, "P2");
+}
+
+// Only the start of a file is read: a huge file on one line (the key can only be near its start)
+// is told apart at once, not byte by byte.
+TEST (PresetBankScan, AHugeOneLineFileIsListedAtOnce)
+{
+    TempFolder temp;
+    const auto one = juce::JSON::toString (PresetBankFormat::programToJson (makeProgram ("P", 1)), true);
+
+    juce::MemoryOutputStream text;
+    text << "{\"QuorlSynthPresets\":[" << one;
+    while (text.getDataSize() < 16 * 1024 * 1024)
+        text << "," << one;
+    text << "]}";
+    ASSERT_TRUE (temp.folder.getChildFile ("Huge.json").replaceWithData (text.getData(), text.getDataSize()));
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto banks = findPresetBanks (temp.folder);
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_EQ (banks, juce::StringArray ({ "Huge" }));
+    EXPECT_LT (elapsedMs, 1000.0) << "a scan reads no more than the start of a file";
 }
 
 //==================================================================================================

@@ -43,6 +43,9 @@ const juce::String whiteKeysFromA = "! white.kbm\n"
 // Note 60 at 261.6256 Hz, every key the next degree, only keys 36..96 sound.
 const juce::String middleCLinear = "0\n36\n96\n60\n60\n261.6256\n0\n";
 
+// Two degrees from middle C at 261.6256 Hz: `firstPitch` as written, then the octave.
+juce::String twoNoteScale (const juce::String& firstPitch) { return "two\n2\n" + firstPitch + "\n2/1\n"; }
+
 // Bohlen-Pierce: thirteen equal steps of the tritave 3/1.
 juce::String bohlenPierce()
 {
@@ -108,6 +111,15 @@ TEST (TuningReader, ScalesAndMapsGiveTheirPitches)
         { "tritave: 13 keys up triples", bohlenPierce(), {}, 82, 3 * 440.0 },
         { "tritave: one step up", bohlenPierce(), {}, 70, 440.0 * std::pow (3.0, 1.0 / 13.0) },
         { "tritave: 13 keys down", bohlenPierce(), {}, 56, 440.0 / 3 },
+        { "a ratio of thirteen-digit terms", twoNoteScale ("1000000000000/282429536481"), middleCLinear, 61, c * 1.0e12 / std::pow (3.0, 24) },
+        { "a ratio of the largest 64-bit terms", twoNoteScale ("18446744073709551615/9223372036854775807"), middleCLinear, 61, c * 2 },
+        { "a ratio of 19-digit terms", twoNoteScale ("3000000000000000000/1000000000000000000"), middleCLinear, 61, c * 3 },
+        { "a comment straight after cents", twoNoteScale ("1091.!"), middleCLinear, 61, c * std::pow (2.0, 1091.0 / 1200) },
+        { "a comment straight after a ratio", twoNoteScale ("21/20!C#"), middleCLinear, 61, c * 21 / 20 },
+        { "a comment straight after a map entry", justMajor, "2\n0\n127\n60\n60\n261.6256\n7\n0\n2!third\n", 61, c * 5 / 4 },
+        { "a map entry naming the period", justMajor, "3\n0\n127\n60\n60\n261.6256\n7\n0\n7\n2\n", 61, c * 2 },
+        { "the period entry repeats a period up", justMajor, "3\n0\n127\n60\n60\n261.6256\n7\n0\n7\n2\n", 64, c * 4 },
+        { "blank lines before and after the entries", justMajor, "3\n0\n127\n60\n60\n261.6256\n7\n\n0\n4\n2\n\n\n", 61, c * 3 / 2 },
     };
 
     for (const auto& t : cases)
@@ -134,6 +146,7 @@ TEST (TuningReader, BadFilesNameTheLineAndLeaveTheTuningAsItWas)
         juce::String scale, map;
         const char* file;
         int line;
+        const char* says = ""; // a part of the message, where the cause matters
     };
     const Case cases[] = {
         { "zero notes", "none\n0\n", {}, "Scale", 2 },
@@ -156,7 +169,12 @@ TEST (TuningReader, BadFilesNameTheLineAndLeaveTheTuningAsItWas)
         { "the map ends in the header", {}, "! m\n0\n0\n127\n60\n", "Keyboard map", 6 },
         { "more entries than the size", {}, "2\n0\n127\n60\n60\n440\n0\n0\n1\n2\n", "Keyboard map", 10 },
         { "text for an entry", {}, "2\n0\n127\n60\n60\n440\n0\n0\nmi\n", "Keyboard map", 9 },
-        { "a map past the scale", justMajor, "3\n0\n127\n60\n60\n440\n0\n0\n7\n2\n", "Keyboard map", 9 },
+        { "a map past the scale's period", justMajor, "3\n0\n127\n60\n60\n440\n0\n0\n8\n2\n", "Keyboard map", 9, "past the scale's period" },
+        { "a ratio term past 64 bits", "d\n2\n18446744073709551616/1\n2/1\n", {}, "Scale", 3, "too large" },
+        { "a ratio denominator past 64 bits", "d\n2\n3/99999999999999999999\n2/1\n", {}, "Scale", 3, "too large" },
+        { "a comment mark before any digit", "d\n2\n  !3/2\n2/1\n", {}, "Scale", 3, "missing" },
+        { "a blank line among the entries", {}, "3\n0\n127\n60\n60\n440\n0\n0\n\n1\n2\n", "Keyboard map", 9, "blank line" },
+        { "a blank line with a comment among the entries", {}, "3\n0\n127\n60\n60\n440\n0\n0\n1\n! gap\n  \n2\n", "Keyboard map", 11, "blank line" },
         { "the reference key unmapped", justMajor, whiteKeysFromA.replace ("\n60\n", "\n61\n"), "Keyboard map", 6 },
         { "huge map", {}, hugeMap, "Keyboard map", 7 + (65536 - 25) / 41 + 1 },
     };
@@ -169,6 +187,7 @@ TEST (TuningReader, BadFilesNameTheLineAndLeaveTheTuningAsItWas)
     {
         const auto error = instance.load (t.scale, t.map);
         EXPECT_TRUE (error.startsWith (juce::String (t.file) + ", line " + juce::String (t.line) + ": ")) << t.name << ": " << error;
+        EXPECT_TRUE (error.contains (t.says)) << t.name << ": " << error;
 
         const auto after = instance.current();
         EXPECT_EQ (after.getScaleText(), before.getScaleText()) << t.name;
