@@ -1,6 +1,5 @@
 #include "core/PluginProcessor.h"
 #include "editor/EditorContext.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
 #include "editor/views/SimpleVueMeter.h"

@@ -5,7 +5,6 @@
 // Usage: quorlsynth_effect_network_snapshot <out.png> [width]   (750 .. 1000)
 
 #include "core/PluginProcessor.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/EffectGraphGeometry.h"
 #include "editor/EditorContext.h"
 #include "editor/windows/MainWindow.h"

@@ -1,7 +1,6 @@
 #include "core/PluginProcessor.h"
 
 #include "core/StateBlobReader.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "core/EditorFactory.h"
 #include "parameters/ParameterWrites.h"
@@ -356,7 +355,16 @@ juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 
 void QuorlSynthAudioProcessor::setAllEColorValue()
 {
-    accessStateTree ([] (juce::ValueTree& state) { EditorSettings::writeColours (state, mycolour, myFromDrawBackgroundColour); });
+    if (auto* editor = dynamic_cast<QuorlSynthAudioProcessorEditor*> (getActiveEditor()))
+        setAllEColorValue (editor->getContext().getTheme());
+}
+
+void QuorlSynthAudioProcessor::setAllEColorValue (const EditorTheme& theme)
+{
+    accessStateTree ([&theme] (juce::ValueTree& state)
+    {
+        EditorSettings::writeColours (state, theme.mycolour, theme.myFromDrawBackgroundColour);
+    });
 }
 
 // The host sees "Init" followed by every program of the bank.

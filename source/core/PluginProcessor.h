@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <vector>
 
+struct EditorTheme;
+
 // juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
 // clearing, adding and preparing voices.
 class LockableSynthesiser : public juce::Synthesiser
@@ -206,8 +208,11 @@ public:
     juce::ChangeBroadcaster pitchBendRangeBroadcaster;
     static constexpr const char* pitchBendTag = "PitchBend";
 
-    // Stores the editor's current colours in the state tree, so they travel with the project.
+    // Stores the current colours of this instance's own editor in the state tree, so they travel
+    // with the project; with no editor open the stored colours stay. The second form stores the
+    // colours of the editor that owns `theme`.
     void setAllEColorValue();
+    void setAllEColorValue (const EditorTheme& theme);
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);

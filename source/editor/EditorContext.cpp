@@ -172,7 +172,7 @@ void EditorContext::runOnStateTree (const std::function<void (juce::ValueTree&)>
 {
     processor.accessStateTree (access);
 }
-void EditorContext::storeColours() { processor.setAllEColorValue(); }
+void EditorContext::storeColours() { processor.setAllEColorValue (theme); }
 
 //==================================================================================================
 namespace

@@ -3,6 +3,7 @@
 #include "core/DisplayFeeds.h"
 #include "core/PlayerEdits.h"
 #include "editor/controls/ControlBinding.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "presets/ProgramBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -144,6 +145,9 @@ public:
         }
     }
 
+    // This editor's colours. After changing them, storeColours() keeps them with the instance.
+    EditorTheme& getTheme() noexcept { return theme; }
+    const EditorTheme& getTheme() const noexcept { return theme; }
     void storeColours();
 
     //==============================================================================================
@@ -168,6 +172,7 @@ private:
 
     QuorlSynthAudioProcessor& processor;
     std::map<const juce::Component*, juce::RangedAudioParameter*> boundParameters;
+    EditorTheme theme;
     float editorScale = 1.0f;
     float effectWindowScale = 1.0f;
     float windowZoom = 1.0f;

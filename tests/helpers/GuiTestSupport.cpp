@@ -33,8 +33,22 @@ juce::Image renderOnBlack (juce::Component& component)
     return image;
 }
 
-TestWindow::TestWindow (juce::Component& content, int width, int height)
-    : window (std::make_unique<juce::DocumentWindow> ("QuorlSynth test", juce::Colours::black, 0))
+class TestWindow::ThemedWindow : public juce::DocumentWindow, public EditorTheme::Source
+{
+public:
+    explicit ThemedWindow (const EditorTheme& themeToUse)
+        : juce::DocumentWindow ("QuorlSynth test", juce::Colours::black, 0), theme (themeToUse)
+    {
+    }
+
+    const EditorTheme& getEditorTheme() const noexcept override { return theme; }
+
+private:
+    const EditorTheme theme;
+};
+
+TestWindow::TestWindow (juce::Component& content, int width, int height, const EditorTheme& theme)
+    : window (std::make_unique<ThemedWindow> (theme))
 {
     content.setSize (width, height);
     window->setContentNonOwned (&content, true);

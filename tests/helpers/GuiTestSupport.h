@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/lookandfeel/EditorTheme.h"
 #include "helpers/GuiDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,15 +22,17 @@ void dragOn (juce::Component& component, juce::Point<float> from, juce::Point<fl
 // Paints the component and its children over opaque black, as it appears on a dark editor.
 juce::Image renderOnBlack (juce::Component& component);
 
-// Shows a component at a size in a window on the desktop for the lifetime of this object.
+// Shows a component at a size in a window on the desktop for the lifetime of this object; the
+// window paints what it holds with `theme`, as an editor's window would.
 class TestWindow
 {
 public:
-    TestWindow (juce::Component& content, int width, int height);
+    TestWindow (juce::Component& content, int width, int height, const EditorTheme& theme = {});
     ~TestWindow();
 
 private:
-    std::unique_ptr<juce::DocumentWindow> window;
+    class ThemedWindow;
+    std::unique_ptr<ThemedWindow> window;
 };
 
 // Button sets for dragOn.

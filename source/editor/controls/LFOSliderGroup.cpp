@@ -130,5 +130,5 @@ void LFOSliderGroup::resized()
 
 void LFOSliderGroup::paint (juce::Graphics& g)
 {
-    paintPanelBackground (g, getLocalBounds());
+    paintPanelBackground (g, getLocalBounds(), EditorTheme::of (*this));
 }

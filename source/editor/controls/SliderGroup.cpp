@@ -230,6 +230,6 @@ void SliderGroup::resized()
 
 void SliderGroup::paint (juce::Graphics& g)
 {
-    paintPanelBackground (g, getLocalBounds());
-    paintPanelTitleBar (g, getWidth());
+    paintPanelBackground (g, getLocalBounds(), EditorTheme::of (*this));
+    paintPanelTitleBar (g, getWidth(), EditorTheme::of (*this));
 }

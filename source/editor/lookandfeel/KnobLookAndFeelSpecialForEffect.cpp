@@ -1,6 +1,5 @@
 #include "editor/lookandfeel/KnobLookAndFeelSpecialForEffect.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
 
 #include <BinaryData.h>
 
@@ -22,7 +21,7 @@ KnobLookAndFeelSpecialForEffect::KnobLookAndFeelSpecialForEffect()
 juce::Font KnobLookAndFeelSpecialForEffect::getValueTextFont (const juce::Slider& slider) const
 {
     // Half of the text shrinks with the window, so the value stays legible in a small one.
-    const auto scale = windowScale != nullptr ? windowScale() : globalEffectResizeRatio;
+    const auto scale = windowScale != nullptr ? windowScale() : 1.0f;
     const auto height = (scale * 0.5f + 0.5f) * (float) slider.getTextBoxHeight();
     juce::Font font (juce::jlimit (0.1f, 10000.0f, height));
     font.setTypefaceStyle ("Regular");

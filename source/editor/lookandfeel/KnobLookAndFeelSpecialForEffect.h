@@ -18,7 +18,7 @@ public:
     // window the knob is in.
     juce::Font getValueTextFont (const juce::Slider& slider) const;
 
-    // Where the window's scale comes from; without one, the process-wide globalEffectResizeRatio.
+    // Where the window's scale comes from; without one, the design size (1).
     void setWindowScale (std::function<float()> scaleOfWindow) { windowScale = std::move (scaleOfWindow); }
 
 private:

@@ -1,6 +1,7 @@
 #include "editor/panels/ControlPanel.h"
 
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/windows/PresetDialogs.h"
 #include "parameters/ParametersData.h"
 
@@ -251,11 +252,12 @@ void ControlPanel::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
 
-    g.setGradientFill (juce::ColourGradient (mycolour, bounds.getCentreX(), 0.0f,
-                                             mycolour.darker (0.4f), bounds.getCentreX(), bounds.getHeight(), false));
+    const auto& theme = EditorTheme::of (*this);
+    g.setGradientFill (juce::ColourGradient (theme.mycolour, bounds.getCentreX(), 0.0f,
+                                             theme.mycolour.darker (0.4f), bounds.getCentreX(), bounds.getHeight(), false));
     g.fillAll();
 
-    g.setColour (mybordercolour);
+    g.setColour (theme.mybordercolour);
     g.drawRoundedRectangle (bounds, outlineCornerSize, panelOutlineThickness);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/windows/MainWindow.h"
 #include "parameters/ParametersData.h"
 
@@ -64,9 +65,10 @@ void ControlPanel2::toggleEffectWindow()
 void ControlPanel2::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (mycolour, w / 2.0f, 0.0f, mycolour.darker (0.4f), w / 2.0f, h, false));
+    const auto& theme = EditorTheme::of (*this);
+    g.setGradientFill (juce::ColourGradient (theme.mycolour, w / 2.0f, 0.0f, theme.mycolour.darker (0.4f), w / 2.0f, h, false));
     g.fillAll();
-    g.setColour (mybordercolour);
+    g.setColour (theme.mybordercolour);
     g.drawRoundedRectangle (getLocalBounds().toFloat(), cornerSize, panelOutlineThickness);
 }
 

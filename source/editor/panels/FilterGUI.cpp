@@ -3,7 +3,6 @@
 #include "editor/EditorContext.h"
 #include "parameters/ValueFormat.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
 
@@ -185,6 +184,6 @@ void FilterGUI::resized()
 
 void FilterGUI::paint (juce::Graphics& g)
 {
-    paintPanelBackground (g, getLocalBounds());
-    paintPanelTitleBar (g, getWidth());
+    paintPanelBackground (g, getLocalBounds(), EditorTheme::of (*this));
+    paintPanelTitleBar (g, getWidth(), EditorTheme::of (*this));
 }

@@ -2,7 +2,6 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/WaveFormGUI.h"
 #include "parameters/ParametersData.h"
 

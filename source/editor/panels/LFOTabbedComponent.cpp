@@ -1,6 +1,7 @@
 #include "editor/panels/LFOTabbedComponent.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/EditorContext.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/panels/LFOGui.h"
 #include "parameters/ParametersData.h"
 
@@ -27,7 +28,7 @@ LFOTabbedComponent::LFOTabbedComponent (EditorContext& context, int oscillatorIn
     setTabBarDepth (tabBarDepth);
 
     for (int lfo = 0; lfo < numLfos; ++lfo)
-        addTab (LFO_type_String[lfo], mycolourdark, new LFOGui (context, oscillator, lfo, waveView), true);
+        addTab (LFO_type_String[lfo], context.getTheme().mycolourdark, new LFOGui (context, oscillator, lfo, waveView), true);
 
     // Every page showed its wave while it was built; the front one is what the view must show.
     if (auto* front = getPage (getCurrentTabIndex()))
@@ -55,6 +56,6 @@ void LFOTabbedComponent::resetRandomize (const std::vector<juce::String>& ids)
 void LFOTabbedComponent::paint (juce::Graphics& g)
 {
     g.fillAll (pageBackground);
-    g.setColour (mybordercolour);
+    g.setColour (EditorTheme::of (*this).mybordercolour);
     g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 2.0f);
 }

@@ -1,6 +1,6 @@
 #include "editor/views/SimpleVueMeter.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 
 #include <cmath>
 
@@ -53,7 +53,7 @@ void SimpleVueMeter::paint (juce::Graphics& g)
     g.fillRect (g.getClipBounds());
 
     const juce::Rectangle<int> outline (2, 4, juce::jmax (width - 4, 0), juce::jmax (height - 8, 0));
-    g.setColour (mybordercolour);
+    g.setColour (EditorTheme::of (*this).mybordercolour);
     g.drawRoundedRectangle (outline.toFloat(), 3.0f, 1.0f);
 
     const auto a = juce::jmax (outline.getWidth() - 12, 0);

@@ -1,6 +1,6 @@
 #include "editor/views/SpectrumView.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/views/ViewBackground.h"
 
 #include <cmath>
@@ -95,14 +95,15 @@ void SpectrumView::paint (juce::Graphics& g)
     if (width <= 0 || height <= 0)
         return;
 
-    tint.paint (g, width, height);
+    const auto& theme = EditorTheme::of (*this);
+    tint.paint (g, width, height, theme.myFromDrawBackgroundColour);
 
     buildSpectrumPath (spectrumPath, scopeData, width, height);
     g.setColour (juce::Colours::orange.withAlpha ((juce::uint8) 0xCC));
     g.strokePath (spectrumPath, juce::PathStrokeType (1.5f, juce::PathStrokeType::beveled, juce::PathStrokeType::butt));
     juce::DropShadow (juce::Colours::yellow.withAlpha ((juce::uint8) 0x80), 1, {}).drawForPath (g, spectrumPath);
 
-    g.setColour (mycolour);
+    g.setColour (theme.mycolour);
     g.drawRoundedRectangle (getLocalBounds().toFloat(), 2.0f, 1.0f);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "editor/lookandfeel/EditorTheme.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Backgrounds shared by the display views of the synthesizer page.
 namespace ViewBackground
 {
-// The translucent tint of the display views and the scopes: a radial gradient from
-// myFromDrawBackgroundColour at the top centre to dark at the bottom edge. Paints nothing on an
+// The translucent tint of the display views and the scopes: a radial gradient from `tint`
+// (the theme's myFromDrawBackgroundColour) at the top centre to dark at the bottom edge. Paints nothing on an
 // empty area (a radial gradient of radius 0 has no defined colour).
-void paintTint (juce::Graphics& g, int width, int height);
+void paintTint (juce::Graphics& g, int width, int height, juce::Colour tint);
 
 // The tint kept as a picture, for the views that draw many frames a second: a radial gradient
 // costs several times more than putting down a picture of it. The picture is made again when the
@@ -16,7 +18,7 @@ void paintTint (juce::Graphics& g, int width, int height);
 class TintPicture
 {
 public:
-    void paint (juce::Graphics& g, int width, int height);
+    void paint (juce::Graphics& g, int width, int height, juce::Colour tint);
 
 private:
     juce::Image picture;

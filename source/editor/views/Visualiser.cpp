@@ -1,6 +1,6 @@
 #include "editor/views/Visualiser.h"
 
-#include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/views/ViewBackground.h"
 
 #include <algorithm>
@@ -71,7 +71,8 @@ void Visualiser::paint (juce::Graphics& g)
         return;
 
     const auto m = height / 2;
-    tint.paint (g, width, height);
+    const auto& theme = EditorTheme::of (*this);
+    tint.paint (g, width, height, theme.myFromDrawBackgroundColour);
 
     constexpr int markerSize = 4;
     g.setColour (juce::Colours::springgreen);
@@ -90,7 +91,7 @@ void Visualiser::paint (juce::Graphics& g)
     g.setColour (juce::Colours::red.withAlpha (juce::jlimit (0.0f, 1.0f, alpha)));
     g.drawRoundedRectangle (bounds, 10.0f, 2.0f);
 
-    g.setColour (mycolour);
+    g.setColour (theme.mycolour);
     g.drawRoundedRectangle (bounds, 2.0f, 1.0f);
 }
 

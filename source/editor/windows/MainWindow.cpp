@@ -2,7 +2,6 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/windows/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 
@@ -210,9 +209,7 @@ void MainWindow::resized()
         });
     }
 
-    // The process-wide ratio is still kept; this window and its panels go by their own.
     const auto scale = (float) (w / 1000.0);
-    globalEffectResizeRatio = scale;
     context.setEffectWindowScale (scale);
     const auto pageHeight = juce::jmin (h, (int) (scale * pageHeightAtRatioOne));
     effectPanel.setBounds (0, h - pageHeight, w, pageHeight);
@@ -538,6 +535,8 @@ void MainWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     context.setConnections (windowMatrix);
     repaint();
 }
+
+const EditorTheme& MainWindow::getEditorTheme() const noexcept { return context.getTheme(); }
 
 float MainWindow::getDesktopScaleFactor() const
 {

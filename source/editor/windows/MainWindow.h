@@ -2,6 +2,7 @@
 
 #include "parameters/ParametersData.h"
 #include "editor/controls/HeldGesture.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/lookandfeel/MyLookAndFeelx.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/views/EffectGraphGeometry.h"
@@ -21,6 +22,7 @@ class EditorContext;
 // in the processor's parameters; the window keeps only the gesture in progress.
 class MainWindow : public juce::ResizableWindow,
                    public juce::ChangeListener,
+                   public EditorTheme::Source,
                    private juce::Timer
 {
 public:
@@ -50,6 +52,8 @@ public:
     void effectPopup (int node);
 
     EffectPanel& getEffectPanel() noexcept { return effectPanel; }
+    // The colours of the editor that owns this window.
+    const EditorTheme& getEditorTheme() const noexcept override;
 
     // Set by the effect panels while the mouse is held on one of them.
     int highlightedNode = -1;

@@ -3,6 +3,7 @@
 #include "core/EditorFactory.h"
 
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"
@@ -97,7 +98,7 @@ void QuorlSynthAudioProcessorEditor::ColourPanel::setTintFrom (const juce::Mouse
 
     const auto share = e.position.x / (float) getWidth();
     const auto level = share <= 0.0f ? 0 : share >= 1.0f ? 255 : (int) std::nearbyint (share * 255.0f);
-    myFromDrawBackgroundColour = juce::Colour ((juce::uint8) level, (juce::uint8) level, (juce::uint8) level, (juce::uint8) 0x33);
+    context.getTheme().myFromDrawBackgroundColour = juce::Colour ((juce::uint8) level, (juce::uint8) level, (juce::uint8) level, (juce::uint8) 0x33);
 
     if (editor != nullptr)
         editor->repaintEverywhere();
@@ -115,12 +116,11 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     effectMixStrip = std::make_unique<ControlPanel2> (context);
     effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (context));
 
-    context.accessStateTree ([] (juce::ValueTree& state)
+    context.accessStateTree ([&theme = context.getTheme()] (juce::ValueTree& state)
     {
-        myFromDrawBackgroundColour = EditorSettings::readTint (state);
-        mycolour = EditorSettings::readMainColour (state);
+        theme.myFromDrawBackgroundColour = EditorSettings::readTint (state);
+        theme.setMainColour (EditorSettings::readMainColour (state));
     });
-    mycolourdark = mycolour;
 
     filterResponseView = std::make_unique<FilterFreqGui> (context);
     createOscillatorRow (0);
@@ -260,8 +260,6 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto W = getWidth();
     const auto H = getHeight();
     const auto r = (float) (W / (double) referenceWidth);
-    // The process-wide ratio is still kept; this editor's panels go by their own.
-    globalResizeRatio = r;
     context.setEditorScale (r);
 
     context.accessStateTree ([W, H] (juce::ValueTree& state) { EditorSettings::writeMainWindowSize (state, W, H); });
@@ -449,21 +447,22 @@ void QuorlSynthAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadca
     }
 
     if (auto* selector = dynamic_cast<juce::ColourSelector*> (source))
-        mycolour = selector->getCurrentColour();
+        context.getTheme().setMainColour (selector->getCurrentColour());
 
     coloursChanged();
 }
 
 void QuorlSynthAudioProcessorEditor::coloursChanged()
 {
-    mycolourdark = mycolour;
+    auto& theme = context.getTheme();
+    theme.mycolourdark = theme.mycolour;
     repaintEverywhere();
     context.storeColours();
 
     for (auto& row : rows)
         if (auto* tabs = dynamic_cast<juce::TabbedComponent*> (row.lfoSet.get()))
             for (int i = 0; i < tabs->getNumTabs(); ++i)
-                tabs->setTabBackgroundColour (i, mycolour);
+                tabs->setTabBackgroundColour (i, theme.mycolour);
 }
 
 void QuorlSynthAudioProcessorEditor::repaintEverywhere()

@@ -35,7 +35,8 @@ class QuorlSynthAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Slider::Listener,
                                        public juce::Button::Listener,
                                        public juce::Timer,
-                                       public juce::ChangeListener
+                                       public juce::ChangeListener,
+                                       public EditorTheme::Source
 {
 public:
     // The tint strip: clicking or dragging across it sets the grey level of the display tint.
@@ -82,6 +83,7 @@ public:
 
     int getKnobWidth() const noexcept { return knobWidth; }
     EditorContext& getContext() noexcept { return context; }
+    const EditorTheme& getEditorTheme() const noexcept override { return context.getTheme(); }
 
 private:
     struct OscillatorRow

@@ -1,5 +1,8 @@
+<<<<<<< HEAD
 // Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
+=======
+>>>>>>> main
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"
@@ -136,7 +139,7 @@ TEST (EditorLayout, BandsRowsAndBottomStripFollowTheWindowSize)
     {
         SCOPED_TRACE (juce::String (layout.width) + " x " + juce::String (layout.height));
         window->setSize (layout.width, layout.height);
-        EXPECT_FLOAT_EQ (globalResizeRatio, (float) (layout.width / 1150.0));
+        EXPECT_FLOAT_EQ (window->getContext().getEditorScale(), (float) (layout.width / 1150.0));
 
         for (const auto& panel : layout.panels)
             EXPECT_EQ (window.panel (panel.id).getBounds(), panel.bounds) << panel.id;
@@ -186,7 +189,8 @@ TEST (EditorLayout, TwoEditorsAtDifferentSizesKeepTheirOwnScale)
     EditorTestWindow second (small.processor);
     second->setSize (920, 480);
     ASSERT_TRUE (first.isOpen() && second.isOpen());
-    EXPECT_FLOAT_EQ (globalResizeRatio, 0.8f);
+    EXPECT_FLOAT_EQ (first->getContext().getEditorScale(), 1.0f);
+    EXPECT_FLOAT_EQ (second->getContext().getEditorScale(), 0.8f);
 
     // A panel may lay itself out again at any time (a page coming to the front, a child resized on
     // its own); it does so at its own editor's scale, not at the scale of the editor laid out last.
@@ -212,7 +216,8 @@ TEST (EditorLayout, TwoEditorsAtDifferentSizesKeepTheirOwnScale)
     auto& smallGraph = *dynamic_cast<ControlPanel2&> (second.panel ("effectMixStrip")).getEffectWindow();
     ASSERT_EQ (largeGraph.getWidth(), 1000);
     ASSERT_EQ (smallGraph.getWidth(), 750);
-    EXPECT_FLOAT_EQ (globalEffectResizeRatio, 0.75f);
+    EXPECT_FLOAT_EQ (first->getContext().getEffectWindowScale(), 1.0f);
+    EXPECT_FLOAT_EQ (second->getContext().getEffectWindowScale(), 0.75f);
 
     const auto outColour = effectProcessData[EffectNode::out].colour;
     const auto isOut = [&] (juce::Colour c)

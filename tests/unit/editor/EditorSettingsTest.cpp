@@ -1,5 +1,8 @@
+<<<<<<< HEAD
 // Labels: gui threaded
 #include "editor/lookandfeel/EditorGlobals.h"
+=======
+>>>>>>> main
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
@@ -20,6 +23,8 @@ juce::ValueTree node (QuorlSynthAudioProcessor& processor, const juce::Identifie
 {
     return processor.valueTreeState.state.getChildWithName (type);
 }
+
+const EditorTheme& themeOf (EditorTestWindow& window) { return window->getContext().getTheme(); }
 
 juce::ColourSelector* findOpenColourSelector()
 {
@@ -49,17 +54,14 @@ TEST_F (EditorSettingsTest, AFreshProjectOpensAtFullSizeWithTheDefaultColours)
 {
     ASSERT_FALSE (node (processor, EditorSettings::mainWindowNode).isValid());
     ASSERT_FALSE (node (processor, EditorSettings::effectWindowNode).isValid());
-    mycolour = juce::Colours::red;
-    myFromDrawBackgroundColour = juce::Colours::transparentBlack;
-
     EditorTestWindow window (processor);
     ASSERT_TRUE (window.isOpen());
 
     EXPECT_EQ (window->getWidth(), 1150);
     EXPECT_EQ (window->getHeight(), 600);
-    EXPECT_EQ (mycolour, juce::Colour (0xFF0A0A0A));
-    EXPECT_EQ (mycolourdark, juce::Colour (0xFF0A0A0A));
-    EXPECT_EQ (myFromDrawBackgroundColour, whiteTint);
+    EXPECT_EQ (themeOf (window).mycolour, juce::Colour (0xFF0A0A0A));
+    EXPECT_EQ (themeOf (window).mycolourdark, juce::Colour (0xFF0A0A0A));
+    EXPECT_EQ (themeOf (window).myFromDrawBackgroundColour, whiteTint);
     EXPECT_TRUE (node (processor, EditorSettings::mainWindowNode).isValid());
     EXPECT_TRUE (node (processor, EditorSettings::effectWindowNode).isValid());
 }
@@ -106,8 +108,8 @@ TEST_F (EditorSettingsTest, DamagedSettingsOpenAtTheNearestLegalSizeAndALegalCol
         ASSERT_TRUE (window.isOpen());
         EXPECT_EQ (window->getWidth(), c.expectedWidth);
         EXPECT_EQ (window->getHeight(), c.expectedHeight);
-        EXPECT_EQ (mycolour, juce::Colour (c.expectedRed, c.expectedGreen, (juce::uint8) 10));
-        EXPECT_EQ (myFromDrawBackgroundColour, c.expectedTint);
+        EXPECT_EQ (themeOf (window).mycolour, juce::Colour (c.expectedRed, c.expectedGreen, (juce::uint8) 10));
+        EXPECT_EQ (themeOf (window).myFromDrawBackgroundColour, c.expectedTint);
 
         // The repaired size is what the project keeps from now on.
         EXPECT_EQ (size[EditorSettings::width].toString(), juce::String (c.expectedWidth));
@@ -134,19 +136,18 @@ TEST_F (EditorSettingsTest, AResizeAndAColourChoiceSurviveClosingAndReopening)
         EXPECT_EQ (selector->getHeight(), 400);
 
         selector->setCurrentColour (chosen);
-        GuiDriver::pumpUntil ([&] { return mycolour == chosen; }); // the selector reports asynchronously
-        EXPECT_EQ (mycolour, chosen) << "the chosen alpha stays while the editor is open";
-        EXPECT_EQ (mycolourdark, chosen);
+        GuiDriver::pumpUntil ([&] { return themeOf (window).mycolour == chosen; }); // the selector reports asynchronously
+        EXPECT_EQ (themeOf (window).mycolour, chosen) << "the chosen alpha stays while the editor is open";
+        EXPECT_EQ (themeOf (window).mycolourdark, chosen);
     }
     GuiDriver::pumpUntil ([] { return findOpenColourSelector() == nullptr; }); // lets the call-out box go
     EXPECT_EQ (findOpenColourSelector(), nullptr) << "the selector closes with the editor";
 
-    mycolour = juce::Colours::red;
     EditorTestWindow window (processor);
     ASSERT_TRUE (window.isOpen());
     EXPECT_EQ (window->getWidth(), 920);
     EXPECT_EQ (window->getHeight(), 480);
-    EXPECT_EQ (mycolour, chosen.withAlpha ((juce::uint8) 0xFF)) << "only red, green and blue are kept";
+    EXPECT_EQ (themeOf (window).mycolour, chosen.withAlpha ((juce::uint8) 0xFF)) << "only red, green and blue are kept";
 }
 
 TEST_F (EditorSettingsTest, TheTintStripSetsTheTintAndOnlyFullWhiteComesBackWhite)
@@ -177,11 +178,10 @@ TEST_F (EditorSettingsTest, TheTintStripSetsTheTintAndOnlyFullWhiteComesBackWhit
             window.press (strip, { c.pressX, y });
             window.drag (strip, { c.dragX, y });
             window.release (strip, { c.dragX, y });
-            EXPECT_EQ (myFromDrawBackgroundColour, juce::Colour (c.level, c.level, c.level, (juce::uint8) 0x33));
+            EXPECT_EQ (themeOf (window).myFromDrawBackgroundColour, juce::Colour (c.level, c.level, c.level, (juce::uint8) 0x33));
         }
-        myFromDrawBackgroundColour = juce::Colours::transparentBlack;
         EditorTestWindow window (processor);
-        EXPECT_EQ (myFromDrawBackgroundColour, c.reopened);
+        EXPECT_EQ (themeOf (window).myFromDrawBackgroundColour, c.reopened);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
             effectWindow->setSize (other.x, other.y);
         }
         const auto level = (juce::uint8) (writes % 256);
-        mycolour = juce::Colour (level, level, level);
+        window->getContext().getTheme().mycolour = juce::Colour (level, level, level);
         processor.setAllEColorValue();
     }
 
@@ -278,7 +278,7 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
     // The editor's writes land in the tree the last restore left.
     window->setSize (1150, 600);
     window->setSize (920, 480);
-    mycolour = juce::Colour ((juce::uint8) 77, (juce::uint8) 77, (juce::uint8) 77);
+    window->getContext().getTheme().mycolour = juce::Colour ((juce::uint8) 77, (juce::uint8) 77, (juce::uint8) 77);
     processor.setAllEColorValue();
     juce::MemoryBlock last;
     processor.getStateInformation (last);

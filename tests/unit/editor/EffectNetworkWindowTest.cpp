@@ -1,5 +1,8 @@
+<<<<<<< HEAD
 // Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
+=======
+>>>>>>> main
 #include "editor/windows/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"
@@ -18,7 +21,7 @@ class EffectNetworkWindow : public NetworkWindowFixture
 protected:
     effectData box (int node)
     {
-        return Geometry::boxFor (raw (RoutingParameters::nodeXId (node)), raw (RoutingParameters::nodeYId (node)), globalEffectResizeRatio);
+        return Geometry::boxFor (raw (RoutingParameters::nodeXId (node)), raw (RoutingParameters::nodeYId (node)), context->getEffectWindowScale());
     }
     juce::Point<int> centreOf (int node) { return Geometry::centre (box (node)); }
     juce::Point<int> sideOf (int node) { return Geometry::outputSide (box (node)); }
@@ -140,7 +143,7 @@ TEST_F (EffectNetworkWindow, DefaultGraphIsDrawnWhereThePlayerExpectsIt)
 {
     ASSERT_EQ (window->getWidth(), 1000);
     ASSERT_EQ (window->getHeight(), 600);
-    EXPECT_FLOAT_EQ (globalEffectResizeRatio, 1.0f);
+    EXPECT_FLOAT_EQ (context->getEffectWindowScale(), 1.0f);
     const auto image = snapshot();
 
     struct Probe { const char* what; int x, y; juce::uint8 r, g, b; };
@@ -173,7 +176,7 @@ TEST_F (EffectNetworkWindow, SmallestSizeScalesTheGraphAndThePage)
 {
     window->setSize (750, 450);
     GuiDriver::pump (10);
-    EXPECT_FLOAT_EQ (globalEffectResizeRatio, 0.75f);
+    EXPECT_FLOAT_EQ (context->getEffectWindowScale(), 0.75f);
     EXPECT_EQ (window->getEffectPanel().getBounds(), juce::Rectangle<int> (0, 450 - 187, 750, 187));
 
     auto node = processor().valueTreeState.state.getChildWithName (EditorSettings::effectWindowNode);

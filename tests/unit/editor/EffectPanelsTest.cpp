@@ -1,5 +1,8 @@
+<<<<<<< HEAD
 // Labels: gui
 #include "editor/lookandfeel/EditorGlobals.h"
+=======
+>>>>>>> main
 #include "editor/panels/ControlPanel2.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/LabelInk.h"

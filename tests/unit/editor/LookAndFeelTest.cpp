@@ -1,5 +1,8 @@
+<<<<<<< HEAD
 // Labels: none
 #include "editor/lookandfeel/EditorGlobals.h"
+=======
+>>>>>>> main
 #include "editor/lookandfeel/KnobLookAndFeel.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
 #include "editor/lookandfeel/KnobLookAndFeel3.h"
@@ -112,15 +115,6 @@ juce::Point<int> expectedTopLeft (Knob knob, int width, int height, int frameSiz
     return { (int) ((float) width * 0.5f - half - 1.0f), (int) ((float) height * 0.5f - half) };
 }
 
-class ScopedEffectRatio
-{
-public:
-    explicit ScopedEffectRatio (float ratio) { globalEffectResizeRatio = ratio; }
-    ~ScopedEffectRatio() { globalEffectResizeRatio = saved; }
-
-private:
-    const float saved = globalEffectResizeRatio;
-};
 } // namespace
 
 TEST (LookAndFeel, KnobImagesHaveTheirSizesAndThirtyOneFrames)
@@ -380,9 +374,9 @@ TEST (LookAndFeel, EffectKnobValueTextFollowsTheWindowSize)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.ratio);
-        ScopedEffectRatio ratio (c.ratio);
         auto* lookAndFeel = dynamic_cast<KnobLookAndFeelSpecialForEffect*> (cell.lookAndFeel.get());
         ASSERT_NE (lookAndFeel, nullptr);
+        lookAndFeel->setWindowScale ([ratio = c.ratio] { return ratio; });
         EXPECT_FLOAT_EQ (lookAndFeel->getValueTextFont (cell.slider).getHeight(), c.fontHeight);
 
         // the ink of "1/12": white, in the top quarter, centred on the cell

@@ -1,6 +1,5 @@
 // Labels: gui
 #include "editor/EditorContext.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"
 #include "editor/panels/LFOTabbedComponent.h"
@@ -24,7 +23,6 @@ protected:
     {
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        globalResizeRatio = 1.0f;
     }
 
     void TearDown() override

@@ -1,6 +1,5 @@
 // Labels: gui
 #include "editor/EditorContext.h"
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
 #include "editor/views/WaveFormGUI.h"
@@ -31,13 +30,14 @@ protected:
     {
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        myFromDrawBackgroundColour = juce::Colour (0x33000000);
-        mycolour = juce::Colour (0xFF0A0A0A);
+        theme.myFromDrawBackgroundColour = juce::Colour (0x33000000);
+        theme.setMainColour (juce::Colour (0xFF0A0A0A));
     }
 
     void TearDown() override { gui.reset(); }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    EditorTheme theme;
 };
 
 // The y of the path's point at x, or NaN when it has none there.
@@ -93,7 +93,7 @@ TEST_F (SectionViews, FilterViewDragsMoveTheCutoffAndResonanceOfTheOscillatorOfT
         FilterFreqGui view (context);
         view.setKnobs (0, &cutoff1.slider, &q1.slider);
         view.setKnobs (1, &cutoff2.slider, &q2.slider);
-        TestWindow window (view, width, height);
+        TestWindow window (view, width, height, theme);
 
         const juce::Point<float> from { width * 0.5f, height * 0.5f };
         dragOn (view, from, from + juce::Point<float> (c.dx * width, c.dy * height), c.buttons);
@@ -150,7 +150,7 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
             view.setKnobs (o, knob (0), knob (1), knob (2), knob (3));
             view.setProportions (o, start[0] / 5.0, start[1] / 2.0, start[2] / 1.0, start[3] / 5.0);
         }
-        TestWindow window (view, width, height);
+        TestWindow window (view, width, height, theme);
 
         const auto& drawing = view.getDrawing (c.edited);
         const auto handle = drawing.getHandle ((ADSRDrawGui::Handle) c.pressOn);
@@ -193,7 +193,7 @@ TEST_F (SectionViews, MouseMovesOverACurveViewRedrawOnlyAroundThePointer)
     for (auto* view : std::initializer_list<juce::Component*> { &envelope, &filter })
     {
         SCOPED_TRACE (view == &envelope ? "envelope view" : "filter view");
-        TestWindow window (*view, 230, 95);
+        TestWindow window (*view, 230, 95, theme);
         GuiDriver::pump (50);
         std::vector<juce::Rectangle<int>> areas;
         view->setCachedComponentImage (new RepaintRecorder (areas));
@@ -227,7 +227,7 @@ TEST_F (SectionViews, SustainPlateauSitsTenPixelsBelowTheTopAtFullSustainAndOnTh
         ProcessorHarness harness;
         EditorContext context (harness.processor);
         ADSRGui view (context);
-        TestWindow window (view, width, height);
+        TestWindow window (view, width, height, theme);
         view.setProportions (0, 0.2, 0.2, c.sustain, 0.5);
 
         const auto& drawing = view.getDrawing (0);
@@ -388,7 +388,7 @@ TEST_F (SectionViews, WaveformViewsNameAndDrawEachWaveOfTheirKind)
     {
         SCOPED_TRACE (juce::String (c.kind) + " " + juce::String (c.type));
         WaveFormGUI view (c.kind);
-        TestWindow window (view, width, height);
+        TestWindow window (view, width, height, theme);
         view.setWaveType (c.type, 1);
         EXPECT_EQ (view.getWaveType (1), c.type);
         EXPECT_EQ (view.getCurve (1).getWaveName(), juce::String (c.name));

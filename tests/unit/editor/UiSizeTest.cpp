@@ -11,6 +11,7 @@
 #include "editor/windows/PluginEditor.h"
 #include "helpers/BareXServer.h"
 #include "helpers/GuiDriver.h"
+#include "helpers/HostFrame.h"
 #include "helpers/ProcessorHarness.h"
 #include "helpers/ScopedConfigFolder.h"
 
@@ -51,47 +52,6 @@ juce::Point<int> screenSize (const juce::Component& window)
 
 juce::Point<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 
-// The editor in a host's window, which follows the editor's bounds as drawn (its scale included)
-// the way JUCE's VST3, LV2 and standalone wrappers follow them.
-class HostFrame : public juce::Component
-{
-public:
-    explicit HostFrame (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
-    {
-        editor.reset (dynamic_cast<QuorlSynthAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-        if (editor == nullptr)
-            return;
-        addAndMakeVisible (*editor);
-        fitEditor();
-        addToDesktop (0);
-        setVisible (true);
-        pump (30);
-    }
-
-    ~HostFrame() override
-    {
-        if (editor == nullptr)
-            return;
-        removeChildComponent (editor.get());
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-    }
-
-    void childBoundsChanged (juce::Component*) override { fitEditor(); }
-
-    QuorlSynthAudioProcessorEditor* operator->() const { return editor.get(); }
-    QuorlSynthAudioProcessorEditor& get() const { return *editor; }
-
-private:
-    void fitEditor()
-    {
-        const auto drawn = getLocalArea (editor.get(), editor->getLocalBounds());
-        setSize (drawn.getWidth(), drawn.getHeight());
-    }
-
-    QuorlSynthAudioProcessor& processor;
-    std::unique_ptr<QuorlSynthAudioProcessorEditor> editor;
-};
 } // namespace
 
 TEST (UiSize, OnlyAStoredChoiceCountsAndTheDefaultsFileKeepsWhatElseItHolds)

@@ -1,5 +1,4 @@
 // Labels: gui
-#include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/views/SimpleVueMeter.h"
 #include "editor/views/SpectrumView.h"
 #include "editor/views/Visualiser.h"
@@ -23,18 +22,15 @@ protected:
         ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
         gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         // A dark tint and an invisible outline, so what the views draw reads cleanly over black.
-        myFromDrawBackgroundColour = juce::Colour (0x33000000);
-        mycolour = juce::Colours::transparentBlack;
-        mybordercolour = juce::Colours::black;
+        theme.myFromDrawBackgroundColour = juce::Colour (0x33000000);
+        theme.mycolour = juce::Colours::transparentBlack;
+        theme.mybordercolour = juce::Colours::black;
     }
 
-    void TearDown() override
-    {
-        gui.reset();
-        mycolour = juce::Colour (0xFF0A0A0A);
-    }
+    void TearDown() override { gui.reset(); }
 
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    EditorTheme theme;
 };
 
 bool isSpringGreen (juce::Colour c) { return c.getGreen() > 100 && c.getRed() < 60 && c.getBlue() > 40; }
@@ -84,7 +80,7 @@ TEST_F (Visualisers, SilenceDrawsAFlatTraceOnTheZeroLineBetweenTheMarkers)
 
     constexpr int width = 330, height = 120, zeroLine = height / 2;
     Visualiser scope (harness.feeds());
-    TestWindow window (scope, width, height);
+    TestWindow window (scope, width, height, theme);
     const auto image = renderOnBlack (scope);
 
     for (int x = 6; x < width - 6; x += 7)
@@ -139,7 +135,7 @@ TEST_F (Visualisers, TraceShowsTheOutputTripledAndStartsAndEndsOnTheZeroLine)
     EXPECT_NEAR (middleY, zeroLine - 0.57f * zeroLine, 0.01f);
 
     Visualiser scope (harness.feeds());
-    TestWindow window (scope, width, height);
+    TestWindow window (scope, width, height, theme);
     const auto image = renderOnBlack (scope);
     const auto row = (int) std::floor (zeroLine - 0.57f * zeroLine);
     EXPECT_TRUE (isSpringGreen (image.getPixelAt (width / 2, row)) || isSpringGreen (image.getPixelAt (width / 2, row - 1)));
@@ -169,7 +165,7 @@ TEST_F (Visualisers, ClipFrameStartsAtTheOvershootAndFadesByOneStepPerRepaint)
         EXPECT_NEAR (harness.feeds().getClipPeak(), c.overshoot, 1.0e-5f);
 
         Visualiser scope (harness.feeds());
-        TestWindow window (scope, width, height);
+        TestWindow window (scope, width, height, theme);
         for (int frame = 0; frame < 3; ++frame)
         {
             // Each repaint lowers the peak once; the frame's top edge shows it in red over black.
@@ -223,7 +219,7 @@ TEST_F (Visualisers, SpectrumOfSilenceLiesOnItsBaseLine)
 
     constexpr int width = 330, height = 120, base = height - 20;
     SpectrumView spectrum (harness.feeds());
-    TestWindow window (spectrum, width, height);
+    TestWindow window (spectrum, width, height, theme);
     spectrum.timerCallback();
     EXPECT_FALSE (harness.feeds().isSpectrumBlockReady()); // handed back for the next block
 
@@ -311,7 +307,7 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
     // Never prepared, so the meters take every level at once instead of falling over 0.5 s.
     DisplayFeeds feeds;
     SimpleVueMeter meter (feeds);
-    TestWindow window (meter, width, height);
+    TestWindow window (meter, width, height, theme);
 
     const int columns[2] { 10, 19 }; // inside the left and the right bar
     for (const auto& c : cases)

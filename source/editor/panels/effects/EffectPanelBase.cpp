@@ -6,6 +6,7 @@
 #include "editor/controls/MenuSwitch.h"
 #include "editor/controls/PropRandButton.h"
 #include "editor/lookandfeel/EditorGlobals.h"
+#include "editor/lookandfeel/EditorTheme.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
@@ -181,16 +182,17 @@ void EffectPanelBase::setTitleFocus (bool focused)
     {
         title.setFont (title.getFont().withHeight (normalTitleHeight));
         title.setColour (juce::Label::textColourId, colour);
-        title.setColour (juce::Label::outlineColourId, mybordercolour);
+        title.setColour (juce::Label::outlineColourId, EditorTheme::of (*this).mybordercolour);
     }
 }
 
 void EffectPanelBase::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
-    g.fillAll (mycolourdark);
+    const auto& theme = EditorTheme::of (*this);
+    g.fillAll (theme.mycolourdark);
 
-    g.setColour (mybordercolour);
+    g.setColour (theme.mybordercolour);
     g.drawRoundedRectangle (2.0f, 2.0f, (float) juce::jmax (w - 4, 0), (float) juce::jmax (h - 4, 0), 3.0f, 1.0f);
 
     const auto titleArea = title.getBounds();
