@@ -1,8 +1,4 @@
-<<<<<<< HEAD
 // Labels: gui threaded
-#include "editor/lookandfeel/EditorGlobals.h"
-=======
->>>>>>> main
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/EditorSettings.h"
 #include "editor/windows/MainWindow.h"

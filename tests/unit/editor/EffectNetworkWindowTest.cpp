@@ -1,8 +1,4 @@
-<<<<<<< HEAD
 // Labels: gui
-#include "editor/lookandfeel/EditorGlobals.h"
-=======
->>>>>>> main
 #include "editor/windows/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"

@@ -1,8 +1,4 @@
-<<<<<<< HEAD
 // Labels: gui
-#include "editor/lookandfeel/EditorGlobals.h"
-=======
->>>>>>> main
 #include "editor/panels/ControlPanel2.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/LabelInk.h"

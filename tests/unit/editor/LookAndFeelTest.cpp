@@ -1,8 +1,4 @@
-<<<<<<< HEAD
 // Labels: none
-#include "editor/lookandfeel/EditorGlobals.h"
-=======
->>>>>>> main
 #include "editor/lookandfeel/KnobLookAndFeel.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
 #include "editor/lookandfeel/KnobLookAndFeel3.h"
