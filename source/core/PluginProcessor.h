@@ -5,6 +5,7 @@
 #include "core/MessageThreadHold.h"
 #include "core/PlayerEdits.h"
 #include "core/RoutingChangeSequence.h"
+#include "core/ShownColours.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"
@@ -40,8 +41,6 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-struct EditorTheme;
 
 // juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
 // clearing, adding and preparing voices.
@@ -210,9 +209,16 @@ public:
 
     // Stores the current colours of this instance's own editor in the state tree, so they travel
     // with the project; with no editor open the stored colours stay. The second form stores the
-    // colours of the editor that owns `theme`.
+    // colours given.
     void setAllEColorValue();
-    void setAllEColorValue (const EditorTheme& theme);
+    void setAllEColorValue (juce::Colour mainColour, juce::Colour tint);
+
+    void lendShownColours (const ShownColours* source) noexcept { shownColours = source; }
+    void returnShownColours (const ShownColours* source) noexcept
+    {
+        if (shownColours == source)
+            shownColours = nullptr;
+    }
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
@@ -257,6 +263,8 @@ private:
     void runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, juce::MidiBuffer& midi);
     float applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
     EffectContext effectContext() const noexcept { return { numProcessChannels, currentBlockSize, bpm }; }
+
+    const ShownColours* shownColours = nullptr;
 
     // Taken by the state calls and by the editor's access to the state tree; never by the audio
     // thread.

@@ -1,4 +1,4 @@
-// Labels: none
+// Labels: threaded
 #include "HostedPlugin.h"
 #include "helpers/MidiFileBytes.h"
 #include "helpers/SignalAnalysis.h"

@@ -6,7 +6,7 @@
 #include "editor/lookandfeel/EditorTheme.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "editor/windows/UiSize.h"
 

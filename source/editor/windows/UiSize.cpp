@@ -1,7 +1,7 @@
 #include "editor/windows/UiSize.h"
 
 #include "core/UserConfigFolder.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // instance saves its own.
 
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/BareXServer.h"

@@ -5,7 +5,7 @@
 #include "editor/panels/LFOTabbedComponent.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/LabelInk.h"
 #include "helpers/ProcessorHarness.h"

@@ -1,5 +1,5 @@
 // Labels: gui
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"
 
