@@ -42,7 +42,12 @@ function(quorlsynth_add_layer name)
     target_include_directories(quorlsynth_${name} PRIVATE ${root} $<TARGET_PROPERTY:QuorlSynth,INCLUDE_DIRECTORIES>)
     target_compile_definitions(quorlsynth_${name} PRIVATE $<TARGET_PROPERTY:QuorlSynth,COMPILE_DEFINITIONS>)
     target_link_libraries(quorlsynth_${name} PRIVATE ${QUORLSYNTH_OPTIMISATION_FLAGS} juce::juce_recommended_warning_flags)
-    set_target_properties(quorlsynth_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON) # they end up in the VST3's and LV2's shared objects
+    # They end up in the VST3's and LV2's shared objects, hidden as JUCE's own code there is: a host
+    # that loads both bundles would otherwise bind one bundle's functions and statics to the other's.
+    set_target_properties(quorlsynth_${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
     foreach(lower IN LISTS layer_BELOW)
         add_dependencies(quorlsynth_${name} quorlsynth_${lower})
     endforeach()
