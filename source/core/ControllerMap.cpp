@@ -1,12 +1,13 @@
 #include "core/ControllerMap.h"
 
+#include "core/GuardedXmlReader.h"
 #include "core/UserConfigFolder.h"
 
 namespace
 {
 constexpr int dispatchIntervalMs = 10;
 constexpr const char* mapTag = "Map";
-constexpr juce::int64 largestMappingsFile = 1 << 20;
+constexpr size_t largestMappingsFile = 1 << 20;
 } // namespace
 
 ControllerMap::ControllerMap (juce::AudioProcessor& processorToUse, juce::AudioProcessorValueTreeState& stateToUse,
@@ -237,12 +238,8 @@ bool ControllerMap::saveAsDefaults() const
 
 void ControllerMap::loadDefaults()
 {
-    const auto file = defaultsFile();
-    if (! file.existsAsFile() || file.getSize() > largestMappingsFile)
-        return;
-
     // A damaged file is ignored; the instance starts with nothing mapped.
-    if (const auto xml = juce::parseXML (file))
+    if (const auto xml = GuardedXmlReader::parseFile (defaultsFile(), { largestMappingsFile, GuardedXmlReader::plugInDocumentShape }))
         if (xml->hasTagName (stateTag))
             fromState (juce::ValueTree::fromXml (*xml));
 }

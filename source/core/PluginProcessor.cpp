@@ -12,40 +12,20 @@
 #include "voice/SynthVoice.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
-
-namespace
-{
-std::uint32_t bitsOf (float value) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
-}
-} // namespace
 
 QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "VembSynth", createParameterLayout())
 {
-    effectValues = EffectParameters::bind (valueTreeState);
-    routingValues.bind (valueTreeState);
     pluginParameters.bindRawValues();
     voiceBlockValues.bind (pluginParameters);
 
     synth.clearSounds();
     synth.addSound (new SynthSound (&audioTuningKeys));
 
-    effectMatrix.assign (numEffectNodes, std::vector<int> (numEffectNodes, 0));
-    effectCounts.assign (numEffectNodes, EffectCount {});
-    for (const auto& node : effectProcessData)
-        effectProcessors.push_back (node.process);
-
-    lastDryWet = effectValues[EffectParam::effectDryWet]->load();
     lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     effectMatrixDirty = true;
 
@@ -85,7 +65,6 @@ bool QuorlSynthAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), 2 };
-    maxBlockSize = (int) spec.maximumBlockSize;
 
     synth.setCurrentPlaybackSampleRate (sampleRate);
     setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
@@ -93,11 +72,7 @@ void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
     displayFeeds.prepare (sampleRate);
 
-    effectBuffers.resize (numEffectNodes);
-    for (auto& nodeBuffer : effectBuffers)
-        nodeBuffer.setSize (2, maxBlockSize, false, false, false);
-
-    prepareEffects (spec);
+    effectNetwork.prepare (spec);
 
     pluginParameters.prepareSmoothers (sampleRate);
 }
@@ -142,10 +117,9 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     const auto n = buffer.getNumSamples();
     const auto nc = juce::jmin (buffer.getNumChannels(), 2);
-    currentBlockSize = n;
     numProcessChannels = nc;
 
-    reloadRoutingIfChanged();
+    effectNetwork.reloadRoutingIfChanged();
     tuning.takeLatest (audioTuningKeys);
 
     controllerMap.handleMidi (midi);
@@ -164,92 +138,10 @@ void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     updateTempo();
     pluginParameters.publishSmoothedValues (n);
 
-    // The node buffers hold maxBlockSize samples; a longer host block runs through the network
-    // in pieces.
-    if (maxBlockSize > 0)
-        for (int start = 0; start < n; start += maxBlockSize)
-            runEffectNetwork (buffer, start, juce::jmin (maxBlockSize, n - start), midi);
-    else
-        buffer.clear();
+    effectNetwork.process (buffer, nc, bpm);
 
-    currentBlockSize = n;
     const auto overshoot = applyMasterVolumeAndClip (buffer, n);
     displayFeeds.push (buffer, nc, n, overshoot);
-}
-
-void QuorlSynthAudioProcessor::reloadRoutingIfChanged() noexcept
-{
-    // The routing follows the "EFFECTCONN" parameters whoever changed them (host automation, a
-    // state restore, a program, the routing editor), so compare them with the matrix in use. The
-    // plug-in's own changes write many switches in a row: while one is open, or if one began or
-    // ended while the switches were read, the block keeps the routing it has and the next block
-    // looks again. A half-written routing could leave no path to "Out" for a block.
-    const auto before = routingChanges.stamp();
-    if (RoutingChangeSequence::isOpen (before))
-        return;
-
-    // Nearly every block finds the switches as they were at the last complete look, when the matrix
-    // took them: a comparison of their bits then settles it, without storing anything. Such
-    // blocks are what a host's small blocks are mostly made of.
-    // Four switches a step: the loop's own count would cost as much as the comparisons.
-    static_assert (numEffectNodes % 4 == 0);
-    std::uint32_t bitsChanged = 0;
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        const auto* const switches = routingValues.switches[s];
-        const auto* const seen = routingBitsSeen[s];
-        for (int d = 0; d < numEffectNodes; d += 4)
-            bitsChanged |= (bitsOf (switches[d]->load()) ^ seen[d]) | (bitsOf (switches[d + 1]->load()) ^ seen[d + 1])
-                           | (bitsOf (switches[d + 2]->load()) ^ seen[d + 2]) | (bitsOf (switches[d + 3]->load()) ^ seen[d + 3]);
-    }
-
-    if (bitsChanged == 0 && ! effectMatrixDirty.load())
-        return;
-
-    // Every switch is read before any is compared: the comparison then runs over whole rows
-    // without a branch per switch.
-    std::uint32_t bitsRead[numEffectNodes][numEffectNodes];
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        for (int d = 0; d < numEffectNodes; ++d)
-        {
-            const auto value = routingValues.switches[s][d]->load();
-            bitsRead[s][d] = bitsOf (value);
-            routingRead[s][d] = (int) value;
-        }
-    }
-
-    auto differences = 0;
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        const auto* inUse = effectMatrix[(size_t) s].data();
-        for (int d = 0; d < numEffectNodes; ++d)
-            differences |= routingRead[s][d] ^ inUse[d];
-    }
-
-    const auto changed = effectMatrixDirty.load() || differences != 0;
-
-    if (routingChanges.stamp() != before)
-        return;
-
-    // A complete look: the matrix holds these values from here on.
-    std::memcpy (routingBitsSeen, bitsRead, sizeof (routingBitsSeen));
-
-    if (! changed)
-        return;
-
-    effectMatrixDirty.store (false);
-    int previous[numEffectNodes][numEffectNodes];
-    for (int s = 0; s < numEffectNodes; ++s)
-    {
-        for (int d = 0; d < numEffectNodes; ++d)
-        {
-            previous[s][d] = effectMatrix[(size_t) s][(size_t) d];
-            effectMatrix[(size_t) s][(size_t) d] = routingRead[s][d];
-        }
-    }
-
-    startEdgeFades (previous);
 }
 
 void QuorlSynthAudioProcessor::updateTempo() noexcept
@@ -271,38 +163,6 @@ void QuorlSynthAudioProcessor::updateTempo() noexcept
 
     bpm = tempo;
     pluginParameters.wholeNotesPerSecond = ((float) tempo / 60.0f) * 0.25f;
-}
-
-void QuorlSynthAudioProcessor::runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                                                 juce::MidiBuffer& midi)
-{
-    currentBlockSize = numSamples;
-
-    for (auto& nodeBuffer : effectBuffers)
-        if (! nodeBuffer.hasBeenCleared())
-            nodeBuffer.clear();
-
-    for (int ch = 0; ch < numProcessChannels; ++ch)
-        effectBuffers[0].copyFrom (ch, 0, buffer, ch, startSample, numSamples);
-
-    buffer.clear (startSample, numSamples);
-
-    for (auto& count : effectCounts)
-        count.pending = count.inputs;
-
-    callEfectGraph (0, midi);
-
-    const auto wet = effectValues[EffectParam::effectDryWet]->load();
-    const auto& out = effectBuffers[numEffectNodes - 1];
-    const auto& in = effectBuffers[0];
-
-    for (int ch = 0; ch < numProcessChannels; ++ch)
-        buffer.copyFromWithRamp (ch, startSample, out.getReadPointer (ch), numSamples, lastDryWet, wet);
-    for (int ch = 0; ch < numProcessChannels; ++ch)
-        buffer.addFromWithRamp (ch, startSample, in.getReadPointer (ch), numSamples, 1.0f - lastDryWet, 1.0f - wet);
-
-    lastDryWet = wet;
-    finishEdgeFades();
 }
 
 float QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -461,7 +321,8 @@ void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = StateBlobReader::readXml (data, sizeInBytes);
+    const auto isParameterId = [this] (const juce::String& id) { return valueTreeState.getParameter (id) != nullptr; };
+    const auto xml = StateBlobReader::readXml (data, sizeInBytes, isParameterId);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
 

@@ -4,23 +4,13 @@
 #include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
 #include "core/PlayerEdits.h"
-#include "core/RoutingChangeSequence.h"
+#include "support/RoutingChangeSequence.h"
 #include "core/ShownColours.h"
-#include "effects/ChorusEffect.h"
-#include "effects/CombFilterEffect.h"
-#include "effects/DecimatorEffect.h"
-#include "effects/DelayEffect.h"
-#include "effects/Distortion.h"
-#include "effects/EffectContext.h"
 #include "effects/EffectLfo.h"
+#include "effects/EffectNetwork.h"
 #include "effects/EffectProcessData.h"
-#include "effects/PhaserEffect.h"
-#include "effects/PitchShifterEffect.h"
 #include "presets/ProgramBank.h"
 #include "presets/QuorlSynthProgram.h"
-#include "effects/ReverbEffect.h"
-#include "effects/TremoloEffect.h"
-#include "effects/VibratoEffect.h"
 #include "parameters/EffectParameters.h"
 #include "parameters/ParametersData.h"
 #include "parameters/PluginParameters.h"
@@ -63,11 +53,7 @@ public:
     using MyLfo = EffectLfo;
     using EffectFunction = EffectProcessData::Function;
 
-    struct EffectCount
-    {
-        int inputs = 0;  // edges into the node from nodes reachable from "In"
-        int pending = 0; // inputs still missing in the current block
-    };
+    using EffectCount = EffectNetwork::EffectCount;
 
     QuorlSynthAudioProcessor();
     ~QuorlSynthAudioProcessor() override;
@@ -108,12 +94,12 @@ public:
 
     // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
     // at the start of the next block, all of it or nothing.
-    void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix);
+    void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix) { effectNetwork.seyEffectmatrixProcessor (valueTreeState, matrix); }
     void markRoutingDirty() noexcept { effectMatrixDirty.store (true); }
     // The raw values of the routing switches, levels and box positions, for the routing editor.
     const RoutingParameters::RawValues& getRoutingValues() const noexcept { return routingValues; }
 
-    // The node functions of the effect table, in node order.
+    // The node functions of the effect table, in node order; the network runs them.
     void processBlockIn (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processBlockReverb (juce::AudioBuffer<float>&, juce::MidiBuffer&);
     void processBlockDleay (juce::AudioBuffer<float>&, juce::MidiBuffer&);
@@ -213,6 +199,7 @@ public:
     void setAllEColorValue();
     void setAllEColorValue (juce::Colour mainColour, juce::Colour tint);
 
+    // The open editor lends what it shows while it is open.
     void lendShownColours (const ShownColours* source) noexcept { shownColours = source; }
     void returnShownColours (const ShownColours* source) noexcept
     {
@@ -250,19 +237,11 @@ private:
 
     void writeStoredValuesToParameters (const juce::XmlElement& restored);
     void writeEditValues (const PlayerEdits::Values& values);
-    void prepareEffects (const juce::dsp::ProcessSpec& spec);
-    void reloadRoutingIfChanged() noexcept;
-    void startEdgeFades (const int (&previous)[numEffectNodes][numEffectNodes]) noexcept;
-    void finishEdgeFades() noexcept;
-    void countInputs() noexcept;
-    bool everyReachableNodeRuns() const noexcept;
-    bool isRouted (int source, int destination) const noexcept;
-    void calculaeOnlineEffect (int node);
-    void callEfectGraph (int node, juce::MidiBuffer& midi);
+    void calculaeOnlineEffect (int node) { effectNetwork.calculaeOnlineEffect (node); }
+    // The network always runs from "In"; the effect functions ignore the MIDI.
+    void callEfectGraph (int, juce::MidiBuffer&) { effectNetwork.callEfectGraph(); }
     void updateTempo() noexcept;
-    void runEffectNetwork (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, juce::MidiBuffer& midi);
     float applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
-    EffectContext effectContext() const noexcept { return { numProcessChannels, currentBlockSize, bpm }; }
 
     const ShownColours* shownColours = nullptr;
 
@@ -283,25 +262,16 @@ private:
     };
     KeyboardNotes keyboardNotes;
 
-    RoutingParameters::RawValues routingValues;
-    EffectValues effectValues {};
+    // Bound before the network, which reads them from its construction on.
+    RoutingParameters::RawValues routingValues = RoutingParameters::RawValues::boundTo (valueTreeState);
+    EffectValues effectValues = EffectParameters::bind (valueTreeState);
 
-    // The effect network, touched by the audio thread only (after construction).
-    float edgeGains[numEffectNodes][numEffectNodes] {};
-    // Edges the last routing change removed: they run one more block, fading to 0.
-    bool edgeFadingOut[numEffectNodes][numEffectNodes] {};
-    bool anyEdgeFadingOut = false;
-    std::vector<EffectCount> effectCounts;
-    std::vector<std::vector<int>> effectMatrix;
-    std::vector<EffectFunction> effectProcessors;
-    std::vector<juce::AudioBuffer<float>> effectBuffers;
-    int routingRead[numEffectNodes][numEffectNodes] {}; // the switches as the audio thread last read them
-    // The switches' bits at the last complete look, which the matrix took (before the first look
-    // effectMatrixDirty stands, so these zeros are never trusted).
-    std::uint32_t routingBitsSeen[numEffectNodes][numEffectNodes] {};
+    // Set by the message thread once it has written the routing parameters, cleared by the audio
+    // thread once the network took them.
     std::atomic<bool> effectMatrixDirty { true };
-    // Open while the plug-in itself rewrites the routing switches; see reloadRoutingIfChanged.
+    // Open while the plug-in itself rewrites the routing switches; see EffectNetwork::reloadRoutingIfChanged.
     RoutingChangeSequence routingChanges;
+    EffectNetwork effectNetwork { effectValues, routingValues, routingChanges, effectMatrixDirty };
 
     LockableSynthesiser synth;
     TuningKeys audioTuningKeys = TuningKeys::standardKeys(); // the audio thread's copy, read by the voices
@@ -309,24 +279,9 @@ private:
     VoiceBlockValues voiceBlockValues; // taken by the audio thread before the voices render, read by them
     WaveTableList waveTables; // shared read-only by every voice
 
-    // The ten effects, one per node of the network.
-    ReverbEffect reverb;
-    DelayEffect delay;
-    ChorusEffect chorus;
-    PhaserEffect phaser;
-    DistortionEffect distortion;
-    DecimatorEffect decimator;
-    VibratoEffect vibrato;
-    TremoloEffect tremolo;
-    PitchShifterEffect pitchShifter;
-    CombFilterEffect combFilter;
-
     int numProcessChannels = 2;
     double bpm = 120.0;
     static constexpr double minimumTempo = 1.0, maximumTempo = 1000.0;
-    int currentBlockSize = 0;
-    int maxBlockSize = 0; // node buffers hold this many samples; longer host blocks run in pieces
-    float lastDryWet = 1.0f;
     float lastMasterGain = 0.5f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessor)

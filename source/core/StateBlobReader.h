@@ -2,16 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
-#include <string>
 
 // Reads the XML document out of a host state blob (JUCE's binary XML wrapper). A blob comes from a
-// project file that may be damaged or hostile, so the text is made safe for JUCE's parser first:
-// the result is the document as written, or nullptr when there is none to be had.
+// project file that may be damaged or hostile: it is read through GuardedXmlReader, and of what it
+// holds only what this plug-in reads is kept (see RestoredStateContent), so that nothing else is
+// carried into the instance and written into every later save. The result is nullptr when there
+// is no document to be had.
 namespace StateBlobReader
 {
-std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
+using ParameterIdCheck = std::function<bool (const juce::String& parameterId)>;
 
-// Processing instructions after the XML declaration, removed; the plug-in never writes one.
-std::string withoutProcessingInstructions (const std::string& utf8Text);
+std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes, const ParameterIdCheck& isParameterId);
 } // namespace StateBlobReader

@@ -9,7 +9,8 @@ class QuorlSynthAudioProcessor;
 
 // One node of the effect network. The index is the node number used by the routing matrix, the
 // routing parameter identifiers, the node buffers and the editor. The node functions are the
-// processor's, which runs each on its own node buffer; the table itself is defined beside them.
+// processor's, each handing over to its EffectNetwork, which runs the node's effect on the node's
+// own buffer; the table itself is defined beside them.
 struct EffectProcessData
 {
     using Function = void (QuorlSynthAudioProcessor::*) (juce::AudioBuffer<float>&, juce::MidiBuffer&);

@@ -25,6 +25,12 @@ void create (HostParameters::Tree& tree);
 struct RawValues
 {
     void bind (juce::AudioProcessorValueTreeState& state);
+    static RawValues boundTo (juce::AudioProcessorValueTreeState& state)
+    {
+        RawValues values;
+        values.bind (state);
+        return values;
+    }
 
     std::atomic<float>* switches[numEffectNodes][numEffectNodes] {};
     std::atomic<float>* levels[numEffectNodes][numEffectNodes] {};

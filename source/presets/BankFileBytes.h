@@ -2,9 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// The bytes of a file in the banks' folder, read so that no entry there can stall or swamp the
-// plug-in: only a regular file is read (a FIFO or a device is never even waited on), at most a
-// given number of bytes, in large reads.
+// The bytes of a file in the banks' folder, read through RegularFileReader so that no entry there
+// can stall or swamp the plug-in, in the terms the bank code reports to the player.
 namespace BankFileBytes
 {
 // The largest bank file read or written: about 3 800 presets like the factory ones. A bigger file

@@ -1,5 +1,6 @@
 #include "tuning/TuningFileText.h"
 
+#include "support/RegularFileReader.h"
 #include "support/Utf8Repair.h"
 
 #include <cmath>
@@ -124,13 +125,11 @@ namespace TuningFileText
 {
 juce::String readFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    // One byte past the limit is read, so that the reader can tell the player the file is too large.
+    const auto read = RegularFileReader::readStart (file, (size_t) maximumBytes + 1);
+    if (! read.wasRead())
         return {};
-
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, maximumBytes + 1);
-    return textFromBytes (bytes.getData(), bytes.getSize());
+    return textFromBytes (read.bytes.getData(), read.bytes.getSize());
 }
 
 juce::String textFromBytes (const void* data, size_t size)

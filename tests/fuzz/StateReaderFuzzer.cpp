@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -35,6 +36,31 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
             processor->getStateInformation (state);
             seeds.getChildFile ("program-" + juce::String (program) + ".state").replaceWithData (state.getData(), state.getSize());
         }
+
+        // The depths that overflowed the host's stack, and a root with far more attributes than a
+        // state holds: the fuzzer starts from them instead of never growing an input that large.
+        const auto writeXml = [&seeds] (const char* name, const std::string& xml)
+        {
+            juce::MemoryOutputStream out;
+            out.writeInt (0x21324356);
+            out.writeInt ((int) xml.size() + 1);
+            out.write (xml.data(), xml.size());
+            out.writeByte (0);
+            seeds.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
+        };
+        std::string nested, unclosed, attributes;
+        for (int i = 0; i < 50000; ++i)
+            nested += "<n>";
+        for (int i = 0; i < 50000; ++i)
+            nested += "</n>";
+        for (int i = 0; i < 30000; ++i)
+            unclosed += "<n a='1'>";
+        for (int i = 0; i < 30000; ++i)
+            attributes += " a" + std::to_string (i) + "=\"1\"";
+        const std::string volume = "<PARAM id=\"volumegen\" value=\"1.5\"/>";
+        writeXml ("nested-50000.state", "<VembSynth>" + volume + nested + "</VembSynth>");
+        writeXml ("unclosed-30000.state", "<VembSynth>" + volume + unclosed);
+        writeXml ("attributes-30000.state", "<VembSynth" + attributes + ">" + volume + "</VembSynth>");
     });
     return 0;
 }

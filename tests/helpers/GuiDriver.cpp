@@ -21,6 +21,8 @@ void pump (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+bool dispatchOneMessage() { return juce::dispatchNextMessageOnSystemQueue (true); }
+
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;

@@ -14,6 +14,8 @@ namespace GuiDriver
 {
 // Runs the message loop on the calling (message) thread for `milliseconds`.
 void pump (int milliseconds = 30);
+// Delivers one message that is waiting now, without waiting for any; false when none was.
+bool dispatchOneMessage();
 
 // Runs the message loop until `condition` holds or `timeoutMilliseconds` pass; returns the condition.
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000);

@@ -103,10 +103,10 @@ struct ProcessorHarness
     //==============================================================================================
     // The processor's own state, which only tests look at.
     using Matrix = std::vector<std::vector<int>>;
-    using Counts = std::vector<QuorlSynthAudioProcessor::EffectCount>;
+    using Counts = NetworkRunningOrder::Counts;
 
-    static const Matrix& effectMatrixOf (const QuorlSynthAudioProcessor& p) { return p.effectMatrix; }
-    static Counts& effectCountsOf (QuorlSynthAudioProcessor& p) { return p.effectCounts; }
+    static const Matrix& effectMatrixOf (const QuorlSynthAudioProcessor& p) { return p.effectNetwork.getMatrix(); }
+    static const Counts& effectCountsOf (const QuorlSynthAudioProcessor& p) { return p.effectNetwork.getCounts(); }
     static std::atomic<bool>& routingDirtyOf (QuorlSynthAudioProcessor& p) { return p.effectMatrixDirty; }
     static const EffectValues& effectValuesOf (const QuorlSynthAudioProcessor& p) { return p.effectValues; }
     static LockableSynthesiser& synthOf (QuorlSynthAudioProcessor& p) { return p.synth; }
@@ -115,7 +115,7 @@ struct ProcessorHarness
     static bool isRoutingChangeOpen (const QuorlSynthAudioProcessor& p) { return RoutingChangeSequence::isOpen (p.routingChanges.stamp()); }
 
     const Matrix& effectMatrix() const { return effectMatrixOf (processor); }
-    Counts& effectCounts() { return effectCountsOf (processor); }
+    const Counts& effectCounts() const { return effectCountsOf (processor); }
     LockableSynthesiser& synth() { return synthOf (processor); }
     double bpm() const { return bpmOf (processor); }
     DisplayFeeds& feeds() { return processor.getDisplayFeeds(); }

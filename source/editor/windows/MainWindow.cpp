@@ -14,7 +14,6 @@ namespace Geometry = EffectGraphGeometry;
 constexpr int windowX = 40, windowY = 40;
 constexpr double aspectRatio = 1000.0 / 600.0;
 constexpr float pageHeightAtRatioOne = 250.0f;
-constexpr int followIntervalMs = 40;
 constexpr int menuMinimumWidth = 200;
 constexpr float arrowThickness = 3.0f, arrowHeadWidth = 10.0f, arrowHeadLength = 20.0f;
 constexpr float levelDragRange = 100.0f; // pixels of vertical travel that sweep the whole level range
@@ -30,7 +29,9 @@ void arrow (juce::Graphics& g, float x1, float y1, float x2, float y2)
 
 //==================================================================================================
 MainWindow::MainWindow (EditorContext& contextToUse)
-    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false), context (contextToUse)
+    : juce::ResizableWindow ("Effect Network", juce::Colours::limegreen, false),
+      context (contextToUse),
+      routingWatcher (context.getParameterState(), [this] { repaint(); })
 {
     // Exactly the stored size: with the native title bar the window has no border of its own, so
     // the size that resized() stores is the size it opens at. The size is read before anything
@@ -54,9 +55,6 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     setConstrainer (constrainer.get());
     setResizable (true, true);
 
-    rebuildWindowMatrix();
-    context.setConnections (windowMatrix);
-
     setContentNonOwned (&effectPanel, false);
     context.getProgramChangeBroadcaster().addChangeListener (this);
     context.getWindowZoomBroadcaster().addChangeListener (this);
@@ -66,12 +64,10 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     // it although the window still counts as hidden (it covered the host's window).
     addToDesktop (getDesktopWindowStyleFlags());
     placeOnScreen();
-    startTimer (followIntervalMs);
 }
 
 MainWindow::~MainWindow()
 {
-    stopTimer();
     context.getProgramChangeBroadcaster().removeChangeListener (this);
     context.getWindowZoomBroadcaster().removeChangeListener (this);
     endGestures();
@@ -531,9 +527,6 @@ void MainWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     repaint();
-    rebuildWindowMatrix();
-    context.setConnections (windowMatrix);
-    repaint();
 }
 
 const EditorTheme& MainWindow::getEditorTheme() const noexcept { return context.getTheme(); }
@@ -541,43 +534,4 @@ const EditorTheme& MainWindow::getEditorTheme() const noexcept { return context.
 float MainWindow::getDesktopScaleFactor() const
 {
     return juce::ResizableWindow::getDesktopScaleFactor() * context.getWindowZoom();
-}
-
-void MainWindow::timerCallback()
-{
-    // Host automation moves connections, levels and boxes without telling the editor: look for it.
-    if (! isShowing())
-        return;
-
-    std::vector<float>& shown = shownParameters;
-    const auto count = (size_t) (numEffectNodes * numEffectNodes * 2 + numEffectNodes * 2);
-    if (shown.size() != count)
-        shown.assign (count, -1.0f);
-
-    bool changed = false;
-    size_t k = 0;
-    auto check = [&] (float value)
-    {
-        if (shown[k] != value)
-        {
-            shown[k] = value;
-            changed = true;
-        }
-        ++k;
-    };
-
-    for (int s = 0; s < numEffectNodes; ++s)
-        for (int d = 0; d < numEffectNodes; ++d)
-        {
-            check (context.getConnectionSwitch (s, d));
-            check (context.getConnectionLevel (s, d));
-        }
-    for (int i = 0; i < numEffectNodes; ++i)
-    {
-        check (context.getNodeX (i));
-        check (context.getNodeY (i));
-    }
-
-    if (changed)
-        repaint();
 }

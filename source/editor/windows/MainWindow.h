@@ -6,6 +6,7 @@
 #include "editor/lookandfeel/MyLookAndFeelx.h"
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/views/EffectGraphGeometry.h"
+#include "editor/windows/RoutingWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,11 +20,11 @@ class EditorContext;
 // The "Effect Network" window: the routing graph above the strip of effect panels. The player
 // moves boxes, drags connections from a box's output side onto another box, deletes them with a
 // right-click and sets their levels by dragging the labels. Everything it shows and changes lives
-// in the processor's parameters; the window keeps only the gesture in progress.
+// in the processor's parameters; the window keeps only the gesture in progress. It redraws when
+// they move and writes them only for the player's own gestures.
 class MainWindow : public juce::ResizableWindow,
                    public juce::ChangeListener,
-                   public EditorTheme::Source,
-                   private juce::Timer
+                   public EditorTheme::Source
 {
 public:
     static constexpr int defaultWidth = 1000, defaultHeight = 600;
@@ -62,7 +63,6 @@ private:
     using Edge = std::pair<int, int>;
     static constexpr Edge noEdge { -1, -1 };
 
-    void timerCallback() override;
     void computeGeometry();
     void placeOnScreen();
     bool isConnected (int from, int to) const;
@@ -93,7 +93,9 @@ private:
 
     HeldGesture heldLevel, heldX, heldY;
     bool sizeApplied = false; // the stored size is read before the first layout may overwrite it
-    std::vector<float> shownParameters; // what the last paint showed, to follow host automation
+    // Host automation, programs and undo move connections, levels and boxes without a word to the
+    // editor: the window hears of it from the parameters.
+    RoutingWatcher routingWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

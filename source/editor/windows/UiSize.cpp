@@ -1,5 +1,7 @@
 #include "editor/windows/UiSize.h"
 
+#include "core/GuardedXmlReader.h"
+#include "support/RegularFileReader.h"
 #include "core/UserConfigFolder.h"
 #include "core/EditorSettings.h"
 
@@ -11,7 +13,7 @@ namespace
 {
 constexpr const char* defaultsTag = "EditorDefaults";
 constexpr const char* defaultsAttribute = "uiSize";
-constexpr juce::int64 largestUiSizeFile = 1 << 16;
+constexpr size_t largestUiSizeFile = 1 << 16;
 
 std::optional<int> choiceIn (const juce::var& stored)
 {
@@ -24,11 +26,7 @@ std::optional<int> choiceIn (const juce::var& stored)
 // The defaults file's element, or null when it is missing, too large or not ours.
 std::unique_ptr<juce::XmlElement> readDefaultsElement()
 {
-    const auto file = defaultsFile();
-    if (! file.existsAsFile() || file.getSize() > largestUiSizeFile)
-        return {};
-
-    auto xml = juce::parseXML (file);
+    auto xml = GuardedXmlReader::parseFile (defaultsFile(), { largestUiSizeFile, GuardedXmlReader::plugInDocumentShape });
     if (xml == nullptr || ! xml->hasTagName (defaultsTag))
         return {};
     return xml;
@@ -66,8 +64,13 @@ bool writeDefault (int percent)
         return false;
 
     // Another instance may have written the file since this one read it: start from what is there
-    // now, so nothing else it holds is lost. A damaged file holds nothing to keep.
+    // now, so nothing else it holds is lost. A damaged file holds nothing to keep, but one that is
+    // there and cannot be read (a pipe, a folder, one far too large) is the player's and stays.
     const auto file = defaultsFile();
+    const auto existing = RegularFileReader::read (file, largestUiSizeFile);
+    if (! existing.wasRead() && existing.outcome != RegularFileReader::Result::Outcome::missing)
+        return false;
+
     auto xml = readDefaultsElement();
     if (xml == nullptr)
         xml = std::make_unique<juce::XmlElement> (defaultsTag);

@@ -553,3 +553,85 @@ TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
     }
     window->setCachedComponentImage (nullptr);
 }
+
+// The window hears of a routing move at once, in the message loop's next turn, and never answers
+// one by writing the routing itself: every parameter write and gesture is counted, and the audio
+// thread is left nothing to pick up.
+TEST_F (EffectNetworkWindow, RoutingMovesAreDrawnInTheNextMessageLoopTurnAndNeverWrittenBack)
+{
+    struct RepaintCounter : juce::CachedComponentImage
+    {
+        explicit RepaintCounter (int& countToUse) : count (countToUse) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++count; return false; }
+        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+        void releaseResources() override {}
+        int& count;
+    };
+    struct ParameterWrites : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++writes; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
+        int writes = 0, gestures = 0;
+    };
+
+    // One turn of the message loop: whatever is waiting now is delivered, and nothing that comes due
+    // later (a timer's tick) is waited for.
+    const auto deliverWaitingMessages = []
+    {
+        for (int i = 0; i < 1000 && GuiDriver::dispatchOneMessage(); ++i) {}
+    };
+
+    int repaints = 0;
+    window->setCachedComponentImage (new RepaintCounter (repaints));
+    ParameterWrites counted;
+    processor().addListener (&counted);
+    harness->useConstantVoice (0.4f);
+    harness->addProgram ("Via delay");
+    GuiDriver::pump (100);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> move; // as the host or the player's program choice makes it
+        int writesOfTheMove;        // -1: a program, whatever it writes
+    };
+    const Case cases[] {
+        { "switch", [this] { harness->set ("EFFECTCONN0-3", 1.0f); }, 1 },
+        { "level", [this] { harness->set ("PAREFFECTCONNVOL0-11", 0.4f); }, 1 },
+        { "box X", [this] { harness->set ("XCOORD5", 300.0f); }, 1 },
+        { "box Y", [this] { harness->set ("YCOORD11", 120.0f); }, 1 },
+        { "switch back", [this] { harness->set ("EFFECTCONN0-3", 0.0f); }, 1 },
+        { "program", [this] { processor().setCurrentProgram (processor().getNumProgramsInBank()); }, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        harness->render (256); // the audio thread takes what is waiting for it
+        deliverWaitingMessages();
+        ASSERT_FALSE (ProcessorHarness::routingDirtyOf (processor()).load());
+        repaints = 0;
+        counted.writes = counted.gestures = 0;
+
+        c.move();
+        if (c.writesOfTheMove >= 0)
+        {
+            EXPECT_EQ (counted.writes, c.writesOfTheMove);
+        }
+        harness->render (256);
+        counted.writes = counted.gestures = 0;
+
+        deliverWaitingMessages();
+        EXPECT_GT (repaints, 0) << "not drawn in the next turn";
+
+        GuiDriver::pump (100);
+        EXPECT_EQ (counted.writes, 0) << "the window wrote parameters back";
+        EXPECT_EQ (counted.gestures, 0);
+        EXPECT_FALSE (ProcessorHarness::routingDirtyOf (processor()).load()) << "the window handed the routing over again";
+    }
+
+    processor().removeListener (&counted);
+    window->setCachedComponentImage (nullptr);
+}
