@@ -1,5 +1,5 @@
 // Labels: none
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/ProcessorHarness.h"
 
