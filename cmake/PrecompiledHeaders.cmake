@@ -37,3 +37,14 @@ function(quorlsynth_precompile_host_headers target)
         <juce_audio_utils/juce_audio_utils.h>
         ${ARGN})
 endfunction()
+
+# Lets `target` use the headers precompiled for `from`, whose options it shares.
+function(quorlsynth_reuse_precompiled_headers target from)
+    if(NOT QUORLSYNTH_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${from})
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+        target_compile_options(${target} PRIVATE -fpch-preprocess)
+    endif()
+endfunction()

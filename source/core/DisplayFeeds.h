@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TripleBuffer.h"
+#include "support/TripleBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

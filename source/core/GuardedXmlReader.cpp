@@ -1,7 +1,7 @@
 #include "core/GuardedXmlReader.h"
 
-#include "core/RegularFileReader.h"
-#include "core/Utf8Repair.h"
+#include "support/RegularFileReader.h"
+#include "support/Utf8Repair.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "core/PluginProcessor.h"
 
 #include "core/StateBlobReader.h"
-#include "editor/windows/EditorSettings.h"
-#include "editor/windows/PluginEditor.h"
+#include "core/EditorSettings.h"
+#include "core/EditorFactory.h"
 #include "parameters/ParameterWrites.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
@@ -210,21 +210,18 @@ float QuorlSynthAudioProcessor::applyMasterVolumeAndClip (juce::AudioBuffer<floa
 //==================================================================================================
 juce::AudioProcessorEditor* QuorlSynthAudioProcessor::createEditor()
 {
-    return new QuorlSynthAudioProcessorEditor (*this);
+    return createQuorlSynthEditor (*this);
 }
 
 void QuorlSynthAudioProcessor::setAllEColorValue()
 {
-    if (auto* editor = dynamic_cast<QuorlSynthAudioProcessorEditor*> (getActiveEditor()))
-        setAllEColorValue (editor->getContext().getTheme());
+    if (shownColours != nullptr)
+        setAllEColorValue (shownColours->getShownMainColour(), shownColours->getShownTint());
 }
 
-void QuorlSynthAudioProcessor::setAllEColorValue (const EditorTheme& theme)
+void QuorlSynthAudioProcessor::setAllEColorValue (juce::Colour mainColour, juce::Colour tint)
 {
-    accessStateTree ([&theme] (juce::ValueTree& state)
-    {
-        EditorSettings::writeColours (state, theme.mycolour, theme.myFromDrawBackgroundColour);
-    });
+    accessStateTree ([mainColour, tint] (juce::ValueTree& state) { EditorSettings::writeColours (state, mainColour, tint); });
 }
 
 // The host sees "Init" followed by every program of the bank.

@@ -4,7 +4,8 @@
 #include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
 #include "core/PlayerEdits.h"
-#include "core/RoutingChangeSequence.h"
+#include "support/RoutingChangeSequence.h"
+#include "core/ShownColours.h"
 #include "effects/EffectLfo.h"
 #include "effects/EffectNetwork.h"
 #include "effects/EffectProcessData.h"
@@ -30,8 +31,6 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-struct EditorTheme;
 
 // juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
 // clearing, adding and preparing voices.
@@ -196,9 +195,17 @@ public:
 
     // Stores the current colours of this instance's own editor in the state tree, so they travel
     // with the project; with no editor open the stored colours stay. The second form stores the
-    // colours of the editor that owns `theme`.
+    // colours given.
     void setAllEColorValue();
-    void setAllEColorValue (const EditorTheme& theme);
+    void setAllEColorValue (juce::Colour mainColour, juce::Colour tint);
+
+    // The open editor lends what it shows while it is open.
+    void lendShownColours (const ShownColours* source) noexcept { shownColours = source; }
+    void returnShownColours (const ShownColours* source) noexcept
+    {
+        if (shownColours == source)
+            shownColours = nullptr;
+    }
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
@@ -235,6 +242,8 @@ private:
     void callEfectGraph (int, juce::MidiBuffer&) { effectNetwork.callEfectGraph(); }
     void updateTempo() noexcept;
     float applyMasterVolumeAndClip (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    const ShownColours* shownColours = nullptr;
 
     // Taken by the state calls and by the editor's access to the state tree; never by the audio
     // thread.

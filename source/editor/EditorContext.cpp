@@ -1,7 +1,7 @@
 #include "editor/EditorContext.h"
 
 #include "core/PluginProcessor.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "parameters/RoutingParameters.h"
 #include "tuning/TuningFileText.h"
 
@@ -15,10 +15,12 @@ bool isEffectNode (int node) { return juce::isPositiveAndBelow (node, numEffectN
 EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
 {
     processor.playerEdits.editorOpened();
+    processor.lendShownColours (this);
 }
 
 EditorContext::~EditorContext()
 {
+    processor.returnShownColours (this);
     processor.playerEdits.editorClosed();
     jassert (boundParameters.empty()); // every binding must go before the context
 }
@@ -172,7 +174,9 @@ void EditorContext::runOnStateTree (const std::function<void (juce::ValueTree&)>
 {
     processor.accessStateTree (access);
 }
-void EditorContext::storeColours() { processor.setAllEColorValue (theme); }
+void EditorContext::storeColours() { processor.setAllEColorValue (theme.mycolour, theme.myFromDrawBackgroundColour); }
+juce::Colour EditorContext::getShownMainColour() const { return theme.mycolour; }
+juce::Colour EditorContext::getShownTint() const { return theme.myFromDrawBackgroundColour; }
 
 //==================================================================================================
 namespace

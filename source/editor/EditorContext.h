@@ -3,6 +3,7 @@
 #include "core/DisplayFeeds.h"
 #include "core/PlayerEdits.h"
 #include "editor/controls/ControlBinding.h"
+#include "core/ShownColours.h"
 #include "editor/lookandfeel/EditorTheme.h"
 #include "presets/ProgramBank.h"
 
@@ -23,7 +24,7 @@ class QuorlSynthAudioProcessor;
 // parameters. Each editor owns one; its panels, views and the "Effect Network" window take it
 // instead of the processor. It also carries the editor's own scale, so two editors of different
 // sizes in one process lay out and paint each at its own size.
-class EditorContext
+class EditorContext : private ShownColours
 {
 public:
     explicit EditorContext (QuorlSynthAudioProcessor& processor);
@@ -165,6 +166,9 @@ public:
     juce::ChangeBroadcaster& getWindowZoomBroadcaster() noexcept { return windowZoomBroadcaster; }
 
 private:
+    juce::Colour getShownMainColour() const override;
+    juce::Colour getShownTint() const override;
+
     void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);
 
     template <typename Control>

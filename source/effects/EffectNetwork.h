@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RoutingChangeSequence.h"
+#include "support/RoutingChangeSequence.h"
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"

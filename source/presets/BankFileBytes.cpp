@@ -1,6 +1,6 @@
 #include "presets/BankFileBytes.h"
 
-#include "core/RegularFileReader.h"
+#include "support/RegularFileReader.h"
 
 namespace BankFileBytes
 {

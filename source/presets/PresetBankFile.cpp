@@ -1,6 +1,6 @@
 #include "presets/PresetBankFile.h"
 
-#include "core/Utf8Repair.h"
+#include "support/Utf8Repair.h"
 #include "presets/AtomicFileWriter.h"
 #include "presets/BankFileBytes.h"
 #include "presets/PresetBankFormat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RoutingChangeSequence.h"
+#include "support/RoutingChangeSequence.h"
 #include "presets/QuorlSynthProgram.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TripleBuffer.h"
+#include "support/TripleBuffer.h"
 #include "tuning/Tuning.h"
 
 #include <juce_data_structures/juce_data_structures.h>

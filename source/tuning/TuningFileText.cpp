@@ -1,7 +1,7 @@
 #include "tuning/TuningFileText.h"
 
-#include "core/RegularFileReader.h"
-#include "core/Utf8Repair.h"
+#include "support/RegularFileReader.h"
+#include "support/Utf8Repair.h"
 
 #include <cmath>
 #include <limits>

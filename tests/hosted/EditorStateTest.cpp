@@ -1,3 +1,4 @@
+// Labels: gui
 // The editor's size and colours live in the host's project: what one editor leaves behind, a
 // reloaded project shows again. Everything goes through the built VST3 bundle; the plug-in's
 // window is read back from the X server as the player sees it.

@@ -1,3 +1,4 @@
+// Labels: none
 #include "HostedPlugin.h"
 #include "helpers/ParameterFixture.h"
 

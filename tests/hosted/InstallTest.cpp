@@ -1,3 +1,4 @@
+// Labels: gui threaded app
 #include "HostedPlugin.h"
 #include "helpers/BareXServer.h"
 

@@ -1,3 +1,4 @@
+// Labels: none
 #include "helpers/MidiFileBytes.h"
 #include "render/StandardMidiFile.h"
 

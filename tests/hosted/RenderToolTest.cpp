@@ -1,3 +1,4 @@
+// Labels: threaded
 #include "HostedPlugin.h"
 #include "helpers/MidiFileBytes.h"
 #include "helpers/SignalAnalysis.h"

@@ -1,3 +1,4 @@
+// Labels: none
 // Parameter changes at sample positions inside a block, as VST3 hosts send automation: several
 // points per parameter queue, MIDI controller parameters (pitch bend, modulation wheel and the
 // rest, which the VST3 wrapper turns into MIDI events at their offsets) and notes at their own

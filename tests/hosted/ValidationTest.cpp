@@ -1,3 +1,4 @@
+// Labels: gui threaded
 // What plug-in validators and real hosts do to an instrument: many instances, every common
 // sample rate and block size, parameter fuzzing, state calls from other threads, editors opened
 // and closed while audio runs. Everything goes through the built VST3 bundle.

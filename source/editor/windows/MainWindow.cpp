@@ -2,7 +2,7 @@
 
 #include "editor/EditorContext.h"
 #include "editor/controls/KnobValueText.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 
 #include <cmath>

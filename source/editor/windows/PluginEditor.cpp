@@ -1,10 +1,12 @@
 #include "editor/windows/PluginEditor.h"
 
+#include "core/EditorFactory.h"
+
 #include "editor/lookandfeel/EditorGlobals.h"
 #include "editor/lookandfeel/EditorTheme.h"
 #include "editor/panels/ControlPanel.h"
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "editor/windows/UiSize.h"
 
@@ -468,4 +470,9 @@ void QuorlSynthAudioProcessorEditor::repaintEverywhere()
     repaint();
     if (auto* window = effectMixStrip->getEffectWindow())
         window->repaint();
+}
+
+juce::AudioProcessorEditor* createQuorlSynthEditor (QuorlSynthAudioProcessor& processor)
+{
+    return new QuorlSynthAudioProcessorEditor (processor);
 }

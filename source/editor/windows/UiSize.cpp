@@ -1,9 +1,9 @@
 #include "editor/windows/UiSize.h"
 
 #include "core/GuardedXmlReader.h"
-#include "core/RegularFileReader.h"
+#include "support/RegularFileReader.h"
 #include "core/UserConfigFolder.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// Labels: none
 #include "core/PluginProcessor.h"
 #include "helpers/ProcessorHarness.h"
 #include "helpers/ScopedConfigFolder.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "core/DisplayFeeds.h"
 #include "helpers/ProcessorHarness.h"
 

@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/EffectProcessData.h"
 #include "helpers/ProcessorHarness.h"
 

@@ -1,3 +1,4 @@
+// Labels: threaded
 #include "effects/EffectProcessData.h"
 #include "helpers/ProcessorHarness.h"
 

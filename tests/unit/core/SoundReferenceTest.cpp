@@ -1,3 +1,4 @@
+// Labels: none
 #include "core/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 

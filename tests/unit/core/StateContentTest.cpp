@@ -1,4 +1,5 @@
-#include "editor/windows/EditorSettings.h"
+// Labels: none
+#include "core/EditorSettings.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/ProcessorHarness.h"
 

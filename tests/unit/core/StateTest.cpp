@@ -1,3 +1,4 @@
+// Labels: none
 #include "helpers/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Labels: none
 #include "core/ControllerMap.h"
 #include "core/GuardedXmlReader.h"
 #include "core/XmlShapeScan.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/windows/PresetPanelWindow.h"
 #include "helpers/PresetUiFixture.h"
 #include "presets/PresetBankScan.h"

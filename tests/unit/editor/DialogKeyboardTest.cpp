@@ -1,3 +1,4 @@
+// Labels: gui threaded
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/windows/MainWindow.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/views/ADSRGui.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"

@@ -1,9 +1,10 @@
+// Labels: gui
 // Two instances of the plug-in in one process, as a host runs them on two tracks: each editor and
 // its "Effect Network" window show that instance's colours at that instance's size, and each
 // instance saves its own.
 
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/BareXServer.h"

@@ -1,10 +1,11 @@
+// Labels: gui
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"
 #include "editor/panels/LFOTabbedComponent.h"
 #include "editor/windows/MainWindow.h"
 #include "effects/EffectProcessData.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/LabelInk.h"
 #include "helpers/ProcessorHarness.h"

@@ -1,3 +1,4 @@
+// Labels: gui threaded
 #include "helpers/BareXServer.h"
 #include "helpers/GuiDriver.h"
 #include "helpers/ProcessorHarness.h"

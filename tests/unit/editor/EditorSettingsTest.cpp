@@ -1,5 +1,6 @@
+// Labels: gui threaded
 #include "editor/panels/ControlPanel2.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/ProcessorHarness.h"

@@ -1,4 +1,5 @@
-#include "editor/windows/EditorSettings.h"
+// Labels: gui
+#include "core/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"
 

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/panels/ControlPanel2.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/LabelInk.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/controls/CustomRoratySlider.h"
 #include "editor/controls/KnobSlider.h"
 #include "editor/controls/SliderGroup.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/EditorContext.h"
 #include "editor/controls/LFOSliderGroup.h"
 #include "editor/controls/SliderGroup.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "editor/lookandfeel/KnobLookAndFeel.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
 #include "editor/lookandfeel/KnobLookAndFeel3.h"

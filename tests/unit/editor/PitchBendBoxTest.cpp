@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/panels/PitchBendBox.h"
 #include "helpers/EditorTestWindow.h"
 #include "helpers/ProcessorHarness.h"

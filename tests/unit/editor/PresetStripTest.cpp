@@ -1,3 +1,4 @@
+// Labels: gui threaded
 #include "helpers/PresetUiFixture.h"
 
 #include <thread>

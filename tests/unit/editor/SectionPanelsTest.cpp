@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/EditorContext.h"
 #include "editor/panels/FilterGUI.h"
 #include "editor/panels/LFOGui.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/EditorContext.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "helpers/EditorTestWindow.h"
 #include "helpers/ProcessorHarness.h"
 

@@ -1,3 +1,4 @@
+// Labels: gui
 // The player's "UI size": the editor, the "Effect Network" window and the "Preset Panel" windows
 // are drawn larger or smaller on screen while their layout keeps the design size; the choice stays
 // with the project and becomes the size new instances open at.

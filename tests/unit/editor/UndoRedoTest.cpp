@@ -1,3 +1,4 @@
+// Labels: gui
 #include "core/EditHistory.h"
 #include "editor/controls/SliderGroup.h"
 #include "editor/panels/ControlPanel2.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "editor/views/SimpleVueMeter.h"
 #include "editor/views/SpectrumView.h"
 #include "editor/views/Visualiser.h"

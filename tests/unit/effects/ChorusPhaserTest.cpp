@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/ChorusEffect.h"
 #include "effects/PhaserEffect.h"
 #include "helpers/EffectValuesFixture.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/DecimatorEffect.h"
 #include "effects/PitchShifterEffect.h"
 #include "helpers/EffectValuesFixture.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/CombFilterEffect.h"
 #include "effects/DelayEffect.h"
 #include "effects/ReverbEffect.h"

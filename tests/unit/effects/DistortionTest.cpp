@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/Distortion.h"
 #include "helpers/EffectValuesFixture.h"
 #include "helpers/TestSignals.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/ChorusEffect.h"
 #include "effects/CombFilterEffect.h"
 #include "effects/DecimatorEffect.h"

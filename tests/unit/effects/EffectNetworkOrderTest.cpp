@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/EffectNetwork.h"
 #include "helpers/AllocationCounter.h"
 #include "helpers/EffectValuesFixture.h"

@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/LinearDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>

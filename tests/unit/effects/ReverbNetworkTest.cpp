@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/ReverbNetwork.h"
 
 #include <gtest/gtest.h>

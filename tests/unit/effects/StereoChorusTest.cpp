@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/StereoChorus.h"
 
 #include <gtest/gtest.h>

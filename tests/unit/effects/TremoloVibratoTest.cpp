@@ -1,3 +1,4 @@
+// Labels: none
 #include "effects/TremoloEffect.h"
 #include "effects/VibratoEffect.h"
 #include "helpers/EffectValuesFixture.h"

@@ -1,3 +1,4 @@
+// Labels: gui
 #include "core/PluginProcessor.h"
 #include "parameters/HostParameters.h"
 

@@ -1,3 +1,4 @@
+// Labels: threaded
 // What a user keeps in a bank file survives whatever else happens to that file while the plug-in
 // works on it: other writers, copies made over it, odd contents, readers looking at it meanwhile.
 

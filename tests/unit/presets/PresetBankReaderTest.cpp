@@ -1,3 +1,4 @@
+// Labels: none
 #include "helpers/ProgramComparison.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetBankFormat.h"

@@ -1,3 +1,4 @@
+// Labels: gui threaded
 #include "core/PluginProcessor.h"
 #include "helpers/PresetUiFixture.h"
 #include "presets/BankFolderLock.h"

@@ -1,3 +1,4 @@
+// Labels: threaded
 #include "core/PluginProcessor.h"
 #include "helpers/ProcessorHarness.h"
 #include "helpers/TemporaryFolder.h"

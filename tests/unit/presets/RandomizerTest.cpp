@@ -1,3 +1,4 @@
+// Labels: none
 #include "core/PluginProcessor.h"
 #include "parameters/ParameterWrites.h"
 #include "presets/ParameterRandomizer.h"

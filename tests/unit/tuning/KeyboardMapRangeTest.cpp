@@ -1,3 +1,4 @@
+// Labels: none
 #include "tuning/Tuning.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Labels: none
 #include "tuning/InstanceTuning.h"
 #include "tuning/Tuning.h"
 #include "tuning/TuningFileText.h"

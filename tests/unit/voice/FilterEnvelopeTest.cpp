@@ -1,3 +1,4 @@
+// Labels: none
 #include "helpers/SignalAnalysis.h"
 #include "helpers/VoiceTestRig.h"
 

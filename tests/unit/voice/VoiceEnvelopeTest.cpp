@@ -1,3 +1,4 @@
+// Labels: none
 #include "voice/VoiceEnvelope.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Labels: none
 #include "helpers/SignalAnalysis.h"
 #include "parameters/ParametersData.h"
 #include "voice/VoiceLfo.h"

@@ -1,4 +1,4 @@
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,5 @@
-#include "core/Utf8Repair.h"
+// Labels: none
+#include "support/Utf8Repair.h"
 
 #include <gtest/gtest.h>
 

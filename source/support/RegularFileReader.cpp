@@ -1,4 +1,4 @@
-#include "core/RegularFileReader.h"
+#include "support/RegularFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

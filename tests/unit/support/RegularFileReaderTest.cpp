@@ -1,5 +1,6 @@
+// Labels: none
 #include "core/ControllerMap.h"
-#include "core/RegularFileReader.h"
+#include "support/RegularFileReader.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/NamedPipe.h"
 #include "helpers/ProcessorHarness.h"

@@ -1,4 +1,4 @@
-#include "core/Utf8Repair.h"
+#include "support/Utf8Repair.h"
 
 namespace Utf8Repair
 {
