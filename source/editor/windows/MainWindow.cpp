@@ -65,6 +65,7 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     // window already on the desktop recreates it and brings it to the front, which on Linux maps
     // it although the window still counts as hidden (it covered the host's window).
     addToDesktop (getDesktopWindowStyleFlags());
+    windowManagerLimits.update();
     placeOnScreen();
     startTimer (followIntervalMs);
 }
@@ -194,9 +195,28 @@ void MainWindow::endGestures()
 }
 
 //==================================================================================================
+void MainWindow::moved()
+{
+    juce::ResizableWindow::moved();
+    windowManagerLimits.update();
+}
+
+void MainWindow::visibilityChanged()
+{
+    juce::ResizableWindow::visibilityChanged();
+    windowManagerLimits.update();
+}
+
+void MainWindow::lookAndFeelChanged()
+{
+    juce::ResizableWindow::lookAndFeelChanged();
+    windowManagerLimits.update();
+}
+
 void MainWindow::resized()
 {
     juce::ResizableWindow::resized();
+    windowManagerLimits.update();
 
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
@@ -524,7 +544,9 @@ void MainWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &context.getWindowZoomBroadcaster())
     {
-        // The same size and place in the window's own units, so the native window grows or shrinks.
+        // The same size and place in the window's own units, so the native window grows or shrinks,
+        // within limits that allow its new size.
+        windowManagerLimits.update();
         if (auto* peer = getPeer())
             peer->updateBounds();
         return;
@@ -545,6 +567,9 @@ float MainWindow::getDesktopScaleFactor() const
 
 void MainWindow::timerCallback()
 {
+    // The window manager's frame becomes known in an event no component hears of.
+    windowManagerLimits.update();
+
     // Host automation moves connections, levels and boxes without telling the editor: look for it.
     if (! isShowing())
         return;
