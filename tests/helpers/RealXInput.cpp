@@ -2,20 +2,12 @@
 
 #include "helpers/GuiDriver.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -25,22 +17,6 @@ Display* inputDisplay()
 {
     static Display* const display = XOpenDisplay (nullptr);
     return display;
-}
-
-// The window manager announces itself with a check window named on the root window.
-bool windowManagerIsRunning (Display* display)
-{
-    const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    const auto status = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
-                                            &type, &format, &count, &remaining, &data);
-    const auto found = status == Success && type == XA_WINDOW && count == 1;
-    if (data != nullptr)
-        XFree (data);
-    return found;
 }
 
 ::Window windowOf (const juce::Component& component)
@@ -64,74 +40,6 @@ void sendKey (Display* display, KeyCode code, bool withShift, RealXInput::Then t
         GuiDriver::pump (15);
 }
 } // namespace
-
-ScopedWindowManager::ScopedWindowManager()
-{
-    auto* display = inputDisplay();
-    if (display == nullptr || windowManagerIsRunning (display))
-        return;
-
-    const auto parent = getpid();
-    pid = fork();
-    if (pid == 0)
-    {
-        // The window manager must not outlive the test, however the test ends.
-        prctl (PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit (1);
-        const auto quiet = open ("/dev/null", O_WRONLY);
-        dup2 (quiet, STDOUT_FILENO);
-        dup2 (quiet, STDERR_FILENO);
-        execlp ("openbox", "openbox", "--sm-disable", (char*) nullptr);
-        _exit (127);
-    }
-    if (pid < 0)
-        return;
-
-    for (int attempt = 0; attempt < 100 && ! running; ++attempt)
-    {
-        int status = 0;
-        if (waitpid (pid, &status, WNOHANG) == pid)
-        {
-            pid = -1;
-            return;
-        }
-        running = windowManagerIsRunning (display);
-        if (! running)
-            std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-}
-
-void ScopedWindowManager::hold()
-{
-    if (pid > 0)
-        kill (pid, SIGSTOP);
-}
-
-void ScopedWindowManager::resume()
-{
-    if (pid > 0)
-        kill (pid, SIGCONT);
-}
-
-ScopedWindowManager::~ScopedWindowManager()
-{
-    if (pid <= 0)
-        return;
-
-    kill (pid, SIGCONT);
-    kill (pid, SIGTERM);
-    int status = 0;
-    waitpid (pid, &status, 0);
-
-    // Openbox leaves its announcement behind; the next test on this server must not take it for
-    // a window manager that is still there.
-    if (auto* display = inputDisplay())
-    {
-        XDeleteProperty (display, DefaultRootWindow (display), XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False));
-        XSync (display, False);
-    }
-}
 
 namespace RealXInput
 {

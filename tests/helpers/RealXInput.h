@@ -7,31 +7,7 @@
 // the keys go meanwhile. Keys and clicks are injected with the XTest extension, so they go to
 // whichever window the X server and the window manager say, not to a component chosen by the test.
 // The X headers stay in the .cpp: their macros (KeyPress, None) break JUCE code included after them.
-
-// A window manager (openbox) on the test's X server for as long as this lives. Start it before
-// the first window opens, so that it manages every window of the test as it would a player's. It
-// goes with the test process, even when that crashes, so no later test on the server inherits it.
-class ScopedWindowManager
-{
-public:
-    ScopedWindowManager();
-    ~ScopedWindowManager();
-
-    // True once the window manager has taken the screen; false when it could not be started
-    // (not installed, or another one already runs on this server).
-    bool isRunning() const noexcept { return running; }
-
-    // Holds the window manager back, as a busy desktop does: windows opened meanwhile are neither
-    // shown nor given the focus, and keys go on to the window that had it, until `resume`.
-    void hold();
-    void resume();
-
-private:
-    int pid = -1;
-    bool running = false;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedWindowManager)
-};
+// The window manager these tests need is helpers/ScopedWindowManager.h.
 
 namespace RealXInput
 {

@@ -1,17 +1,7 @@
 #include "XScreen.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <thread>
-
-extern char** environ;
 
 namespace XScreen
 {
@@ -24,22 +14,6 @@ Display* display()
 }
 
 int ignoreErrors (Display*, XErrorEvent*) { return 0; }
-
-// True once a window manager has announced itself on the root window.
-bool windowManagerIsUp (Display* d)
-{
-    const auto check = XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const auto found = XGetWindowProperty (d, DefaultRootWindow (d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                           &count, &after, &data) == Success
-                       && type == XA_WINDOW && count == 1;
-    if (data != nullptr)
-        XFree (data);
-    return found;
-}
 } // namespace
 
 Area windowArea (unsigned long window)
@@ -85,44 +59,4 @@ std::vector<std::uint32_t> grab (const Area& area)
     return pixels;
 }
 
-WindowManager::WindowManager()
-{
-    auto* d = display();
-    if (d == nullptr)
-        return;
-
-    // A window manager that went before may have left its announcement behind.
-    XDeleteProperty (d, DefaultRootWindow (d), XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False));
-    XSync (d, False);
-
-    char program[] = "openbox";
-    char* arguments[] = { program, nullptr };
-    if (posix_spawnp (&pid, program, nullptr, nullptr, arguments, environ) != 0)
-    {
-        pid = -1;
-        return;
-    }
-
-    for (int attempt = 0; attempt < 100 && ! running; ++attempt)
-    {
-        running = windowManagerIsUp (d);
-        if (! running)
-            std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
-}
-
-WindowManager::~WindowManager()
-{
-    if (pid <= 0)
-        return;
-    kill (pid, SIGTERM);
-    waitpid (pid, nullptr, 0);
-
-    // The next test on this server expects a bare one, without a stale announcement.
-    if (auto* d = display())
-    {
-        XDeleteProperty (d, DefaultRootWindow (d), XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False));
-        XSync (d, False);
-    }
-}
 } // namespace XScreen

@@ -63,6 +63,7 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     // window already on the desktop recreates it and brings it to the front, which on Linux maps
     // it although the window still counts as hidden (it covered the host's window).
     addToDesktop (getDesktopWindowStyleFlags());
+    windowManagerLimits.update();
     placeOnScreen();
 }
 
@@ -190,9 +191,28 @@ void MainWindow::endGestures()
 }
 
 //==================================================================================================
+void MainWindow::moved()
+{
+    juce::ResizableWindow::moved();
+    windowManagerLimits.update();
+}
+
+void MainWindow::visibilityChanged()
+{
+    juce::ResizableWindow::visibilityChanged();
+    windowManagerLimits.update();
+}
+
+void MainWindow::lookAndFeelChanged()
+{
+    juce::ResizableWindow::lookAndFeelChanged();
+    windowManagerLimits.update();
+}
+
 void MainWindow::resized()
 {
     juce::ResizableWindow::resized();
+    windowManagerLimits.update();
 
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
@@ -520,7 +540,9 @@ void MainWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &context.getWindowZoomBroadcaster())
     {
-        // The same size and place in the window's own units, so the native window grows or shrinks.
+        // The same size and place in the window's own units, so the native window grows or shrinks,
+        // within limits that allow its new size.
+        windowManagerLimits.update();
         if (auto* peer = getPeer())
             peer->updateBounds();
         return;

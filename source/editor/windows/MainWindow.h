@@ -7,6 +7,7 @@
 #include "editor/panels/effects/EffectPanel.h"
 #include "editor/views/EffectGraphGeometry.h"
 #include "editor/windows/RoutingWatcher.h"
+#include "editor/windows/WindowManagerLimits.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,6 +44,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
+    void visibilityChanged() override;
+    void lookAndFeelChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     // Drawn at the editor's zoom (the player's UI size times the host's scale).
     float getDesktopScaleFactor() const override;
@@ -90,6 +94,7 @@ private:
     std::vector<std::vector<int>> windowMatrix = std::vector<std::vector<int>> ((size_t) numEffectNodes, std::vector<int> ((size_t) numEffectNodes, 0));
     EffectPanel effectPanel { context };
     std::unique_ptr<juce::ComponentBoundsConstrainer> constrainer = std::make_unique<juce::ComponentBoundsConstrainer>();
+    WindowManagerLimits windowManagerLimits { *this };
 
     HeldGesture heldLevel, heldX, heldY;
     bool sizeApplied = false; // the stored size is read before the first layout may overwrite it

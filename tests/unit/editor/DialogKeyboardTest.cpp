@@ -7,6 +7,7 @@
 #include "helpers/PresetUiFixture.h"
 #include "helpers/ProcessorHarness.h"
 #include "helpers/RealXInput.h"
+#include "helpers/ScopedWindowManager.h"
 
 #include <gtest/gtest.h>
 
