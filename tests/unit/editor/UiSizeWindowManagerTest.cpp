@@ -6,7 +6,7 @@
 #include "editor/EditorContext.h"
 #include "editor/panels/ControlPanel2.h"
 #include "editor/panels/UiSizeBox.h"
-#include "editor/windows/EditorSettings.h"
+#include "core/EditorSettings.h"
 #include "editor/windows/MainWindow.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/BareXServer.h"
