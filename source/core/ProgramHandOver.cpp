@@ -56,9 +56,9 @@ void ProgramHandOver::audioProcessorParameterChanged (juce::AudioProcessor*, int
 
 bool ProgramHandOver::applyPending()
 {
-    // A renderer that asked on its own thread also waits here while the message thread applies
-    // its request, so that its block never plays half of the program.
-    if (pending.load() < 0 && requester.load() == nullptr)
+    // While the message thread applies a request, a state save or the renderer that asked waits
+    // here for it to finish, so that neither takes half of the program.
+    if (pending.load() < 0 && requester.load() == nullptr && ! applying.load())
         return false;
 
     const juce::ScopedLock scope (lock);
