@@ -30,6 +30,8 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
     effectMatrixDirty = true;
 
     keyboardState.addListener (&keyboardNotes);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadSeen.store (juce::Thread::getCurrentThreadId());
 
     setAndGetPresetJson (FactoryPresets::bankName);
     programBank.addChangeListener (this);
@@ -100,6 +102,7 @@ void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
         const juce::ScopedLock lock (synth.getLock());
         synth.swapVoices (voices);
     }
+    voicesBuiltMono.store (mono ? 1 : 0);
 }
 
 int QuorlSynthAudioProcessor::getNumSoundingVoices() const
@@ -114,6 +117,13 @@ int QuorlSynthAudioProcessor::getNumSoundingVoices() const
 void QuorlSynthAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    // A host that asked for a program on this very thread before rendering here (an offline
+    // renderer) hears it from the first block on; a live host's audio thread never asks that way.
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+    audioThread.store (thisThread, std::memory_order_relaxed);
+    if (programHandOver.isWaitingFor (thisThread))
+        applyHandedOverProgram();
 
     const auto n = buffer.getNumSamples();
     const auto nc = juce::jmin (buffer.getNumChannels(), 2);
@@ -226,8 +236,48 @@ void QuorlSynthAudioProcessor::setAllEColorValue (juce::Colour mainColour, juce:
 
 // The host sees "Init" followed by every program of the bank.
 int QuorlSynthAudioProcessor::getNumPrograms() { return getNumProgramsInBank() + 1; }
-int QuorlSynthAudioProcessor::getCurrentProgram() { return programBank.getCurrentProgram(); }
-void QuorlSynthAudioProcessor::setCurrentProgram (int index) { programBank.select (index); }
+int QuorlSynthAudioProcessor::getCurrentProgram()
+{
+    const auto pending = programHandOver.getPending();
+    return pending >= 0 ? pending : programBank.getCurrentProgram();
+}
+
+void QuorlSynthAudioProcessor::setCurrentProgram (int index)
+{
+    // Without any message thread (a tool that links the processor) the caller is all there is.
+    const auto noMessageThread = juce::MessageManager::getInstanceWithoutCreating() == nullptr;
+
+    // The audio thread asks without a lock: even asking the message manager which thread this is
+    // takes one. An unknown number is ignored when the program is applied.
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+    if (! noMessageThread && thisThread == audioThread.load (std::memory_order_relaxed) && thisThread != messageThreadSeen.load())
+    {
+        programHandOver.request (index, true);
+        return;
+    }
+
+    if (noMessageThread || juce::MessageManager::existsAndIsCurrentThread())
+    {
+        messageThreadSeen.store (thisThread);
+        const juce::ScopedLock scope (programHandOver.getLock());
+        programHandOver.cancel();
+        programBank.select (index);
+        return;
+    }
+
+    if (juce::isPositiveAndBelow (index, getNumPrograms()))
+        programHandOver.request (index, false);
+}
+
+bool QuorlSynthAudioProcessor::applyHandedOverProgram()
+{
+    if (! programHandOver.applyPending())
+        return false;
+
+    // Off the message thread a change of "Monophonic" only raises the voice set's flag.
+    voiceSetFollower.follow();
+    return true;
+}
 
 const juce::String QuorlSynthAudioProcessor::getProgramName (int index)
 {
@@ -294,6 +344,9 @@ void QuorlSynthAudioProcessor::addRandomizeFilter (juce::String id, bool add)
 //==================================================================================================
 void QuorlSynthAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A program the host asked for and saves right away is the sound it saves.
+    applyHandedOverProgram();
+
     juce::ValueTree state;
     {
         const juce::ScopedLock lock (stateTreeLock);
@@ -325,6 +378,11 @@ void QuorlSynthAudioProcessor::setStateInformation (const void* data, int sizeIn
     const auto xml = StateBlobReader::readXml (data, sizeInBytes, isParameterId);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
+
+    // A program the host asked for before is replaced by the state: Ardour chooses the program it
+    // remembers and then restores the project's values on top of it.
+    const juce::ScopedLock handOverScope (programHandOver.getLock());
+    programHandOver.cancel();
 
     // A state saved before it carried the current program leaves the current program alone.
     std::optional<int> program;

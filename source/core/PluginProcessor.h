@@ -4,8 +4,10 @@
 #include "core/DisplayFeeds.h"
 #include "core/MessageThreadHold.h"
 #include "core/PlayerEdits.h"
-#include "support/RoutingChangeSequence.h"
+#include "core/ProgramHandOver.h"
 #include "core/ShownColours.h"
+#include "core/VoiceSetFollower.h"
+#include "support/RoutingChangeSequence.h"
 #include "effects/EffectLfo.h"
 #include "effects/EffectNetwork.h"
 #include "effects/EffectProcessData.h"
@@ -47,6 +49,7 @@ public:
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
                                  public juce::AudioProcessorValueTreeState::Listener,
                                  private ProgramBank::Synth,
+                                 private VoiceSetFollower::VoiceSet,
                                  private juce::ChangeListener
 {
 public:
@@ -87,8 +90,8 @@ public:
 
     //==============================================================================================
     // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
-    // away from voices that are not prepared yet.
-    void rebuildVoices (bool mono);
+    // away from voices that are not prepared yet. The set follows "Monophonic" by itself.
+    void rebuildVoices (bool mono) override;
     int getNumVoices() const { return synth.getNumVoices(); }
     int getNumSoundingVoices() const;
 
@@ -179,6 +182,11 @@ public:
     // after restoring a project (as Ardour does) keeps the project's edits.
     static constexpr const char* currentProgramTag = "CurrentProgram";
 
+    // Applies a program a host asked for on another thread than the message thread now, on the
+    // calling thread, the voice set with it (the message thread's timer does this by itself).
+    // Never on the audio thread of a live host. Returns whether one waited.
+    bool applyHandedOverProgram();
+
     // Hardware controllers mapped to parameters, and MIDI program changes.
     ControllerMap& getControllerMap() noexcept { return controllerMap; }
 
@@ -224,6 +232,17 @@ private:
                                       const PlayerEdits::ScopedUnrecorded unrecorded (playerEdits);
                                       writes();
                                   } };
+
+    // Host program changes from threads other than the message thread wait here for it.
+    ProgramHandOver programHandOver { *this, [this] (int number) { programBank.select (number); } };
+    // The thread that ran the last block: a program change it asks for is the audio thread's,
+    // unless it is the message thread as last seen (a test or a tool that runs blocks there).
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr }, messageThreadSeen { nullptr };
+
+    // VoiceSetFollower::VoiceSet
+    bool hasVoices() const override { return voicesBuiltMono.load() >= 0; }
+    bool isMono() const override { return voicesBuiltMono.load() == 1; }
+    std::atomic<int> voicesBuiltMono { -1 }; // what the last rebuild built for; -1 before the first
 
     // ProgramBank::Synth
     QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }
@@ -283,6 +302,9 @@ private:
     double bpm = 120.0;
     static constexpr double minimumTempo = 1.0, maximumTempo = 1000.0;
     float lastMasterGain = 0.5f;
+
+    // After the synthesiser and the parameters, so that it stops listening before they go.
+    VoiceSetFollower voiceSetFollower { valueTreeState, monoSynth_str, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlSynthAudioProcessor)
 };

@@ -73,7 +73,6 @@ bool EditorContext::isLockedAgainstRandomizer (const juce::String& id) const
 
 ProgramBank& EditorContext::getProgramBank() noexcept { return processor.programBank; }
 void EditorContext::selectProgram (int index) { processor.setCurrentProgram (index); }
-void EditorContext::rebuildVoices (bool mono) { processor.rebuildVoices (mono); }
 void EditorContext::randomize() { processor.randomizeParam(); }
 
 void EditorContext::startMidiLearn (const juce::RangedAudioParameter& parameter)

@@ -56,9 +56,6 @@ public:
     // choosing it in the host's program list would.
     void selectProgram (int index);
 
-    // Rebuilds the voices for monophonic or polyphonic play, as the "Monophonic" switch asks.
-    void rebuildVoices (bool mono);
-
     //==============================================================================================
     // MIDI learn: the next controller that moves is mapped to `parameter`.
     void startMidiLearn (const juce::RangedAudioParameter& parameter);

@@ -98,7 +98,13 @@ TEST (HostedParameterWrites, ProgramChosenByTheHostIsSavedAndRestoredWhole)
     for (int i = 0; i < 40; ++i)
     {
         const auto& [row, hosted] = rows[(size_t) random.nextInt ((int) rows.size())];
-        hosted->setValue (onGrid (*row, random));
+        // An edit that changes the value: a program asked for between blocks reaches the plug-in
+        // on its message thread, and a write of the value a parameter already holds never reaches
+        // the plug-in at all.
+        auto value = onGrid (*row, random);
+        while (value == hosted->getValue())
+            value = onGrid (*row, random);
+        hosted->setValue (value);
         edited[row->id] = hosted->getValue();
     }
     processABlock (*source);

@@ -646,4 +646,40 @@ TEST_F (RenderTool, ARenderThatCannotFitIsRefusedBeforeItFillsTheDisk)
     EXPECT_EQ (result.exitCode, 1) << result.output;
     EXPECT_TRUE (result.output.contains ("not enough free space")) << result.output;
     EXPECT_EQ (leftBehind, 0);
+
+// Program 2 plays mono: a six-note chord rendered with it sounds one voice, as loud as one note
+// (a glide into the last note of the chord), through either bundle.
+TEST_P (RenderToolFormat, AMonoProgramRendersAChordWithOneVoice)
+{
+    juce::MidiMessageSequence notes;
+    notes.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    for (const auto note : { 48, 52, 55, 60, 64, 67 })
+    {
+        notes.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        notes.addEvent (juce::MidiMessage::noteOff (1, note), 2 * 480);
+    }
+    notes.updateMatchedPairs();
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (480);
+    file.addTrack (notes);
+    const auto chordFile = folder.getChildFile ("chord.mid");
+    {
+        juce::FileOutputStream out (chordFile);
+        file.writeTo (out, 0);
+    }
+
+    const auto levelOf = [&] (const juce::File& midi)
+    {
+        const auto out = folder.getChildFile (midi.getFileNameWithoutExtension() + ".wav");
+        const auto result = runRenderer ({ "--plugin", hosted::bundle (GetParam()).getFullPathName(), "--program", "2", "--midi",
+                                           midi.getFullPathName(), "--out", out.getFullPathName(), "--tail", "0" });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        const auto audio = readWav (out).audio;
+        return analysis::rms (std::vector<float> (audio.getReadPointer (0), audio.getReadPointer (0) + audio.getNumSamples()));
+    };
+
+    const auto chord = levelOf (chordFile);
+    const auto one = levelOf (writeSingleNoteFixture (folder, 67));
+    ASSERT_GT (one, 0.001);
+    EXPECT_LT (chord / one, 1.5) << "chord " << chord << ", one note " << one;
 }

@@ -42,9 +42,8 @@ ControlPanel::ControlPanel (EditorContext& contextToUse)
     addAndMakeVisible (presetSelector);
 
     monoButton.setColour (juce::ToggleButton::textColourId, dimYellow);
+    // The switch only writes the parameter; the processor's voice set follows it.
     monoBinding = context.bindControl (monoButton, monoSynth_str);
-    // Also runs when the binding follows the parameter (a program, the randomizer, the host).
-    monoButton.onClick = [this] { context.rebuildVoices (monoButton.getToggleState()); };
     addAndMakeVisible (monoButton);
 
     presetsLabel.setColour (juce::Label::textColourId, dimYellow);

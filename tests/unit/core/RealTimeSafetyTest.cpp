@@ -314,3 +314,53 @@ TEST (RealTimeSafety, VoiceRebuildKeepsTheHeapOutOfTheSynthesiserLock)
     const auto out = harness.renderWithNoteOn (2048, 64);
     EXPECT_GT (out.getMagnitude (0, 0, 2048), 0.01f);
 }
+
+// Hosts call setCurrentProgram on their audio thread too (Ardour does for a MIDI program change):
+// there it only hands the number over, and the message thread applies the program afterwards.
+TEST (RealTimeSafety, ProgramChangeOnTheAudioThreadAllocatesNothingAndTakesOnlyTheTwoAudioLocks)
+{
+    juce::ScopedJuceInitialiser_GUI messageThread; // this thread is the message thread
+    ProcessorHarness harness (48000.0, 256);
+    auto& processor = harness.processor;
+    processor.resetToFactoryBank();
+    ASSERT_GT (processor.getNumPrograms(), 3);
+
+    int allocations = 0;
+    std::vector<const void*> otherLocks;
+    std::vector<int> heard;
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, 256);
+                           juce::MidiBuffer midi;
+                           heard.reserve (8);
+                           for (int block = 0; block < 8; ++block)
+                           {
+                               AllocationCounter counter;
+                               LockWatcher watcher;
+                               processor.processBlock (buffer, midi);
+                               if (block % 2 == 1)
+                               {
+                                   processor.setCurrentProgram (1 + block / 2);
+                                   heard.push_back (processor.getCurrentProgram());
+                               }
+                               allocations += counter.allocations();
+                               for (int i = 0; i < watcher.numDistinct(); ++i)
+                                   if (! isPermittedAudioLock (watcher.distinct (i), processor))
+                                       otherLocks.push_back (watcher.distinct (i));
+                           }
+                       });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_TRUE (otherLocks.empty()) << otherLocks.size() << " locks outside the synthesiser and the keyboard state";
+    EXPECT_EQ (heard, (std::vector<int> { 1, 2, 3, 4 })) << "the host hears back what it asked for at once";
+
+    // The last request is what the message thread applies: the sound of program 4 chosen there.
+    EXPECT_TRUE (processor.applyHandedOverProgram());
+    EXPECT_EQ (processor.getCurrentProgram(), 4);
+    ProcessorHarness reference (48000.0, 256);
+    reference.processor.setCurrentProgram (4);
+    for (auto* parameter : processor.getParameters())
+        EXPECT_EQ (parameter->getValue(), reference.processor.getParameters()[parameter->getParameterIndex()]->getValue())
+            << parameter->getName (40);
+}

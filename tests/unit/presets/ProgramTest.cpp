@@ -425,19 +425,26 @@ TEST_F (ProgramChangeSignalTest, ChangeOnTheMessageThreadIsSignalled)
     EXPECT_EQ (raw ("waveselect"), 4.0f);
 }
 
+// The host's thread only hands the number over (the host hears it back at once); the message
+// thread applies the program and signals it.
 TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnTheMessageThread)
 {
     ProcessorHarness::routingDirtyOf (*processor) = false;
+    const auto waveBefore = raw ("waveselect");
 
     std::thread hostThread ([this] { processor->setCurrentProgram (2); });
     hostThread.join();
 
     EXPECT_EQ (processor->getCurrentProgram(), 2);
+    EXPECT_EQ (raw ("waveselect"), waveBefore); // nothing applied on the host's thread
+    EXPECT_FALSE (ProcessorHarness::routingDirtyOf (*processor).load());
+
+    EXPECT_TRUE (processor->applyHandedOverProgram()); // what the message thread's timer does
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
     EXPECT_EQ (raw ("waveselect"), 4.0f);
     EXPECT_EQ (raw ("syhthMono"), 1.0f);
     EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
     EXPECT_TRUE (ProcessorHarness::routingDirtyOf (*processor).load());
-    EXPECT_EQ (signals, 0); // nothing ran on the host's thread
 
     processor->programChangeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ (signals, 1);
