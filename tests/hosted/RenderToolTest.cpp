@@ -646,6 +646,7 @@ TEST_F (RenderTool, ARenderThatCannotFitIsRefusedBeforeItFillsTheDisk)
     EXPECT_EQ (result.exitCode, 1) << result.output;
     EXPECT_TRUE (result.output.contains ("not enough free space")) << result.output;
     EXPECT_EQ (leftBehind, 0);
+}
 
 // Program 2 plays mono: a six-note chord rendered with it sounds one voice, as loud as one note
 // (a glide into the last note of the chord), through either bundle.
