@@ -28,13 +28,15 @@ struct DialogKeyboard : public ::testing::Test
         ASSERT_TRUE (hasDisplay) << "the GUI tests need a display (run them under xvfb-run)";
         ASSERT_TRUE (RealXInput::isAvailable()) << "the X server has no XTest extension";
         windowManager = std::make_unique<ScopedWindowManager>();
-        ASSERT_TRUE (windowManager->isRunning()) << "openbox did not start (scripts/setup installs it)";
+        ASSERT_TRUE (windowManager->isRunning()) << "openbox did not start (scripts/setup installs it): " << windowManager->describe();
 
         harness = std::make_unique<ProcessorHarness>();
         window = std::make_unique<EditorTestWindow> (harness->processor);
         ASSERT_TRUE (window->isOpen());
         dynamic_cast<ControlPanel2&> (window->panel ("effectMixStrip")).getEffectWindow()->setVisible (false);
-        ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (window->get()); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (window->get()); }, 5000))
+            << "the editor's window never came on screen: " << RealXInput::describeWindow (window->get()) << "; "
+            << windowManager->describe();
         pump (100);
         ASSERT_NO_FATAL_FAILURE (focusEditor());
         pump (100);
