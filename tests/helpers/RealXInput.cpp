@@ -111,6 +111,27 @@ bool isOnScreen (const juce::Component& window)
            && attributes.map_state == IsViewable;
 }
 
+juce::String describeWindow (const juce::Component& window)
+{
+    auto* display = inputDisplay();
+    const auto handle = windowOf (window);
+    if (display == nullptr || handle == 0)
+        return display == nullptr ? "no display" : "the component has no window";
+
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, handle, &attributes) == 0)
+        return "the X server does not know its window";
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, handle, &root, &parent, &children, &count) != 0 && children != nullptr)
+        XFree (children);
+    const char* const states[] = { "unmapped", "mapped under an unmapped parent", "viewable" };
+    const auto state = attributes.map_state >= 0 && attributes.map_state <= 2 ? states[attributes.map_state] : "in an unknown map state";
+    return "its X window is " + juce::String (state) + ", "
+           + (parent == root ? juce::String ("directly on the root window (not reparented by a window manager)")
+                             : "inside a window manager's frame");
+}
+
 bool hasXFocus (const juce::Component& window)
 {
     auto* display = inputDisplay();

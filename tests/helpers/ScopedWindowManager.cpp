@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -49,13 +51,34 @@ bool windowManagerIsRunning (Display* display)
     XSetErrorHandler (previous);
     return exists;
 }
+
+juce::String describeExit (int status)
+{
+    if (WIFEXITED (status))
+        return WEXITSTATUS (status) == 127 ? juce::String ("could not be run (exit code 127: not installed?)")
+                                           : "exited with code " + juce::String (WEXITSTATUS (status));
+    if (WIFSIGNALED (status))
+        return "was killed by signal " + juce::String (WTERMSIG (status)) + " (" + juce::String (strsignal (WTERMSIG (status))) + ")";
+    return "ended with status " + juce::String (status);
+}
 } // namespace
 
 ScopedWindowManager::ScopedWindowManager()
 {
     auto* display = managerDisplay();
-    if (display == nullptr || windowManagerIsRunning (display))
+    if (display == nullptr)
+    {
+        whyNotRunning = "the test could not open the display";
         return;
+    }
+    if (windowManagerIsRunning (display))
+    {
+        whyNotRunning = "another window manager already runs on this X server";
+        return;
+    }
+
+    log = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quorlsynth-openbox", ".log");
+    const auto output = open (log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 
     const auto parent = getpid();
     pid = fork();
@@ -65,14 +88,19 @@ ScopedWindowManager::ScopedWindowManager()
         prctl (PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit (1);
-        const auto quiet = open ("/dev/null", O_WRONLY);
-        dup2 (quiet, STDOUT_FILENO);
-        dup2 (quiet, STDERR_FILENO);
+        const auto sink = output >= 0 ? output : open ("/dev/null", O_WRONLY);
+        dup2 (sink, STDOUT_FILENO);
+        dup2 (sink, STDERR_FILENO);
         execlp ("openbox", "openbox", "--sm-disable", (char*) nullptr);
         _exit (127);
     }
+    if (output >= 0)
+        close (output);
     if (pid < 0)
+    {
+        whyNotRunning = "fork failed: " + juce::String (strerror (errno));
         return;
+    }
 
     for (int attempt = 0; attempt < 100 && ! running; ++attempt)
     {
@@ -80,12 +108,32 @@ ScopedWindowManager::ScopedWindowManager()
         if (waitpid (pid, &status, WNOHANG) == pid)
         {
             pid = -1;
+            whyNotRunning = "openbox " + describeExit (status) + " before it took the screen";
             return;
         }
         running = windowManagerIsRunning (display);
         if (! running)
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
     }
+    if (! running)
+        whyNotRunning = "openbox runs but did not announce itself on the root window within 5 s";
+}
+
+juce::String ScopedWindowManager::describe()
+{
+    if (pid > 0)
+    {
+        int status = 0;
+        if (waitpid (pid, &status, WNOHANG) == pid)
+        {
+            pid = -1;
+            running = false;
+            whyNotRunning = "openbox " + describeExit (status) + " while the test ran";
+        }
+    }
+    const auto state = running ? "openbox (pid " + juce::String (pid) + ") manages the screen" : "no window manager: " + whyNotRunning;
+    const auto printed = log.existsAsFile() ? log.loadFileAsString().trim() : juce::String();
+    return state + (printed.isEmpty() ? juce::String ("; it printed nothing") : "; it printed:\n" + printed);
 }
 
 void ScopedWindowManager::hold()
@@ -103,12 +151,16 @@ void ScopedWindowManager::resume()
 ScopedWindowManager::~ScopedWindowManager()
 {
     if (pid <= 0)
+    {
+        log.deleteFile();
         return;
+    }
 
     kill (pid, SIGCONT);
     kill (pid, SIGTERM);
     int status = 0;
     waitpid (pid, &status, 0);
+    log.deleteFile();
 
     // Openbox leaves its announcement behind; the next test on this server must not take it for
     // a window manager that is still there.

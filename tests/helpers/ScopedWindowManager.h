@@ -17,6 +17,11 @@ public:
     // (not installed, or another one already runs on this server).
     bool isRunning() const noexcept { return running; }
 
+    // What became of the window manager: whether it runs, why it did not start or when it ended,
+    // and what it printed. A failing test shows this, so that a window manager that is missing,
+    // refused the server or died is told apart from a window that really never appeared.
+    juce::String describe();
+
     // Holds the window manager back, as a busy desktop does: windows opened meanwhile are neither
     // shown nor given the focus, and keys go on to the window that had it, until `resume`.
     void hold();
@@ -25,6 +30,8 @@ public:
 private:
     int pid = -1;
     bool running = false;
+    juce::String whyNotRunning;
+    juce::File log; // its stdout and stderr
 
     JUCE_DECLARE_NON_COPYABLE (ScopedWindowManager)
 };

@@ -18,6 +18,14 @@ namespace
 {
 constexpr const char* appName = "QuorlSynthV-3-1";
 
+// The exit code of a child whose output has been read to its end. JUCE's getExitCode answers 0 for
+// a child that has closed its output but not yet ended, which would pass a failed install.
+int exitCodeOnceEnded (juce::ChildProcess& process)
+{
+    process.waitForProcessToFinish (-1);
+    return (int) process.getExitCode();
+}
+
 juce::var parseBank (const juce::File& file) { return juce::JSON::parse (file.loadFileAsString()); }
 
 int numPresetsIn (const juce::File& bank)
@@ -59,9 +67,10 @@ protected:
         if (! process.start (juce::StringArray { "env", "-u", "QUORLSYNTH_PRESET_DIR", "HOME=" + home.getFullPathName(), "bash", "-c", cd + command }))
             return -1;
         const auto output = process.readAllProcessOutput();
-        if (process.getExitCode() != 0)
+        const auto exitCode = exitCodeOnceEnded (process);
+        if (exitCode != 0)
             ADD_FAILURE() << output;
-        return (int) process.getExitCode();
+        return exitCode;
     }
 
     struct Result
@@ -70,17 +79,23 @@ protected:
         juce::String output;
     };
 
-    // Runs the install step with these environment settings (NAME=value) on top of the test's.
-    Result installWith (const juce::StringArray& environment)
+    // Runs the install step with these environment settings (NAME=value) on top of the test's: by
+    // default the checkout's script on the test's build, else `script` on `build`, from `build`.
+    Result installWith (const juce::StringArray& environment, const juce::File& script = {}, const juce::File& build = {})
     {
-        juce::StringArray command { "env", "-u", "QUORLSYNTH_PRESET_DIR", "HOME=" + home.getFullPathName() };
+        juce::StringArray command { "env", "-u", "QUORLSYNTH_PRESET_DIR" };
+        if (build != juce::File())
+            command.addArray ({ "--chdir", build.getFullPathName() });
+        command.add ("HOME=" + home.getFullPathName());
         command.addArray (environment);
-        command.addArray ({ "bash", QUORLSYNTH_SOURCE_DIR "/scripts/install-files", QUORLSYNTH_BUILD_DIR });
+        command.addArray ({ "bash",
+                            script == juce::File() ? juce::String (QUORLSYNTH_SOURCE_DIR "/scripts/install-files") : script.getFullPathName(),
+                            build == juce::File() ? juce::String (QUORLSYNTH_BUILD_DIR) : build.getFullPathName() });
         juce::ChildProcess process;
         if (! process.start (command))
             return {};
         auto output = process.readAllProcessOutput();
-        return { (int) process.getExitCode(), output };
+        return { exitCodeOnceEnded (process), output };
     }
 
     int install()
@@ -278,7 +293,7 @@ TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
         if (! process.start (command))
             return juce::String ("could not start ") + command[0];
         const auto output = process.readAllProcessOutput();
-        return process.getExitCode() == 0 ? juce::String() : output;
+        return exitCodeOnceEnded (process) == 0 ? juce::String() : output;
     };
 
     // A user of its own with a home of its own, both gone when the test ends however it ends.
@@ -303,8 +318,30 @@ TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
     ASSERT_EQ (runAsRoot ({ "chown", player.name + ":", player.home.getFullPathName() }), "");
     const auto playerHome = player.home;
 
+    // The install copies as the player, who reads the script and the build as a player reads a
+    // checkout of their own. This checkout may be one the player cannot read (a clone under root's
+    // home, mode 700, as on a fresh machine or in CI), so the player gets a copy of the script and
+    // of the built files the script installs, readable by everyone.
+    struct Stage
+    {
+        juce::File folder = nonexistentTemporaryFolder ("QuorlSynthStage");
+        ~Stage() { folder.deleteRecursively(); }
+    } stage;
+    const juce::File builtArtefacts (QUORLSYNTH_BUILD_DIR "/QuorlSynth_artefacts/Release");
+    const auto stagedBuild = stage.folder.getChildFile ("build");
+    const auto stagedArtefacts = stagedBuild.getChildFile ("QuorlSynth_artefacts/Release");
+    const auto stagedScript = stage.folder.getChildFile ("scripts/install-files");
+    ASSERT_TRUE (stagedArtefacts.createDirectory());
+    ASSERT_TRUE (stagedBuild.getChildFile ("tools").createDirectory());
+    ASSERT_TRUE (stagedScript.getParentDirectory().createDirectory());
+    for (const auto* format : { "VST3", "LV2", "Standalone" })
+        ASSERT_EQ (runAsRoot ({ "cp", "-a", builtArtefacts.getChildFile (format).getFullPathName(), stagedArtefacts.getFullPathName() }), "");
+    ASSERT_EQ (runAsRoot ({ "cp", "-a", QUORLSYNTH_BUILD_DIR "/tools/quorlsynth-render", stagedBuild.getChildFile ("tools").getFullPathName() }), "");
+    ASSERT_EQ (runAsRoot ({ "cp", "-a", QUORLSYNTH_SOURCE_DIR "/scripts/install-files", stagedScript.getFullPathName() }), "");
+    ASSERT_EQ (runAsRoot ({ "chmod", "-R", "a+rX", stage.folder.getFullPathName() }), "");
+
     // HOME is root's own, as sudo leaves it.
-    const auto result = installWith ({ "SUDO_USER=" + player.name, "PATH=/usr/sbin:/usr/bin:/sbin:/bin" });
+    const auto result = installWith ({ "SUDO_USER=" + player.name, "PATH=/usr/sbin:/usr/bin:/sbin:/bin" }, stagedScript, stagedBuild);
     EXPECT_EQ (result.exitCode, 0) << result.output;
 
     struct stat playerHomeStatus {};

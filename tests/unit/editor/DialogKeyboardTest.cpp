@@ -23,6 +23,10 @@ using namespace GuiDriver;
 
 namespace
 {
+// How long a window may take to appear, be placed or take the focus. Only a hang waits this long;
+// under the sanitizers, on a loaded machine, openbox and the test's windows can take seconds.
+constexpr int slowDesktopMs = 20000;
+
 struct DialogKeyboard : public ::testing::Test
 {
     void SetUp() override
@@ -30,13 +34,15 @@ struct DialogKeyboard : public ::testing::Test
         ASSERT_TRUE (hasDisplay) << "the GUI tests need a display (run them under xvfb-run)";
         ASSERT_TRUE (RealXInput::isAvailable()) << "the X server has no XTest extension";
         windowManager = std::make_unique<ScopedWindowManager>();
-        ASSERT_TRUE (windowManager->isRunning()) << "openbox did not start (scripts/setup installs it)";
+        ASSERT_TRUE (windowManager->isRunning()) << "openbox did not start (scripts/setup installs it): " << windowManager->describe();
 
         harness = std::make_unique<ProcessorHarness>();
         window = std::make_unique<EditorTestWindow> (harness->processor);
         ASSERT_TRUE (window->isOpen());
         dynamic_cast<ControlPanel2&> (window->panel ("effectMixStrip")).getEffectWindow()->setVisible (false);
-        ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (window->get()); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (window->get()); }, slowDesktopMs))
+            << "the editor's window never came on screen: " << RealXInput::describeWindow (window->get()) << "; "
+            << windowManager->describe();
         pump (100);
         ASSERT_NO_FATAL_FAILURE (focusEditor());
         pump (100);
@@ -57,7 +63,7 @@ struct DialogKeyboard : public ::testing::Test
     {
         if (! editorHasTheKeyboard())
             RealXInput::click (window->panel ("titleLabel"));
-        ASSERT_TRUE (pumpUntil ([&] { return editorHasTheKeyboard(); }, 5000)) << "the editor never took the focus";
+        ASSERT_TRUE (pumpUntil ([&] { return editorHasTheKeyboard(); }, slowDesktopMs)) << "the editor never took the focus";
     }
 
     bool editorHasTheKeyboard() const
@@ -101,8 +107,18 @@ struct DialogKeyboard : public ::testing::Test
             const auto windows = desktopWindows<PresetPanelWindow>();
             panelWindow = windows.empty() ? nullptr : windows.back();
             return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && panelWindow->getPeer()->isFocused();
-        }, 5000)) << "the bank browser never came up with the focus";
-        pump (100);
+        }, slowDesktopMs)) << "the bank browser never came up with the focus";
+        // The window manager places a new window after it maps it, and JUCE hears of the move a
+        // moment later: a click aimed before then lands where the window was, on a loaded machine.
+        juce::Rectangle<int> last;
+        int steady = 0;
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto now = panelWindow->getScreenBounds();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 20;
+        }, slowDesktopMs)) << "the bank browser never settled";
         auto* newBank = findTextButton (*panelWindow->getPanel(), "New Bank");
         ASSERT_NE (newBank, nullptr);
         RealXInput::click (*newBank, 1, then);
@@ -206,14 +222,14 @@ TEST_F (DialogKeyboard, TypingIntoAFreshlyOpenedDialogReachesItsFieldEveryTime)
                     return;
                 juce::Thread::sleep (150);
                 windowManager->hold();
-                ASSERT_TRUE (pumpUntil (dialogIsUp, 5000)) << "no dialog came up";
+                ASSERT_TRUE (pumpUntil (dialogIsUp, slowDesktopMs)) << "no dialog came up";
 
                 // Half the text goes in while the dialog is not yet shown, the rest once it is.
                 const auto half = text.length() / 2;
                 typeWithATypo (text.substring (0, half));
                 ASSERT_FALSE (RealXInput::hasXFocus (*alert)) << "the dialog had the focus before it was shown";
                 windowManager->resume();
-                ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (*alert) && alert->getPeer()->isFocused(); }, 5000))
+                ASSERT_TRUE (pumpUntil ([&] { return RealXInput::isOnScreen (*alert) && alert->getPeer()->isFocused(); }, slowDesktopMs))
                     << "the dialog never came up with the focus";
                 RealXInput::type (text.substring (half));
             }
@@ -222,7 +238,7 @@ TEST_F (DialogKeyboard, TypingIntoAFreshlyOpenedDialogReachesItsFieldEveryTime)
                 c.open (RealXInput::Then::applicationRuns);
                 if (HasFatalFailure())
                     return;
-                ASSERT_TRUE (pumpUntil (dialogIsUp, 5000)) << "no dialog came up";
+                ASSERT_TRUE (pumpUntil (dialogIsUp, slowDesktopMs)) << "no dialog came up";
                 typeWithATypo (text);
             }
 
