@@ -22,14 +22,15 @@ constexpr int maximumIntegerDigits = 18;
 
 bool isDigit (char c) { return c >= '0' && c <= '9'; }
 
-bool unsafeForParser (const juce::String& text)
+// Hands each byte of JSON text to visit (c, inString, depth) until visit returns false. A string's
+// opening quote counts as inside it and its closing quote as outside; an opening bracket counts at
+// the depth it opens and a closing one at the depth it returns to. Only ASCII characters matter
+// here, and no byte of a longer UTF-8 sequence is ASCII, so the text is walked byte by byte.
+template <typename Visit>
+void walkJsonText (const juce::String& text, Visit&& visit)
 {
-    // Only ASCII characters matter here, and no byte of a longer UTF-8 sequence is ASCII, so the
-    // text is walked byte by byte.
-    int depth = 0, exponentDigits = -1; // -1: not inside an exponent
-    int integerDigits = 0;              // significant digits of the integer part read so far
-    bool inString = false, escaped = false, inFraction = false;
-    char previous = 0;
+    int depth = 0;
+    bool inString = false, escaped = false;
 
     for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
@@ -45,27 +46,41 @@ bool unsafeForParser (const juce::String& text)
                 inString = false;
         }
         else if (c == '"')
-        {
             inString = true;
-        }
         else if (c == '[' || c == '{')
-        {
-            if (++depth > maximumNesting)
-                return true;
-        }
+            ++depth;
         else if (c == ']' || c == '}')
-        {
             --depth;
-        }
-        else if ((c == 'e' || c == 'E') && (isDigit (previous) || previous == '.'))
+
+        if (! visit (c, inString, depth))
+            return;
+    }
+}
+
+bool unsafeForParser (const juce::String& text)
+{
+    int exponentDigits = -1;   // -1: not inside an exponent
+    int integerDigits = 0;     // significant digits of the integer part read so far
+    bool inFraction = false, unsafe = false;
+    char previous = 0;
+
+    walkJsonText (text, [&] (char c, bool inString, int depth)
+    {
+        const auto refuse = [&unsafe] { unsafe = true; return false; };
+
+        if (! inString)
         {
-            exponentDigits = 0;
+            if ((c == '[' || c == '{') && depth > maximumNesting)
+                return refuse();
+
+            if ((c == 'e' || c == 'E') && (isDigit (previous) || previous == '.'))
+                exponentDigits = 0;
         }
 
         if (! inString && exponentDigits < 0 && isDigit (c))
         {
             if (! inFraction && (c != '0' || integerDigits > 0) && ++integerDigits > maximumIntegerDigits)
-                return true;
+                return refuse();
         }
         else
         {
@@ -78,7 +93,7 @@ bool unsafeForParser (const juce::String& text)
             if (isDigit (c))
             {
                 if ((c != '0' || exponentDigits > 0) && ++exponentDigits > maximumExponentDigits)
-                    return true;
+                    return refuse();
             }
             else if (! (c == '+' || c == '-'))
             {
@@ -87,9 +102,10 @@ bool unsafeForParser (const juce::String& text)
         }
 
         previous = c;
-    }
+        return true;
+    });
 
-    return false;
+    return unsafe;
 }
 
 juce::var number (float value) { return (double) value; }
@@ -203,32 +219,19 @@ std::optional<std::vector<QuorlSynthProgram>> bankFromText (const juce::String& 
 int countTopLevelMembers (const juce::String& text)
 {
     // In valid JSON every member of the outer object has exactly one colon outside strings at the
-    // first level of nesting; colons of nested objects lie deeper. Only ASCII matters, as above.
-    int depth = 0, members = 0;
-    bool inString = false, escaped = false;
+    // first level of nesting; colons of nested objects lie deeper.
+    int members = 0;
 
-    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    walkJsonText (text, [&members] (char c, bool inString, int depth)
     {
-        const auto c = *p;
-
         if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if ((c == ']' || c == '}') && --depth <= 0)
-            break; // what follows the outer object is never read
-        else if (c == ':' && depth == 1)
+            return true;
+        if ((c == ']' || c == '}') && depth <= 0)
+            return false; // what follows the outer object is never read
+        if (c == ':' && depth == 1)
             ++members;
-    }
+        return true;
+    });
 
     return members;
 }

@@ -22,6 +22,16 @@ void writeSeedsOnRequest (Writer&& writeSeeds)
     }
 }
 
+// The processor keeps its preset store in a new folder of its own, not beside the fuzzer.
+inline juce::File useFreshPresetStore (const juce::String& prefix)
+{
+    const auto store = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile (prefix + juce::String (juce::Time::currentTimeMillis()));
+    store.createDirectory();
+    setenv ("QUORLSYNTH_PRESET_DIR", store.getFullPathName().toRawUTF8(), 1);
+    return store;
+}
+
 // Finding a value the readers should never let through stops the fuzzer with the input saved.
 inline void fuzzCheck (bool condition)
 {

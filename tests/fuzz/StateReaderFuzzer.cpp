@@ -3,6 +3,7 @@
 
 #include "FuzzSeeds.h"
 #include "core/PluginProcessor.h"
+#include "helpers/StateBlobs.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,11 +17,7 @@ QuorlSynthAudioProcessor* processor = nullptr;
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // The processor keeps its preset store in a folder of its own, not beside the fuzzer.
-    const auto store = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("quorlsynth-fuzz-" + juce::String (juce::Time::currentTimeMillis()));
-    store.createDirectory();
-    setenv ("QUORLSYNTH_PRESET_DIR", store.getFullPathName().toRawUTF8(), 1);
+    useFreshPresetStore ("quorlsynth-fuzz-");
 
     // Both live until the process ends: libFuzzer leaves by exit(), and JUCE's shutdown run from
     // a static destructor would meet JUCE's own statics already destroyed.
@@ -41,12 +38,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         // state holds: the fuzzer starts from them instead of never growing an input that large.
         const auto writeXml = [&seeds] (const char* name, const std::string& xml)
         {
-            juce::MemoryOutputStream out;
-            out.writeInt (0x21324356);
-            out.writeInt ((int) xml.size() + 1);
-            out.write (xml.data(), xml.size());
-            out.writeByte (0);
-            seeds.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
+            const auto blob = stateBlobOfXml (xml);
+            seeds.getChildFile (name).replaceWithData (blob.getData(), blob.getSize());
         };
         std::string nested, unclosed, attributes;
         for (int i = 0; i < 50000; ++i)

@@ -47,10 +47,7 @@ std::string nested (int levels, const char* open, const char* close)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    const auto store = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("quorlsynth-fuzz-xml-" + juce::String (juce::Time::currentTimeMillis()));
-    store.createDirectory();
-    setenv ("QUORLSYNTH_PRESET_DIR", store.getFullPathName().toRawUTF8(), 1);
+    const auto store = useFreshPresetStore ("quorlsynth-fuzz-xml-");
     setenv ("QUORLSYNTH_CONFIG_DIR", store.getFullPathName().toRawUTF8(), 1);
 
     messageThread = new juce::ScopedJuceInitialiser_GUI();

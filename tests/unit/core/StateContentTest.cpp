@@ -2,6 +2,7 @@
 #include "core/EditorSettings.h"
 #include "editor/windows/UiSize.h"
 #include "helpers/ProcessorHarness.h"
+#include "helpers/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,11 @@
 
 namespace
 {
-juce::MemoryBlock blobOfText (const std::string& xmlBytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlBytes.size() + 1);
-    out.write (xmlBytes.data(), xmlBytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-std::string textOfBlob (const juce::MemoryBlock& blob) { return std::string (static_cast<const char*> (blob.getData()) + 8); }
-
 std::string savedState (QuorlSynthAudioProcessor& processor)
 {
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
-    return textOfBlob (blob);
+    return xmlOfStateBlob (blob);
 }
 
 // A state holding everything a player's project can hold: edited parameters, both window nodes
@@ -55,7 +44,7 @@ std::string everythingAPlayerKeeps()
 std::string restoredAndSavedAgain (const std::string& xml)
 {
     ProcessorHarness harness;
-    const auto blob = blobOfText (xml);
+    const auto blob = stateBlobOfXml (xml);
     harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
     return savedState (harness.processor);
 }
@@ -148,7 +137,7 @@ TEST (StateContent, OversizedStatesAreRefusedAtOnce)
         ProcessorHarness harness;
         harness.set ("volumegen", 0.9f);
         const auto before = savedState (harness.processor);
-        const auto blob = blobOfText (c.xml);
+        const auto blob = stateBlobOfXml (c.xml);
 
         const auto start = std::chrono::steady_clock::now();
         harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());

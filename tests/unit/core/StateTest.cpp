@@ -1,5 +1,6 @@
 // Labels: none
 #include "helpers/ProcessorHarness.h"
+#include "helpers/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -43,24 +44,13 @@ TEST (State, RootTagIsComparedWithoutCaseAndUnreadableNumbersFallBackToDefaults)
 
 namespace
 {
-// A blob around raw XML bytes, as JUCE's binary wrapper lays it out.
-juce::MemoryBlock rawBlob (const std::string& xmlBytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlBytes.size() + 1);
-    out.write (xmlBytes.data(), xmlBytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 // The XML of a fresh processor's state, with the master volume's value text replaced.
 std::string stateXmlWithVolume (const char* volume)
 {
     ProcessorHarness harness;
     juce::MemoryBlock blob;
     harness.processor.getStateInformation (blob);
-    auto xml = std::string (static_cast<const char*> (blob.getData()) + 8);
+    auto xml = xmlOfStateBlob (blob);
 
     const std::string marker = "id=\"volumegen\" value=\"";
     const auto start = xml.find (marker);
@@ -106,7 +96,7 @@ TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
         ASSERT_FALSE (c.xml.empty()) << c.what;
         ProcessorHarness harness;
         harness.set ("volumegen", 0.9f);
-        const auto blob = rawBlob (c.xml);
+        const auto blob = stateBlobOfXml (c.xml);
 
         harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_FLOAT_EQ (harness.raw ("volumegen"), c.expectedVolume) << c.what;

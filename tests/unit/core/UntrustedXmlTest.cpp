@@ -5,6 +5,7 @@
 #include "editor/windows/UiSize.h"
 #include "helpers/ProcessorHarness.h"
 #include "helpers/ScopedConfigFolder.h"
+#include "helpers/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ std::string repeated (const std::string& text, int times)
     for (int i = 0; i < times; ++i)
         result += text;
     return result;
-}
-
-juce::MemoryBlock untrustedBlob (const std::string& xmlBytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlBytes.size() + 1);
-    out.write (xmlBytes.data(), xmlBytes.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
 }
 
 // The depth of the elements JUCE's parser built.
@@ -66,8 +57,8 @@ TEST (UntrustedXml, EveryReaderRefusesDocumentsTooDeepAndReadsTheRestAsBefore)
           {
               ProcessorHarness harness;
               harness.set ("volumegen", 0.9f);
-              const auto blob = untrustedBlob ("<?xml version=\"1.0\"?> <VembSynth><PARAM id=\"volumegen\" value=\"1.5\"/>"
-                                               + inside + "</VembSynth>");
+              const auto blob = stateBlobOfXml ("<?xml version=\"1.0\"?> <VembSynth><PARAM id=\"volumegen\" value=\"1.5\"/>"
+                                                + inside + "</VembSynth>");
               harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
               return harness.raw ("volumegen") == 1.5f;
           } },

@@ -514,18 +514,22 @@ TEST_F (EffectNetworkWindow, ChainBuiltByMouseIsTheRouteTheSoundTakes)
     EXPECT_GT (harness->render (256).getMagnitude (0, 0, 256), 0.01f);
 }
 
+namespace
+{
+// Counts a window's repaint requests instead of drawing.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    explicit RepaintCounter (int& countToUse) : count (countToUse) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { ++count; return false; }
+    bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+    void releaseResources() override {}
+    int& count;
+};
+} // namespace
+
 TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
 {
-    // Counts the window's repaint requests instead of drawing.
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        explicit RepaintCounter (int& countToUse) : count (countToUse) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
-        void releaseResources() override {}
-        int& count;
-    };
     int repaints = 0;
     window->setCachedComponentImage (new RepaintCounter (repaints));
     GuiDriver::pump (150);
@@ -559,15 +563,6 @@ TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
 // thread is left nothing to pick up.
 TEST_F (EffectNetworkWindow, RoutingMovesAreDrawnInTheNextMessageLoopTurnAndNeverWrittenBack)
 {
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        explicit RepaintCounter (int& countToUse) : count (countToUse) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++count; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
-        void releaseResources() override {}
-        int& count;
-    };
     struct ParameterWrites : juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++writes; }

@@ -197,6 +197,20 @@ struct PitchSetting
         fixture.set (EffectParam::pitchSlideValue, slide);
     }
 };
+
+// A pitch shifter prepared at the tests' sample rate and block size, with the effect values of one
+// setting.
+struct PreparedShifter
+{
+    explicit PreparedShifter (const PitchSetting& setting)
+    {
+        setting.applyTo (fixture);
+        shifter.prepare (decimatorShifterSpec);
+    }
+
+    EffectValuesFixture fixture;
+    PitchShifterEffect shifter;
+};
 } // namespace
 
 TEST (DecimatorPitchShifter, PitchShifterWithoutShiftOrSlidePassesInputThrough)
@@ -217,11 +231,8 @@ TEST (DecimatorPitchShifter, PitchShifterWithoutShiftOrSlidePassesInputThrough)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EffectValuesFixture fixture;
-        c.setting.applyTo (fixture);
-
-        PitchShifterEffect shifter;
-        shifter.prepare (decimatorShifterSpec);
+        PreparedShifter prepared (c.setting);
+        auto& [fixture, shifter] = prepared;
         juce::Random random (11);
 
         for (int b = 0; b < 6; ++b)
@@ -248,11 +259,8 @@ TEST (DecimatorPitchShifter, PitchShifterSlideWithoutShiftParksBothHeadsInSilenc
     for (const auto& setting : settings)
     {
         SCOPED_TRACE (setting.slide);
-        EffectValuesFixture fixture;
-        setting.applyTo (fixture);
-
-        PitchShifterEffect shifter;
-        shifter.prepare (decimatorShifterSpec);
+        PreparedShifter prepared (setting);
+        auto& [fixture, shifter] = prepared;
         juce::Random random (5);
 
         for (int b = 0; b < 6; ++b)
@@ -381,10 +389,8 @@ TEST (DecimatorPitchShifter, PitchShifterMovesASineByTheIntervalAskedFor)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EffectValuesFixture fixture;
-        c.setting.applyTo (fixture);
-        PitchShifterEffect shifter;
-        shifter.prepare (decimatorShifterSpec);
+        PreparedShifter prepared (c.setting);
+        auto& [fixture, shifter] = prepared;
 
         std::vector<float> output;
         for (int b = 0; b < 130; ++b)

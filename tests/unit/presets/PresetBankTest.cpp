@@ -603,6 +603,18 @@ TEST (BankReaderLimits, RefusesNestingAndNumbersJucesParserCannotRead)
     EXPECT_EQ (bankWithNumber ("0.5", "12345678901234567890123").size(), 1u);
 }
 
+// A string may hold a lone quote, escaped: what follows it is still the string, so its digits are
+// no number and its colons and brackets no structure.
+TEST (BankReaderLimits, AnEscapedQuoteDoesNotEndItsString)
+{
+    EXPECT_EQ (PresetBankFormat::countTopLevelMembers ("{\"a\\\"\": {\"b\": 1, \"c\": 2}, \"d\": 3}"), 2);
+
+    const auto programs = PresetBankFormat::programsFromText (
+        "{\"QuorlSynthPresets\":[{\"PresetName\":\"12\\\" 12345678901234567890123: {\"}]}", false);
+    ASSERT_EQ (programs.size(), 1u);
+    EXPECT_EQ (programs[0].name, juce::String ("12\" 12345678901234567890123: {"));
+}
+
 TEST_F (FuzzTest, StateRestoreSurvivesRandomAndMutatedBlobs)
 {
     QuorlSynthAudioProcessor processor;
