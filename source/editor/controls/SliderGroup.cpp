@@ -6,7 +6,6 @@
 #include "editor/views/ADSRGui.h"
 #include "editor/views/WaveFormGUI.h"
 
-
 namespace
 {
 constexpr int envelopeKnobs = 4; // attack, decay, sustain, release lead every envelope table
