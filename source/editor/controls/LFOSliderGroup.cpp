@@ -20,9 +20,9 @@ LFOSliderGroup::LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndex
       lfo (juce::jlimit (0, 3, lfoIndex)),
       knobs (contextToUse, *this, knobLookAndFeel, *this, *table, knobCount, {})
 {
+    // The LFO pages are not Shift-linked: only the envelope, oscillator and filter knobs of
+    // oscillator 1 carry oscillator 2 along.
     knobs.bind();
-    if (oscillatorIndex == 0)
-        knobs.linkTo (LFOParData[1][lfo], knobCount);
 
     // The rate's name serves both rates.
     knobs.nameLabel (rateSyncKnob).setVisible (false);

@@ -263,16 +263,17 @@ TEST_F (KnobGroups, ShiftDragInEveryKindOfGroupMovesThePartnerByTheSameShareOfIt
         const char* knob;    // of oscillator 1
         const char* partner; // the same knob of oscillator 2
         int pixels;
+        bool linked;         // the LFO pages carry nothing along
     };
     const Case cases[] {
-        { "attackEnvAmp", "attackEnvAmp2", 40 },       // envelope group, 0.01 .. 5 s
-        { "envVelEnvFilter", "envVelEnvFilter2", 30 }, // envelope group, 0.01 .. 100
-        { "finetune", "finetune2", -50 },              // oscillator group, -12 .. 12
-        { "waveselect", "waveselect2", 40 },           // oscillator group, a choice of five
-        { "lforate", "_2lforate", 40 },                // LFO group, 0 .. 10 Hz
-        { "lfodept", "_2lfodept", -30 },               // LFO group, 0 .. 1
-        { "cutoff", "cutoff2", -40 },                  // filter, 0.001 .. 1
-        { "q", "q2", 40 },                             // filter, 0.01 .. 1
+        { "attackEnvAmp", "attackEnvAmp2", 40, true },       // envelope group, 0.01 .. 5 s
+        { "envVelEnvFilter", "envVelEnvFilter2", 30, true }, // envelope group, 0.01 .. 100
+        { "finetune", "finetune2", -50, true },              // oscillator group, -12 .. 12
+        { "waveselect", "waveselect2", 40, true },           // oscillator group, a choice of five
+        { "lforate", "_2lforate", 40, false },               // LFO group, 0 .. 10 Hz
+        { "lfodept", "_2lfodept", -30, false },              // LFO group, 0 .. 1
+        { "cutoff", "cutoff2", -40, true },                  // filter, 0.001 .. 1
+        { "q", "q2", 40, true },                             // filter, 0.01 .. 1
     };
 
     EditorTestWindow window (processor);
@@ -297,6 +298,6 @@ TEST_F (KnobGroups, ShiftDragInEveryKindOfGroupMovesThePartnerByTheSameShareOfIt
         window.dragUp (knobNamed (c.knob), c.pixels, juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
         const auto share = parameter (c.knob).getValue() - 0.5f;
         ASSERT_GT (std::abs (share), 0.05f) << "the drag did not turn the knob";
-        EXPECT_NEAR (parameter (c.partner).getValue() - 0.5f, share, 1.0e-4f);
+        EXPECT_NEAR (parameter (c.partner).getValue() - 0.5f, c.linked ? share : 0.0f, 1.0e-4f);
     }
 }
