@@ -41,22 +41,17 @@ float EditorContext::getPlainValue (const juce::String& id) const
     return value != nullptr ? value->load() : 0.0f;
 }
 
-template <typename Control>
-std::unique_ptr<ControlBinding> EditorContext::bind (Control& control, const juce::String& parameterId)
+std::unique_ptr<ControlBinding> EditorContext::bindControl (BoundControl& control, const juce::String& parameterId)
 {
     auto* parameter = getParameter (parameterId);
     jassert (parameter != nullptr);
     if (parameter == nullptr)
         return nullptr;
 
-    boundParameters[&control] = parameter;
+    boundParameters[&control.getControlComponent()] = parameter;
     return std::make_unique<ControlBinding> (*this, processor.valueTreeState, *parameter, control,
                                              [this] (const ControlBinding& binding) { boundParameters.erase (&binding.getControl()); });
 }
-
-std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::Slider& knob, const juce::String& id) { return bind (knob, id); }
-std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::ComboBox& box, const juce::String& id) { return bind (box, id); }
-std::unique_ptr<ControlBinding> EditorContext::bindControl (juce::Button& button, const juce::String& id) { return bind (button, id); }
 
 juce::RangedAudioParameter* EditorContext::getParameterBoundTo (const juce::Component& control) const
 {

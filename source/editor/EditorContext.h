@@ -42,9 +42,7 @@ public:
 
     // Ties a knob, choice box or switch to its parameter both ways for as long as the returned
     // binding lives (null for an unknown ID). Every control of the editor is bound here.
-    std::unique_ptr<ControlBinding> bindControl (juce::Slider& knob, const juce::String& parameterId);
-    std::unique_ptr<ControlBinding> bindControl (juce::ComboBox& box, const juce::String& parameterId);
-    std::unique_ptr<ControlBinding> bindControl (juce::Button& button, const juce::String& parameterId);
+    std::unique_ptr<ControlBinding> bindControl (BoundControl& control, const juce::String& parameterId);
 
     // The parameter a control is bound to, or null.
     juce::RangedAudioParameter* getParameterBoundTo (const juce::Component& control) const;
@@ -167,9 +165,6 @@ private:
     juce::Colour getShownTint() const override;
 
     void runOnStateTree (const std::function<void (juce::ValueTree&)>& access);
-
-    template <typename Control>
-    std::unique_ptr<ControlBinding> bind (Control& control, const juce::String& parameterId);
 
     QuorlSynthAudioProcessor& processor;
     std::map<const juce::Component*, juce::RangedAudioParameter*> boundParameters;

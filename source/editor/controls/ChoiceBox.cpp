@@ -1,5 +1,20 @@
 #include "editor/controls/ChoiceBox.h"
 
+std::unique_ptr<ControlAttachment> ChoiceBox::attachTo (juce::AudioProcessorValueTreeState& state,
+                                                    const juce::String& parameterId)
+{
+    return makeAttachment<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, *this);
+}
+
+void ChoiceBox::mouseDown (const juce::MouseEvent& e)
+{
+    // JUCE's box ignores a right press, so nothing of its own is lost to the menu.
+    if (e.mods.isPopupMenu() && onMenuRequested != nullptr)
+        onMenuRequested();
+    else
+        juce::ComboBox::mouseDown (e);
+}
+
 void ChoiceBox::showPopup()
 {
     // The list as JUCE's box shows it: the current choice ticked, the box's look's options.
@@ -29,8 +44,8 @@ void ChoiceBox::showPopup()
                             safeThis->hidePopup();
                             if (result != 0)
                                 safeThis->setSelectedId (result);
-                            else if (secondPress && safeThis->onDoubleClick != nullptr)
-                                safeThis->onDoubleClick();
+                            else if (secondPress && safeThis->onResetRequested != nullptr)
+                                safeThis->onResetRequested();
                         });
 }
 

@@ -1,9 +1,6 @@
 #include "editor/controls/ControlBinding.h"
 
 #include "editor/EditorContext.h"
-#include "editor/controls/ChoiceBox.h"
-#include "editor/controls/KnobSlider.h"
-#include "editor/controls/MenuSwitch.h"
 #include "editor/windows/PresetDialogs.h"
 #include "parameters/ParameterWrites.h"
 #include "parameters/TypedValue.h"
@@ -14,48 +11,17 @@ const juce::String valueEditorName { "value" };
 } // namespace
 
 ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
-                                juce::Slider& knob, Forget forgetToUse)
-    : context (contextToUse), control (knob), parameter (parameterToUse),
-      sliderAttachment (std::make_unique<State::SliderAttachment> (state, parameterToUse.paramID, knob)),
-      forget (std::move (forgetToUse)), isKnob (true)
-{
-    if (auto* menuKnob = dynamic_cast<KnobSlider*> (&knob))
-        menuKnob->onMenuRequested = [this] { showMenu(); };
-    control.addMouseListener (this, false);
-
-    // The attachment also makes an Alt-click reset the knob; double-click does that here, and Alt
-    // is the fine drag's.
-    knob.setDoubleClickReturnValue (true, knob.getDoubleClickReturnValue(), {});
-    context.getMidiMappingChanges().addChangeListener (this);
-}
-
-ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
-                                juce::ComboBox& box, Forget forgetToUse)
-    : context (contextToUse), control (box), parameter (parameterToUse),
-      comboBoxAttachment (std::make_unique<State::ComboBoxAttachment> (state, parameterToUse.paramID, box)),
+                                BoundControl& controlToUse, Forget forgetToUse)
+    : context (contextToUse), control (controlToUse), component (controlToUse.getControlComponent()),
+      parameter (parameterToUse), attachment (control.attachTo (state, parameterToUse.paramID)),
       forget (std::move (forgetToUse))
 {
-    // The box's own label takes the clicks on its text, so its children are listened to as well.
-    control.addMouseListener (this, true);
-    context.getMidiMappingChanges().addChangeListener (this);
-    if (auto* choice = dynamic_cast<ChoiceBox*> (&box))
-        choice->onDoubleClick = [this] { resetToDefault(); };
-}
+    control.onMenuRequested = [this] { showMenu(); };
+    control.onResetRequested = [this] { resetToDefault(); };
 
-ControlBinding::ControlBinding (EditorContext& contextToUse, State& state, juce::RangedAudioParameter& parameterToUse,
-                                juce::Button& button, Forget forgetToUse)
-    : context (contextToUse), control (button), parameter (parameterToUse),
-      buttonAttachment (std::make_unique<State::ButtonAttachment> (state, parameterToUse.paramID, button)),
-      forget (std::move (forgetToUse))
-{
-    // A switch that can leave its right button to the menu gets it, and the double-click reset.
-    if (auto* hooks = dynamic_cast<SwitchHooks*> (&button))
-    {
-        hooks->onMenuRequested = [this] { showMenu(); };
-        hooks->onDoubleClick = [this] { resetToDefault(); };
-        control.addMouseListener (this, false);
-        context.getMidiMappingChanges().addChangeListener (this);
-    }
+    // A choice box's own label takes the clicks on its text, so its children are listened to as well.
+    component.addMouseListener (this, true);
+    context.getMidiMappingChanges().addChangeListener (this);
 }
 
 ControlBinding::~ControlBinding()
@@ -65,20 +31,13 @@ ControlBinding::~ControlBinding()
         context.cancelMidiLearn();
     if (listenedForKeys != nullptr)
         listenedForKeys->removeKeyListener (this);
-    control.removeMouseListener (this);
-    if (auto* menuKnob = dynamic_cast<KnobSlider*> (&control))
-        menuKnob->onMenuRequested = nullptr;
-    if (auto* hooks = dynamic_cast<SwitchHooks*> (&control))
-        hooks->onMenuRequested = hooks->onDoubleClick = nullptr;
-    if (auto* choice = dynamic_cast<ChoiceBox*> (&control))
-        choice->onDoubleClick = nullptr;
+    component.removeMouseListener (this);
+    control.onMenuRequested = control.onResetRequested = nullptr;
     popup.hide();
     delete valueDialog.getComponent(); // closing it cancels it: it never writes after this
 
     // The control stops writing before it leaves the registry.
-    sliderAttachment.reset();
-    comboBoxAttachment.reset();
-    buttonAttachment.reset();
+    attachment.reset();
     if (forget != nullptr)
         forget (*this);
 }
@@ -119,7 +78,7 @@ void ControlBinding::showMenu()
     if (source >= 0)
         menu.addItem ("Forget " + nameOfSource (source), [this, bound] { if (! bound.expired()) context.forgetMidiMapping (parameter); });
     menu.addItem ("Save MIDI Mappings as Default", [this, bound] { if (! bound.expired()) context.saveMidiMappingsAsDefault(); });
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control));
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&component));
 }
 
 void ControlBinding::askForValue()
@@ -161,7 +120,7 @@ void ControlBinding::followLearning()
     const auto learning = context.isLearning (parameter);
 
     // While it learns, the control says so, and Escape in its window cancels.
-    auto* window = control.getTopLevelComponent();
+    auto* window = component.getTopLevelComponent();
     if (learning && listenedForKeys == nullptr && window != nullptr)
     {
         listenedForKeys = window;
@@ -174,7 +133,7 @@ void ControlBinding::followLearning()
     }
 
     if (learning)
-        popup.showFor (control, parameter.getName (1024) + ": move a controller (Escape cancels)");
+        popup.showFor (component, parameter.getName (1024) + ": move a controller (Escape cancels)");
     else
         hidePopupUnlessHeld();
 }
@@ -192,13 +151,13 @@ void ControlBinding::showPopup()
 {
     if (context.isLearning (parameter))
         return followLearning();
-    if (isKnob && control.isShowing())
-        popup.showFor (control, describeValue());
+    if (control.showsValuePopup() && component.isShowing())
+        popup.showFor (component, describeValue());
 }
 
 void ControlBinding::hidePopupUnlessHeld()
 {
-    if (! control.isMouseButtonDown() && ! control.isMouseOver() && ! context.isLearning (parameter))
+    if (! component.isMouseButtonDown() && ! component.isMouseOver() && ! context.isLearning (parameter))
         popup.hide();
 }
 
@@ -207,21 +166,20 @@ void ControlBinding::mouseExit (const juce::MouseEvent&) { hidePopupUnlessHeld()
 
 void ControlBinding::mouseDown (const juce::MouseEvent& e)
 {
+    // The right button is the control's to turn into a request for the menu.
     if (! e.mods.isPopupMenu())
         showPopup();
-    else if (dynamic_cast<KnobSlider*> (&control) == nullptr && dynamic_cast<SwitchHooks*> (&control) == nullptr)
-        showMenu(); // knob sliders and switches ask for their menus themselves
 }
 
 void ControlBinding::mouseDrag (const juce::MouseEvent&) { showPopup(); }
 
 void ControlBinding::mouseUp (const juce::MouseEvent& e)
 {
-    if (! isKnob || e.mods.isPopupMenu())
+    if (! control.showsValuePopup() || e.mods.isPopupMenu())
         return;
 
     showPopup();
-    if (! control.getLocalBounds().contains (e.getPosition()))
+    if (! component.getLocalBounds().contains (e.getPosition()))
         popup.hide();
 }
 

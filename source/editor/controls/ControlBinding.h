@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/controls/BoundControl.h"
 #include "editor/controls/ValuePopup.h"
 
 #include <functional>
@@ -14,10 +15,11 @@ class EditorContext;
 // EditorContext::bindControl, which keeps every binding of an editor in one registry, so what
 // acts on "the parameter under this control" finds it there.
 //
-// Knobs and choice boxes also get the player's shortcuts here: the right button opens a menu named
-// after the parameter with "Enter value…" and "Reset to default", and a knob shows its name and
-// value in a small popup while the mouse is over it or turns it. Every write goes through the
-// parameter object as one host gesture.
+// Every control also gets the player's shortcuts here, through what it offers as a BoundControl:
+// the right button opens a menu named after the parameter with "Enter value…", "Reset to default"
+// and MIDI learn, a double-click resets it, and a knob shows its name and value in a small popup
+// while the mouse is over it or turns it. Every write goes through the parameter object as one host
+// gesture.
 class ControlBinding : private juce::MouseListener,
                        private juce::KeyListener,
                        private juce::ChangeListener
@@ -26,12 +28,10 @@ public:
     using State = juce::AudioProcessorValueTreeState;
     using Forget = std::function<void (const ControlBinding&)>;
 
-    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Slider& knob, Forget forget);
-    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::ComboBox& box, Forget forget);
-    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, juce::Button& button, Forget forget);
+    ControlBinding (EditorContext& context, State& state, juce::RangedAudioParameter& parameter, BoundControl& control, Forget forget);
     ~ControlBinding() override;
 
-    juce::Component& getControl() const noexcept { return control; }
+    juce::Component& getControl() const noexcept { return component; }
     juce::RangedAudioParameter& getParameter() const noexcept { return parameter; }
 
     // What the knob's popup says: the parameter's full name and its value with the unit.
@@ -62,13 +62,11 @@ private:
     void followLearning();
 
     EditorContext& context;
-    juce::Component& control;
+    BoundControl& control;
+    juce::Component& component;
     juce::RangedAudioParameter& parameter;
-    std::unique_ptr<State::SliderAttachment> sliderAttachment;
-    std::unique_ptr<State::ComboBoxAttachment> comboBoxAttachment;
-    std::unique_ptr<State::ButtonAttachment> buttonAttachment;
+    std::unique_ptr<ControlAttachment> attachment;
     Forget forget;
-    bool isKnob = false;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     ValuePopup popup;
     juce::Component::SafePointer<juce::AlertWindow> valueDialog;

@@ -7,6 +7,17 @@ KnobSlider::KnobSlider()
                                (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::commandModifier));
 }
 
+std::unique_ptr<ControlAttachment> KnobSlider::attachTo (juce::AudioProcessorValueTreeState& state,
+                                                     const juce::String& parameterId)
+{
+    auto attachment = makeAttachment<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+
+    // The attachment also makes an Alt-click reset the knob; a double-click does that here, and Alt
+    // is the fine drag's.
+    setDoubleClickReturnValue (true, getDoubleClickReturnValue(), {});
+    return attachment;
+}
+
 void KnobSlider::mouseDown (const juce::MouseEvent& e)
 {
     menuClick = e.mods.isPopupMenu() && onMenuRequested != nullptr;

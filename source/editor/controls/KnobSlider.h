@@ -1,19 +1,23 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/controls/BoundControl.h"
 
-#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The slider every knob of the editor is made of. The right button opens the knob's menu instead
 // of turning it; Alt held when a drag starts turns the knob ten times finer for that drag (Control
 // and Shift already mean "lock against the randomizer" and "move the linked knobs").
-class KnobSlider : public juce::Slider
+class KnobSlider : public juce::Slider,
+                   public BoundControl
 {
 public:
     KnobSlider();
 
-    // Opens the knob's menu; set by the binding that ties the knob to its parameter.
-    std::function<void()> onMenuRequested;
+    juce::Component& getControlComponent() noexcept override { return *this; }
+    // A double-click resets the knob by itself, through the attachment, as one gesture.
+    std::unique_ptr<ControlAttachment> attachTo (juce::AudioProcessorValueTreeState& state,
+                                                 const juce::String& parameterId) override;
+    bool showsValuePopup() const noexcept override { return true; }
 
     static constexpr double fineDragFactor = 10.0;
 

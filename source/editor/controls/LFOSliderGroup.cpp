@@ -16,40 +16,16 @@ LFOSliderGroup::LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndex
     : context (contextToUse),
       table (&LFOParData[juce::jlimit (0, 1, oscillatorIndexToUse)][juce::jlimit (0, 3, lfoIndex)]),
       view (waveView),
-      oscillatorIndex (juce::jlimit (0, 1, oscillatorIndexToUse))
+      oscillatorIndex (juce::jlimit (0, 1, oscillatorIndexToUse)),
+      lfo (juce::jlimit (0, 3, lfoIndex)),
+      knobs (contextToUse, *this, knobLookAndFeel, *this, *table, knobCount, {})
 {
-    for (int i = 0; i < knobCount; ++i)
-    {
-        const auto& row = (*table)[(size_t) i];
-
-        auto* slider = sliders.add (std::make_unique<MySlider> (context));
-        slider->setName (row.id);
-        slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 20);
-        slider->setLookAndFeel (&knobLookAndFeel);
-        slider->addListener (this);
-
-        auto* nameLabel = nameLabels.add (std::make_unique<juce::Label> (juce::String(), row.name));
-        nameLabel->setJustificationType (juce::Justification::centred);
-        nameLabel->setColour (juce::Label::textColourId, juce::Colours::white);
-        nameLabel->setBorderSize ({});
-
-        auto* valueLabel = valueLabels.add (std::make_unique<juce::Label>());
-        valueLabel->setFont (juce::Font (10.0f));
-        valueLabel->setColour (juce::Label::textColourId, juce::Colours::azure);
-        valueLabel->setJustificationType (juce::Justification::centred);
-        valueLabel->setBorderSize ({});
-
-        addAndMakeVisible (slider);
-        addAndMakeVisible (nameLabel);
-        addAndMakeVisible (valueLabel);
-    }
-
-    for (int i = 0; i < knobCount; ++i)
-        bindings.push_back (context.bindControl (*sliders[i], (*table)[(size_t) i].id));
+    // The LFO pages are not Shift-linked: only the envelope, oscillator and filter knobs of
+    // oscillator 1 carry oscillator 2 along.
+    knobs.bind();
 
     // The rate's name serves both rates.
-    nameLabels[rateSyncKnob]->setVisible (false);
+    knobs.nameLabel (rateSyncKnob).setVisible (false);
 
     setSync (context.getPlainValue ((*table)[(size_t) syncRow].id) != 0.0f);
 
@@ -58,46 +34,53 @@ LFOSliderGroup::LFOSliderGroup (EditorContext& contextToUse, int oscillatorIndex
         update_slider (i);
 }
 
-LFOSliderGroup::~LFOSliderGroup()
-{
-    bindings.clear();
-    for (auto* slider : sliders)
-        slider->setLookAndFeel (nullptr);
-}
+LFOSliderGroup::~LFOSliderGroup() = default;
 
 void LFOSliderGroup::setSync (bool shouldSync)
 {
     sync = shouldSync;
-    sliders[rateKnob]->setVisible (! sync);
-    valueLabels[rateKnob]->setVisible (! sync);
-    sliders[rateSyncKnob]->setVisible (sync);
-    valueLabels[rateSyncKnob]->setVisible (sync);
+    knobs.knob (rateKnob).setVisible (! sync);
+    knobs.valueLabel (rateKnob).setVisible (! sync);
+    knobs.knob (rateSyncKnob).setVisible (sync);
+    knobs.valueLabel (rateSyncKnob).setVisible (sync);
 }
 
 void LFOSliderGroup::update_slider (int i)
 {
-    if (juce::isPositiveAndBelow (i, knobCount))
-        valueLabels[i]->setText (knobValueText ((*table)[(size_t) i], *sliders[i]), juce::dontSendNotification);
+    knobs.showValue (i);
+}
+
+void LFOSliderGroup::resetRandomize (const std::vector<juce::String>& ids)
+{
+    knobs.resetRandomize (ids);
+}
+
+void LFOSliderGroup::toggleLocksIfControlHeld()
+{
+    knobs.toggleLocksIfControlHeld();
 }
 
 void LFOSliderGroup::showWaveType()
 {
     if (view != nullptr)
-        view->setWaveType (wholePartOf (shownValueOf (*sliders[waveKnob])), oscillatorIndex);
+        view->setWaveType (wholePartOf (shownValueOf (knobs.knob (waveKnob))), oscillatorIndex);
 }
 
 void LFOSliderGroup::sliderValueChanged (juce::Slider* slider)
 {
     showWaveType();
-    for (int i = 0; i < knobCount; ++i)
-        if (sliders[i] == slider)
-            update_slider (i);
+    update_slider (knobs.indexOf (slider));
+    knobs.knobMoved (*slider);
+}
+
+void LFOSliderGroup::sliderDragEnded (juce::Slider*)
+{
+    knobs.dragEnded();
 }
 
 void LFOSliderGroup::resized()
 {
-    const auto& image = knobLookAndFeel.getKnobImage();
-    const auto a = image.isValid() ? image.getWidth() : 0;
+    const auto a = knobs.knobImageWidth();
     const auto n = knobCount;
     const auto step = getWidth() / n;
     const auto middle = (n - 1) / 2.0;
@@ -119,12 +102,8 @@ void LFOSliderGroup::resized()
         const auto slot = slotOfKnob[i];
         const auto x = (int) ((slot + 1) * step - a / 2 + (slot - middle) * gap);
         const auto centreX = x + a / 2;
-        sliders[i]->setBounds (x, y, a, a);
-        nameLabels[i]->setBounds (centreX - captionWidth / 2, captionTop, captionWidth, captionHeight);
-        nameLabels[i]->setFont (nameLabels[i]->getFont().withHeight (captionFont));
-
-        valueLabels[i]->setBounds (centreX - 20, y - 12, 40, 12);
-        valueLabels[i]->setFont (valueLabels[i]->getFont().withHeight (fontHeight));
+        knobs.place (i, { x, y, a, a }, { centreX - captionWidth / 2, captionTop, captionWidth, captionHeight }, captionFont,
+                     { centreX - 20, y - 12, 40, 12 }, fontHeight);
     }
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "editor/controls/ControlBinding.h"
-#include "editor/controls/MySlider.h"
+#include "editor/controls/KnobRow.h"
 #include "editor/lookandfeel/KnobLookAndFeel2.h"
 #include "parameters/ParametersData.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
 #include <vector>
 
 class EditorContext;
 class WaveFormGUI;
 
 // The knobs of one voice LFO: rate, rate in note values, depth and wave type. Rate and note-value
-// rate share one place: the LFO's sync switch decides which of the two is shown.
+// rate share one place: the LFO's sync switch decides which of the two is shown. The LFOs of
+// oscillator 1 are Shift-linked to the same LFO of oscillator 2.
 class LFOSliderGroup : public juce::Component,
                        private juce::Slider::Listener
 {
@@ -32,28 +31,30 @@ public:
     bool isSynced() const noexcept { return sync; }
 
     void update_slider (int i);
+    void resetRandomize (const std::vector<juce::String>& ids);
+    // Control-click on the LFO's title area.
+    void toggleLocksIfControlHeld();
 
-    MySlider& getKnob (int i) const { return *sliders[i]; }
-    const juce::Label& getValueLabel (int i) const { return *valueLabels[i]; }
+    MySlider& getKnob (int i) const { return knobs.knob (i); }
+    const juce::Label& getValueLabel (int i) const { return knobs.valueLabel (i); }
 
     void resized() override;
     void paint (juce::Graphics& g) override;
 
 private:
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
     void showWaveType();
-
-    KnobLookAndFeel2 knobLookAndFeel;
-    juce::OwnedArray<MySlider> sliders;
-    juce::OwnedArray<juce::Label> nameLabels;
-    juce::OwnedArray<juce::Label> valueLabels;
-    std::vector<std::unique_ptr<ControlBinding>> bindings;
 
     EditorContext& context;
     const std::vector<ParametersData>* table = nullptr;
     bool sync = false;
     WaveFormGUI* view = nullptr;
     int oscillatorIndex = 0;
+    int lfo = 0;
+
+    KnobLookAndFeel2 knobLookAndFeel;
+    KnobRow knobs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOSliderGroup)
 };

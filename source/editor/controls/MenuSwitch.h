@@ -1,26 +1,27 @@
 #pragma once
 
+#include "editor/controls/BoundControl.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <utility>
 
-// What a switch offers its binding: the right button asks for the control's menu (instead of
-// flipping the switch, as a JUCE button would), and a double-click asks for the default.
-struct SwitchHooks
-{
-    virtual ~SwitchHooks() = default;
-
-    std::function<void()> onMenuRequested;
-    std::function<void()> onDoubleClick;
-};
-
-// A JUCE button (a toggle or a text button that toggles) with the hooks above.
+// A JUCE button (a toggle or a text button that toggles) that leaves its right button to its menu
+// (a JUCE button would flip) and asks for its default on a double-click.
 template <typename Button>
-class MenuSwitch : public Button, public SwitchHooks
+class MenuSwitch : public Button,
+                   public BoundControl
 {
 public:
     using Button::Button;
+
+    juce::Component& getControlComponent() noexcept override { return *this; }
+
+    std::unique_ptr<ControlAttachment> attachTo (juce::AudioProcessorValueTreeState& state,
+                                                 const juce::String& parameterId) override
+    {
+        return makeAttachment<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, *this);
+    }
 
     void mouseDown (const juce::MouseEvent& e) override
     {
@@ -46,8 +47,8 @@ public:
 
     void mouseDoubleClick (const juce::MouseEvent& e) override
     {
-        if (onDoubleClick != nullptr && ! e.mods.isPopupMenu())
-            onDoubleClick();
+        if (onResetRequested != nullptr && ! e.mods.isPopupMenu())
+            onResetRequested();
         else
             Button::mouseDoubleClick (e);
     }

@@ -31,11 +31,7 @@ LFOGui::LFOGui (EditorContext& contextToUse, int oscillatorIndex, int lfoIndex, 
     addAndMakeVisible (titleLabel);
 
     // Control-click on the (empty) title area locks or unlocks the LFO's four knobs.
-    titleClickListener.onMouseDown = [this] (const juce::MouseEvent&)
-    {
-        for (int i = 0; i < LFOSliderGroup::knobCount; ++i)
-            knobGroup->getKnob (i).set_for_randomisation();
-    };
+    titleClickListener.onMouseDown = [this] (const juce::MouseEvent&) { knobGroup->toggleLocksIfControlHeld(); };
     titleLabel.addMouseListener (&titleClickListener, false);
 }
 
@@ -54,8 +50,7 @@ void LFOGui::showWaveType()
 
 void LFOGui::resetRandomize (const std::vector<juce::String>& ids)
 {
-    for (int i = 0; i < LFOSliderGroup::knobCount; ++i)
-        knobGroup->getKnob (i).resetTheRandomizeSelection (ids);
+    knobGroup->resetRandomize (ids);
 }
 
 void LFOGui::resized()

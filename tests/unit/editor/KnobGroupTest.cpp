@@ -256,3 +256,49 @@ TEST_F (KnobGroups, AnLfoShowsTheRateOrTheNoteValueKnobByItsSyncSwitch)
         EXPECT_TRUE (lfo.getKnob (3).isVisible());
     }
 }
+
+TEST_F (KnobGroups, ShiftDragInEveryKindOfGroupMovesThePartnerByTheSameShareOfItsRange)
+{
+    struct Case
+    {
+        const char* knob;    // of oscillator 1
+        const char* partner; // the same knob of oscillator 2
+        int pixels;
+        bool linked;         // the LFO pages carry nothing along
+    };
+    const Case cases[] {
+        { "attackEnvAmp", "attackEnvAmp2", 40, true },       // envelope group, 0.01 .. 5 s
+        { "envVelEnvFilter", "envVelEnvFilter2", 30, true }, // envelope group, 0.01 .. 100
+        { "finetune", "finetune2", -50, true },              // oscillator group, -12 .. 12
+        { "waveselect", "waveselect2", 40, true },           // oscillator group, a choice of five
+        { "lforate", "_2lforate", 40, false },               // LFO group, 0 .. 10 Hz
+        { "lfodept", "_2lfodept", -30, false },              // LFO group, 0 .. 1
+        { "cutoff", "cutoff2", -40, true },                  // filter, 0.001 .. 1
+        { "q", "q2", 40, true },                             // filter, 0.01 .. 1
+    };
+
+    EditorTestWindow window (processor);
+    ASSERT_TRUE (window.isOpen());
+    const auto knobNamed = [&window] (const juce::String& id) -> juce::Slider&
+    {
+        const auto found = GuiDriver::findAll (window.get(), [&id] (juce::Component& c)
+                                               { return dynamic_cast<juce::Slider*> (&c) != nullptr && c.getName() == id && c.isShowing(); });
+        if (found.size() != 1)
+            throw std::runtime_error ("no single showing knob " + id.toStdString());
+        return dynamic_cast<juce::Slider&> (*found.front());
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knob);
+        // Both start mid-range, so either may move either way.
+        for (const auto* id : { c.knob, c.partner })
+            harness.set (id, parameter (id).convertFrom0to1 (0.5f));
+        GuiDriver::pump (5);
+
+        window.dragUp (knobNamed (c.knob), c.pixels, juce::ModifierKeys (juce::ModifierKeys::shiftModifier));
+        const auto share = parameter (c.knob).getValue() - 0.5f;
+        ASSERT_GT (std::abs (share), 0.05f) << "the drag did not turn the knob";
+        EXPECT_NEAR (parameter (c.partner).getValue() - 0.5f, c.linked ? share : 0.0f, 1.0e-4f);
+    }
+}

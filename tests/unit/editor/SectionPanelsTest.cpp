@@ -147,14 +147,13 @@ TEST_F (SectionPanels, ShiftDragOfFilterOneMovesFilterTwoByTheSameAmount)
         GuiDriver::dragUp (section.getKnob (c.knob), 40, c.keys);
         GuiDriver::pump (20);
 
-        // The partner's normalised value moves by the moved amount over the row's maximum (1 for
-        // both rows), so in its own units by that share of its range.
+        // The partner moves by the same share of its range; the two filters' rows have the same
+        // range, so it moves as far in its own units.
         const auto start = c.knob == FilterGUI::resonanceKnob ? 0.4f : 0.3f;
-        const auto partnerRange = c.knob == FilterGUI::resonanceKnob ? 1.0f - 0.01f : 1.0f - 0.001f;
         const auto moved = harness.raw (ids[c.section][c.knob]) - start;
         ASSERT_GT (moved, 0.05f); // the drag did turn the knob up
         const auto partnerMoved = harness.raw (ids[1 - c.section][c.knob]) - start;
-        EXPECT_NEAR (partnerMoved, c.linked ? moved * partnerRange : 0.0f, 2.0e-4f);
+        EXPECT_NEAR (partnerMoved, c.linked ? moved : 0.0f, 2.0e-4f);
     }
 }
 

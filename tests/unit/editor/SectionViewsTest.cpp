@@ -1,5 +1,6 @@
 // Labels: gui
 #include "editor/EditorContext.h"
+#include "editor/controls/KnobSlider.h"
 #include "editor/views/ADSRGui.h"
 #include "editor/views/FilterFreqGui.h"
 #include "editor/views/WaveFormGUI.h"
@@ -19,7 +20,7 @@ struct AttachedKnob
 {
     AttachedKnob (EditorContext& context, const juce::String& id) : binding (context.bindControl (slider, id)) {}
 
-    juce::Slider slider;
+    KnobSlider slider;
     std::unique_ptr<ControlBinding> binding;
 };
 

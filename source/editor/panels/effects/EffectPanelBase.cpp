@@ -93,7 +93,8 @@ CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const
 
 juce::ComboBox& EffectPanelBase::addChoice (const juce::String& parameterId, const juce::StringArray& items, bool randomisedByRand)
 {
-    auto* box = choices.add (new ChoiceBox (parameterId));
+    auto* box = new ChoiceBox (parameterId);
+    choices.add (box);
     box->addItemList (items, 1);
     box->setLookAndFeel (&choiceLookAndFeel);
     addAndMakeVisible (box);
@@ -106,7 +107,8 @@ juce::ComboBox& EffectPanelBase::addChoice (const juce::String& parameterId, con
 
 juce::TextButton& EffectPanelBase::addToggle (const juce::String& text, const juce::String& parameterId)
 {
-    auto* toggle = toggles.add (new MenuSwitch<juce::TextButton> (text));
+    auto* toggle = new MenuSwitch<juce::TextButton> (text);
+    toggles.add (toggle);
     toggle->setName (parameterId);
     toggle->setClickingTogglesState (true);
     toggle->setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
