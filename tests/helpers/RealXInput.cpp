@@ -111,6 +111,22 @@ bool isOnScreen (const juce::Component& window)
            && attributes.map_state == IsViewable;
 }
 
+bool isWhereJuceThinks (const juce::Component& window)
+{
+    auto* display = inputDisplay();
+    auto* peer = window.getPeer();
+    const auto handle = windowOf (window);
+    if (display == nullptr || peer == nullptr || handle == 0)
+        return false;
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) == 0)
+        return false;
+    const auto believed = peer->localToGlobal (juce::Point<int>()) * peer->getPlatformScaleFactor();
+    return std::abs (believed.x - x) <= 1 && std::abs (believed.y - y) <= 1;
+}
+
 juce::String describeWindow (const juce::Component& window)
 {
     auto* display = inputDisplay();

@@ -34,6 +34,11 @@ void click (const juce::Component& target, int button = 1, Then then = Then::app
 // True when the X window of `window`'s peer is mapped and viewable: a player can see it.
 bool isOnScreen (const juce::Component& window);
 
+// True when the X server has `window`'s peer where JUCE believes it is. A window manager moves a
+// new window after it maps it, and JUCE hears of the move a moment later: a click aimed at a
+// component before then lands where its window was.
+bool isWhereJuceThinks (const juce::Component& window);
+
 // How the X server sees the window of `window`'s peer (mapped or not, and under which parent),
 // for a failure message when it does not come on screen.
 juce::String describeWindow (const juce::Component& window);

@@ -100,25 +100,20 @@ struct DialogKeyboard : public ::testing::Test
 
     void openNewBank (RealXInput::Then then)
     {
+        // The last round's browser goes only once its window is gone; until then it could be the
+        // window found below, and the click would go to a window on its way out.
+        ASSERT_TRUE (pumpUntil ([] { return desktopWindows<PresetPanelWindow>().empty(); }, slowDesktopMs))
+            << "the last bank browser never closed";
         RealXInput::click (editorButton ("presetControlPanel", "Bank"));
         PresetPanelWindow* panelWindow = nullptr;
         ASSERT_TRUE (pumpUntil ([&]
         {
             const auto windows = desktopWindows<PresetPanelWindow>();
             panelWindow = windows.empty() ? nullptr : windows.back();
-            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && panelWindow->getPeer()->isFocused();
-        }, slowDesktopMs)) << "the bank browser never came up with the focus";
-        // The window manager places a new window after it maps it, and JUCE hears of the move a
-        // moment later: a click aimed before then lands where the window was, on a loaded machine.
-        juce::Rectangle<int> last;
-        int steady = 0;
-        ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto now = panelWindow->getScreenBounds();
-            steady = now == last ? steady + 1 : 0;
-            last = now;
-            return steady >= 20;
-        }, slowDesktopMs)) << "the bank browser never settled";
+            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && panelWindow->getPeer()->isFocused()
+                   && RealXInput::isWhereJuceThinks (*panelWindow);
+        }, slowDesktopMs)) << "the bank browser never came up with the focus where it was drawn";
+        pump (100);
         auto* newBank = findTextButton (*panelWindow->getPanel(), "New Bank");
         ASSERT_NE (newBank, nullptr);
         RealXInput::click (*newBank, 1, then);
