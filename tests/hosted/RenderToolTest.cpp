@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -355,16 +356,22 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1); // notes.mid only
 }
 
-// "--set" changes what the parameter changes, after the program is chosen, whatever the case of the
-// name and with or without the value's unit; a later one for the same parameter wins.
+// "--set" changes what the parameter changes through either bundle, after the program and the
+// tuning are chosen, whatever the case of the name and with or without the value's unit; a later
+// one for the same parameter wins. An LV2 host's text field takes the plug-in's own numbers.
 TEST_F (RenderTool, SetParametersChangeTheSound)
 {
+    using hosted::Format;
     const auto midi = writeSingleNoteFixture (folder, 69);
-    const auto render = [&] (const juce::StringArray& sets)
+    const auto scl = folder.getChildFile ("12.scl");
+    ASSERT_TRUE (scl.replaceWithText ("twelve equal steps\n12\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n2/1\n"));
+
+    const auto render = [&] (Format format, const juce::StringArray& sets, const juce::StringArray& options = {})
     {
         const auto out = folder.getChildFile ("set.wav");
-        juce::StringArray arguments { "--plugin", plugin, "--program", "3", "--midi", midi.getFullPathName(), "--out",
-                                      out.getFullPathName(), "--seconds", "1", "--tail", "0" };
+        juce::StringArray arguments { "--plugin", hosted::bundle (format).getFullPathName(), "--program", "3", "--midi",
+                                      midi.getFullPathName(), "--out", out.getFullPathName(), "--seconds", "1", "--tail", "0" };
+        arguments.addArray (options);
         for (const auto& set : sets)
             arguments.addArray ({ "--set", set });
         const auto result = runRenderer (arguments);
@@ -377,47 +384,58 @@ TEST_F (RenderTool, SetParametersChangeTheSound)
     const auto level = [] (const std::vector<float>& samples) { return analysis::rms (analysis::slice (samples, 48000, 0.5, 1.0)); };
     const auto onset = [] (const std::vector<float>& samples) { return analysis::rms (analysis::slice (samples, 48000, 0.0, 0.05)); };
 
-    const auto plain = render ({});
-    ASSERT_EQ (plain.size(), (size_t) 48000);
-    ASSERT_GT (level (plain), 0.01);
-    const auto atHalf = render ({ "Master Volume=50" });
+    const std::map<Format, std::vector<float>> plain { { Format::vst3, render (Format::vst3, {}) }, { Format::lv2, render (Format::lv2, {}) } };
+    const std::map<Format, std::vector<float>> atHalf { { Format::vst3, render (Format::vst3, { "Master Volume=50" }) },
+                                                        { Format::lv2, render (Format::lv2, { "Master Volume=0.5" }) } };
+    for (const auto& [format, samples] : plain)
+    {
+        ASSERT_EQ (samples.size(), (size_t) 48000);
+        ASSERT_GT (level (samples), 0.01);
+    }
 
     struct Case
     {
         const char* what;
+        Format format;
         juce::StringArray sets;
-        double levelRatio = 0;   // to the render at "Master Volume=50"; 0: not looked at
+        juce::StringArray options;
+        double levelRatio = 0;   // to the render at half the master volume; 0: not looked at
         double largestOnset = 0; // of the first 50 ms, as a share of the plain render's; 0: not looked at
         bool changesTheWave = false;
     };
     const Case cases[] = {
-        { "a number", { "Master Volume=25" }, 0.5 },
-        { "any case, with the unit", { "master VOLUME=25.0 %" }, 0.5 },
-        { "the later of two", { "Master Volume=100", "Master Volume=25" }, 0.5 },
-        { "a choice", { "Osc 1 Wave=Square", "Osc 2 Wave=Square" }, 0, 0, true },
-        { "a choice in any case", { "Osc 1 Wave=square", "Osc 2 Wave=SQUARE" }, 0, 0, true },
-        { "milliseconds and seconds for seconds", { "Osc 1 Amp Env Attack=800 ms", "Osc 2 Amp Env Attack=0.8 s" }, 0, 0.5 },
+        { "a number", Format::vst3, { "Master Volume=25" }, {}, 0.5 },
+        { "any case, with the unit", Format::vst3, { "master VOLUME=25.0 %" }, {}, 0.5 },
+        { "the later of two", Format::vst3, { "Master Volume=100", "Master Volume=25" }, {}, 0.5 },
+        { "after the tuning", Format::vst3, { "Master Volume=25" }, { "--scl", scl.getFullPathName() }, 0.5 },
+        { "a choice", Format::vst3, { "Osc 1 Wave=Square", "Osc 2 Wave=Square" }, {}, 0, 0, true },
+        { "a choice in any case", Format::vst3, { "Osc 1 Wave=square", "Osc 2 Wave=SQUARE" }, {}, 0, 0, true },
+        { "milliseconds and seconds for seconds", Format::vst3, { "Osc 1 Amp Env Attack=800 ms", "Osc 2 Amp Env Attack=0.8 s" }, {}, 0, 0.5 },
+        { "LV2: a number", Format::lv2, { "Master Volume=0.25" }, {}, 0.5 },
+        { "LV2: after the tuning", Format::lv2, { "Master Volume=0.25" }, { "--scl", scl.getFullPathName() }, 0.5 },
+        { "LV2: a choice", Format::lv2, { "Osc 1 Wave=Square", "Osc 2 Wave=Square" }, {}, 0, 0, true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto rendered = render (c.sets);
-        ASSERT_EQ (rendered.size(), plain.size());
+        const auto rendered = render (c.format, c.sets, c.options);
+        const auto& before = plain.at (c.format);
+        ASSERT_EQ (rendered.size(), before.size());
         if (c.levelRatio > 0)
         {
-            EXPECT_NEAR (level (rendered) / level (atHalf), c.levelRatio, 0.02);
+            EXPECT_NEAR (level (rendered) / level (atHalf.at (c.format)), c.levelRatio, 0.02);
         }
         if (c.largestOnset > 0)
         {
-            EXPECT_LT (onset (rendered), c.largestOnset * onset (plain));
+            EXPECT_LT (onset (rendered), c.largestOnset * onset (before));
         }
         if (c.changesTheWave)
         {
             double difference = 0.0;
-            for (size_t i = 24000; i < plain.size(); ++i)
-                difference += std::abs (rendered[i] - plain[i]);
-            EXPECT_GT (difference / 24000.0, 0.1 * level (plain));
+            for (size_t i = 24000; i < before.size(); ++i)
+                difference += std::abs (rendered[i] - before[i]);
+            EXPECT_GT (difference / 24000.0, 0.1 * level (before));
         }
     }
 }
