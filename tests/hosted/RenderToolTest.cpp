@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -155,9 +156,10 @@ TEST_F (RenderTool, HelpDescribesTheOptions)
 {
     const auto result = runRenderer ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
-    for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--scl", "--kbm", "--seconds", "--sample-rate",
+    for (const auto* option : { "--out", "--plugin", "--program", "--midi", "--scl", "--kbm", "--set", "--seconds", "--sample-rate",
                                 "--block-size", "--tail" })
         EXPECT_TRUE (result.output.contains (option)) << option;
+    EXPECT_TRUE (result.output.contains ("--set \"Osc 1 Wave=Saw\"")) << "--help must show --set with an example";
     EXPECT_TRUE (result.output.contains ("a symbolic link is written through")) << "--help must say what a link as --out does";
 }
 
@@ -322,6 +324,18 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
         { "no write permission", { "--plugin", plugin, "--out", "/proc/quorlsynth.wav" }, "cannot write", "/proc/quorlsynth.wav" },
         { "bad number", { "--out", out, "--seconds", "abc" }, "--seconds takes a number", out },
         { "no output", { "--plugin", plugin }, "--out FILE.wav is required", {} },
+        { "--set without '='", { "--plugin", plugin, "--out", out, "--set", "Master Volume" }, "--set takes NAME=VALUE", out },
+        { "--set with no name", { "--plugin", plugin, "--out", out, "--set", " =40" }, "names no parameter", out },
+        { "--set of an unknown parameter", { "--plugin", plugin, "--out", out, "--set", "Master Volumes=40" }, "unknown parameter \"Master Volumes\"", out },
+        { "--set past the range", { "--plugin", plugin, "--out", out, "--set", "Master Volume=400" }, "Master Volume does not take \"400\"", out },
+        { "--set below the range", { "--plugin", plugin, "--out", out, "--set", "Delay Time=-2 s" }, "Delay Time does not take \"-2 s\"", out },
+        { "--set in a unit the parameter does not read", { "--plugin", plugin, "--out", out, "--set", "Master Volume=40 dB" }, "Master Volume does not take \"40 dB\"", out },
+        { "--set with a decimal comma", { "--plugin", plugin, "--out", out, "--set", "Master Volume=40,5" }, "Master Volume does not take \"40,5\"", out },
+        { "--set of a choice it lacks", { "--plugin", plugin, "--out", out, "--set", "Osc 1 Wave=Sawtooth" }, "Osc 1 Wave does not take \"Sawtooth\" (it takes Sin, Saw", out },
+        { "--set of a number for a choice", { "--plugin", plugin, "--out", out, "--set", "Osc 1 Wave=7" }, "Osc 1 Wave does not take \"7\"", out },
+        { "--set with no value", { "--plugin", plugin, "--out", out, "--set", "Master Volume=" }, "Master Volume does not take \"\"", out },
+        { "a good --set before a bad one", { "--plugin", plugin, "--out", out, "--set", "Master Volume=40", "--set", "Osc 1 Wave=Bogus" }, "Osc 1 Wave does not take", out },
+        { "--set longer than a host passes", { "--plugin", plugin, "--out", out, "--set", "Master Volume=" + juce::String::repeatedString ("4", 200) }, "at most 128 characters", out },
     };
 
     for (const auto& c : cases)
@@ -340,6 +354,90 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
 
     // Nothing half-written is left behind, hidden or not.
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1); // notes.mid only
+}
+
+// "--set" changes what the parameter changes through either bundle, after the program and the
+// tuning are chosen, whatever the case of the name and with or without the value's unit; a later
+// one for the same parameter wins. An LV2 host's text field takes the plug-in's own numbers.
+TEST_F (RenderTool, SetParametersChangeTheSound)
+{
+    using hosted::Format;
+    const auto midi = writeSingleNoteFixture (folder, 69);
+    const auto scl = folder.getChildFile ("12.scl");
+    ASSERT_TRUE (scl.replaceWithText ("twelve equal steps\n12\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n2/1\n"));
+
+    const auto render = [&] (Format format, const juce::StringArray& sets, const juce::StringArray& options = {})
+    {
+        const auto out = folder.getChildFile ("set.wav");
+        juce::StringArray arguments { "--plugin", hosted::bundle (format).getFullPathName(), "--program", "3", "--midi",
+                                      midi.getFullPathName(), "--out", out.getFullPathName(), "--seconds", "1", "--tail", "0" };
+        arguments.addArray (options);
+        for (const auto& set : sets)
+            arguments.addArray ({ "--set", set });
+        const auto result = runRenderer (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        auto audio = readWav (out).audio;
+        out.deleteFile();
+        return std::vector<float> (audio.getReadPointer (0), audio.getReadPointer (0) + audio.getNumSamples());
+    };
+    // Past the start, where smoothed values have settled.
+    const auto level = [] (const std::vector<float>& samples) { return analysis::rms (analysis::slice (samples, 48000, 0.5, 1.0)); };
+    const auto onset = [] (const std::vector<float>& samples) { return analysis::rms (analysis::slice (samples, 48000, 0.0, 0.05)); };
+
+    const std::map<Format, std::vector<float>> plain { { Format::vst3, render (Format::vst3, {}) }, { Format::lv2, render (Format::lv2, {}) } };
+    const std::map<Format, std::vector<float>> atHalf { { Format::vst3, render (Format::vst3, { "Master Volume=50" }) },
+                                                        { Format::lv2, render (Format::lv2, { "Master Volume=0.5" }) } };
+    for (const auto& [format, samples] : plain)
+    {
+        ASSERT_EQ (samples.size(), (size_t) 48000);
+        ASSERT_GT (level (samples), 0.01);
+    }
+
+    struct Case
+    {
+        const char* what;
+        Format format;
+        juce::StringArray sets;
+        juce::StringArray options;
+        double levelRatio = 0;   // to the render at half the master volume; 0: not looked at
+        double largestOnset = 0; // of the first 50 ms, as a share of the plain render's; 0: not looked at
+        bool changesTheWave = false;
+    };
+    const Case cases[] = {
+        { "a number", Format::vst3, { "Master Volume=25" }, {}, 0.5 },
+        { "any case, with the unit", Format::vst3, { "master VOLUME=25.0 %" }, {}, 0.5 },
+        { "the later of two", Format::vst3, { "Master Volume=100", "Master Volume=25" }, {}, 0.5 },
+        { "after the tuning", Format::vst3, { "Master Volume=25" }, { "--scl", scl.getFullPathName() }, 0.5 },
+        { "a choice", Format::vst3, { "Osc 1 Wave=Square", "Osc 2 Wave=Square" }, {}, 0, 0, true },
+        { "a choice in any case", Format::vst3, { "Osc 1 Wave=square", "Osc 2 Wave=SQUARE" }, {}, 0, 0, true },
+        { "milliseconds and seconds for seconds", Format::vst3, { "Osc 1 Amp Env Attack=800 ms", "Osc 2 Amp Env Attack=0.8 s" }, {}, 0, 0.5 },
+        { "LV2: a number", Format::lv2, { "Master Volume=0.25" }, {}, 0.5 },
+        { "LV2: after the tuning", Format::lv2, { "Master Volume=0.25" }, { "--scl", scl.getFullPathName() }, 0.5 },
+        { "LV2: a choice", Format::lv2, { "Osc 1 Wave=Square", "Osc 2 Wave=Square" }, {}, 0, 0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto rendered = render (c.format, c.sets, c.options);
+        const auto& before = plain.at (c.format);
+        ASSERT_EQ (rendered.size(), before.size());
+        if (c.levelRatio > 0)
+        {
+            EXPECT_NEAR (level (rendered) / level (atHalf.at (c.format)), c.levelRatio, 0.02);
+        }
+        if (c.largestOnset > 0)
+        {
+            EXPECT_LT (onset (rendered), c.largestOnset * onset (before));
+        }
+        if (c.changesTheWave)
+        {
+            double difference = 0.0;
+            for (size_t i = 24000; i < before.size(); ++i)
+                difference += std::abs (rendered[i] - before[i]);
+            EXPECT_GT (difference / 24000.0, 0.1 * level (before));
+        }
+    }
 }
 
 // "--scl" and "--kbm" tune the notes through either bundle; a bad file stops the render with a

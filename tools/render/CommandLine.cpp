@@ -35,6 +35,12 @@ juce::String usageText()
            "  --scl FILE.scl      play in this Scala scale instead of twelve-tone equal\n"
            "                      temperament\n"
            "  --kbm FILE.kbm      with this Scala keyboard map (works with or without --scl)\n"
+           "  --set NAME=VALUE    set the parameter NAME, as the host lists it, to VALUE as\n"
+           "                      its text field takes it: a choice by name or a number,\n"
+           "                      with or without its unit. Applied after the program and\n"
+           "                      the tuning; repeatable, and a later one for the same\n"
+           "                      parameter wins. Example: --set \"Osc 1 Wave=Saw\"\n"
+           "                      --set \"Delay Time=500 ms\" --set \"Master Volume=40\"\n"
            "  --seconds S         length before the tail, at most 3600 (default: the length\n"
            "                      of the music, which may not be longer)\n"
            "  --sample-rate R     sample rate in Hz (default 48000)\n"
@@ -73,7 +79,7 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
             return {};
         }
 
-        static const juce::StringArray valueOptions { "--out", "--plugin", "--midi", "--scl", "--kbm", "--program",
+        static const juce::StringArray valueOptions { "--out", "--plugin", "--midi", "--scl", "--kbm", "--program", "--set",
                                                       "--seconds", "--sample-rate", "--block-size", "--tail" };
         if (! valueOptions.contains (name))
         {
@@ -118,6 +124,13 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
         else if (name == "--kbm")
         {
             options.mapFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (name == "--set")
+        {
+            const auto setting = ParameterSettings::parse (value, error);
+            if (! setting.has_value())
+                return {};
+            options.settings.push_back (*setting);
         }
         else if (name == "--program")
         {

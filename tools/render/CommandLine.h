@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterSettings.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -16,6 +18,7 @@ struct RenderOptions
     juce::File midiFile;
     juce::File scaleFile;   // --scl: a Scala scale to play in
     juce::File mapFile;     // --kbm: its keyboard map
+    std::vector<ParameterSetting> settings; // --set, in the order given
     std::optional<double> seconds;
     double sampleRate = 48000.0;
     int blockSize = 512;

@@ -5,6 +5,7 @@
 #include "DemoPhrase.h"
 #include "Interruption.h"
 #include "OutputTarget.h"
+#include "ParameterSettings.h"
 #include "StandardMidiFile.h"
 #include "hosting/IsolatedLv2Format.h"
 #include "hosting/PluginOwnState.h"
@@ -326,6 +327,8 @@ int render (const RenderOptions& options)
     if (numPrograms > 0)
         plugin->setCurrentProgram (programIndex);
     applyTuning (*plugin, options);
+    if (const auto refused = ParameterSettings::apply (*plugin, options.settings); refused.isNotEmpty())
+        throw RenderError { refused };
 
     OfflinePlayHead playHead;
     playHead.tempo = music.tempo;
