@@ -110,9 +110,11 @@ struct DialogKeyboard : public ::testing::Test
         {
             const auto windows = desktopWindows<PresetPanelWindow>();
             panelWindow = windows.empty() ? nullptr : windows.back();
-            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && panelWindow->getPeer()->isFocused()
-                   && RealXInput::isWhereJuceThinks (*panelWindow);
-        }, slowDesktopMs)) << "the bank browser never came up with the focus where it was drawn";
+            // Not its focus: a window manager may withhold that from a window that took long to
+            // come (openbox's focus-stealing guard, on a loaded machine); the click gives it.
+            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && RealXInput::isWhereJuceThinks (*panelWindow);
+        }, slowDesktopMs)) << "the bank browser never came up where it was drawn: "
+                           << (panelWindow != nullptr ? RealXInput::describeWindow (*panelWindow) : juce::String ("no window"));
         pump (100);
         auto* newBank = findTextButton (*panelWindow->getPanel(), "New Bank");
         ASSERT_NE (newBank, nullptr);
