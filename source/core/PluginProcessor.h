@@ -19,7 +19,6 @@
 #include "parameters/RoutingParameters.h"
 #include "presets/PresetStore.h"
 #include "presets/ProgramTableExport.h"
-#include "presets/QuorlSynthProgram.h"
 #include "tuning/InstanceTuning.h"
 #include "voice/PitchBendRange.h"
 #include "voice/VoiceBlockValues.h"
@@ -47,16 +46,12 @@ public:
 };
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
-                                 public juce::AudioProcessorValueTreeState::Listener,
                                  private ProgramBank::Synth,
                                  private VoiceSetFollower::VoiceSet,
                                  private juce::ChangeListener
 {
 public:
     using MyLfo = EffectLfo;
-    using EffectFunction = EffectProcessData::Function;
-
-    using EffectCount = EffectNetwork::EffectCount;
 
     QuorlSynthAudioProcessor();
     ~QuorlSynthAudioProcessor() override;
@@ -85,8 +80,6 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
-
-    void parameterChanged (const juce::String&, float) override {}
 
     //==============================================================================================
     // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
