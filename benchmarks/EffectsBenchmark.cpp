@@ -59,7 +59,7 @@ struct LoadedProcessor
         for (int s = 0; s < numEffectNodes; ++s)
             for (int d = 0; d < numEffectNodes; ++d)
                 processor.getRoutingValues().switches[s][d]->store (d == s + 1 ? 1.0f : 0.0f);
-        processor.valueTreeState.getRawParameterValue (EffectParameters::id (EffectParam::delayDryWet))->store (0.5f);
+        processor.getValueTreeState().getRawParameterValue (EffectParameters::id (EffectParam::delayDryWet))->store (0.5f);
 
         buffer.setSize (2, blockSize);
         for (int v = 0; v < 6; ++v)

@@ -18,7 +18,7 @@ static void runProcessBlock (benchmark::State& state, bool allLfos)
     if (allLfos)
         for (const auto* id : { "lfodept", "lfodept2", "lfodept3", "lfodept4",
                                 "_2lfodept", "_2lfodept2", "_2lfodept3", "_2lfodept4" })
-            processor.valueTreeState.getParameter (id)->setValueNotifyingHost (0.3f);
+            processor.getValueTreeState().getParameter (id)->setValueNotifyingHost (0.3f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;

@@ -53,7 +53,7 @@ int main (int argc, char* argv[])
         editor->setBoundsConstrained ({ 0, 0, width, juce::roundToInt (width * 600.0 / 1150.0) });
 
         // A chord held for a moment, so the oscilloscope, the spectrum and the meter show sound.
-        processor.resetToFactoryBank();
+        processor.getProgramBank().resetToFactory();
         processor.setCurrentProgram (1);
         processor.prepareToPlay (48000.0, 512);
         juce::AudioBuffer<float> buffer (2, 512);

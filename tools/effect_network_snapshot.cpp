@@ -33,7 +33,7 @@ void pump (int milliseconds)
 
 void set (QuorlSynthAudioProcessor& processor, const juce::String& id, float value)
 {
-    auto* parameter = processor.valueTreeState.getParameter (id);
+    auto* parameter = processor.getValueTreeState().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 } // namespace

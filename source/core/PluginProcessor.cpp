@@ -235,7 +235,7 @@ void QuorlSynthAudioProcessor::setAllEColorValue (juce::Colour mainColour, juce:
 }
 
 // The host sees "Init" followed by every program of the bank.
-int QuorlSynthAudioProcessor::getNumPrograms() { return getNumProgramsInBank() + 1; }
+int QuorlSynthAudioProcessor::getNumPrograms() { return programBank.size() + 1; }
 int QuorlSynthAudioProcessor::getCurrentProgram()
 {
     const auto pending = programHandOver.getPending();
@@ -303,19 +303,6 @@ void QuorlSynthAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 }
 
 //==================================================================================================
-void QuorlSynthAudioProcessor::appendProgram (const QuorlSynthProgram& program)
-{
-    const juce::ScopedLock lock (programListLock);
-    programs.push_back (program);
-}
-
-void QuorlSynthAudioProcessor::removeProgram (int programNumber)
-{
-    const juce::ScopedLock lock (programListLock);
-    if (programNumber >= 1 && programNumber <= (int) programs.size())
-        programs.erase (programs.begin() + (programNumber - 1));
-}
-
 QuorlSynthProgram QuorlSynthAudioProcessor::captureCurrentProgram (const juce::String& name)
 {
     auto program = ProgramParameters::capture (name, valueTreeState);

@@ -19,7 +19,6 @@
 #include "parameters/RoutingParameters.h"
 #include "presets/PresetStore.h"
 #include "presets/ProgramTableExport.h"
-#include "presets/QuorlSynthProgram.h"
 #include "tuning/InstanceTuning.h"
 #include "voice/PitchBendRange.h"
 #include "voice/VoiceBlockValues.h"
@@ -47,16 +46,12 @@ public:
 };
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
-                                 public juce::AudioProcessorValueTreeState::Listener,
                                  private ProgramBank::Synth,
                                  private VoiceSetFollower::VoiceSet,
                                  private juce::ChangeListener
 {
 public:
     using MyLfo = EffectLfo;
-    using EffectFunction = EffectProcessData::Function;
-
-    using EffectCount = EffectNetwork::EffectCount;
 
     QuorlSynthAudioProcessor();
     ~QuorlSynthAudioProcessor() override;
@@ -86,19 +81,16 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    void parameterChanged (const juce::String&, float) override {}
-
     //==============================================================================================
     // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
     // away from voices that are not prepared yet. The set follows "Monophonic" by itself.
     void rebuildVoices (bool mono) override;
-    int getNumVoices() const { return synth.getNumVoices(); }
+    // How many voices hold a note; the voice benchmark counts them.
     int getNumSoundingVoices() const;
 
     // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
     // at the start of the next block, all of it or nothing.
     void seyEffectmatrixProcessor (std::vector<std::vector<int>>& matrix) { effectNetwork.seyEffectmatrixProcessor (valueTreeState, matrix); }
-    void markRoutingDirty() noexcept { effectMatrixDirty.store (true); }
     // The raw values of the routing switches, levels and box positions, for the routing editor.
     const RoutingParameters::RawValues& getRoutingValues() const noexcept { return routingValues; }
 
@@ -119,11 +111,8 @@ public:
     //==============================================================================================
     // What the editor's displays show, pushed by the audio thread after every block.
     DisplayFeeds& getDisplayFeeds() noexcept { return displayFeeds; }
-    const juce::AudioBuffer<float>& getScopeSnapshot() noexcept { return displayFeeds.getScopeSnapshot(); }
     float clipPeak() const noexcept { return displayFeeds.getClipPeak(); }
-    float lowerClipPeak (float step) noexcept { return displayFeeds.lowerClipPeak (step); }
     bool nextFFTBlockReady() const noexcept { return displayFeeds.isSpectrumBlockReady(); }
-    float getRmsLevel (int channel) const noexcept { return displayFeeds.getRmsLevel (channel); }
 
     //==============================================================================================
     // The editor keeps its window sizes and colours as children of the parameter state tree, so
@@ -136,69 +125,43 @@ public:
         return access (valueTreeState.state);
     }
 
-    // First of the members, so that it is the last to go: it keeps the message thread out of the
-    // others while they are destroyed.
-    MessageThreadHold messageThreadHold;
-
-    juce::AudioProcessorValueTreeState valueTreeState;
-    PluginParameters pluginParameters { valueTreeState };
-    juce::MidiKeyboardState keyboardState;
-    juce::ChangeBroadcaster programChangeBroadcaster;
-
-    // The player's edits, for undo and redo. It lives here rather than in the editor so that it
-    // survives closing and reopening the editor; a state restore clears it.
-    // Besides the parameters, a step keeps the current program's number and the pitch-bend range,
-    // in this order.
-    enum EditSetting { programNumberSetting, pitchBendSetting };
-    PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); }, {},
-                              [this] { return std::vector<float> { (float) getCurrentProgram(), (float) getPitchBendRange() }; } };
+    // Every parameter; the editor binds its controls to them.
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+    // Notes of the editor's keyboard, merged into the host's MIDI each block.
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    // Tells the open editors that a program moved the sound.
+    juce::ChangeBroadcaster& getProgramChangeBroadcaster() noexcept { return programChangeBroadcaster; }
+    PlayerEdits& getPlayerEdits() noexcept { return playerEdits; }
 
     //==============================================================================================
     // Programs and banks: the programs of the loaded bank and every workflow on them. Hosts switch
     // and ask for programs from threads of their own; everything else runs on the message thread.
     // Program number k (1-based) is programs[k - 1]; number 0 is "Init", which changes nothing.
-    ProgramBank programBank { PresetStore::locateFolder(), *this };
+    ProgramBank& getProgramBank() noexcept { return programBank; }
 
-    int getNumProgramsInBank() const { return programBank.size(); }
-    juce::String getPresetFilePathName (juce::String name) const { return programBank.getStore().getPresetFilePathName (name); }
     void setAndGetPresetJson (juce::String bankName) { programBank.load (bankName); }
     void readPresetToFileJSON() { programBank.reload(); }
     void writePresetToFileJSON() { programBank.write(); }
-    void resetToFactoryBank() { programBank.resetToFactory(); }
-    void exportProgramTable() { programBank.exportProgramTable(); }
-    // Edits of the list alone, for tools and tests; writePresetToFileJSON stores them.
-    void appendProgram (const QuorlSynthProgram& program);
-    void removeProgram (int programNumber);
-    QuorlSynthProgram captureCurrentProgram (const juce::String& name);
-    const juce::File& getLoadedBankFile() const noexcept { return programBank.getLoadedBankFile(); }
-
-    std::vector<QuorlSynthProgram>& programs = programBank.programs;
-    juce::CriticalSection& programListLock = programBank.programListLock;
-    const juce::File& resourceJsonFile = programBank.resourceJsonFile;
-    const juce::File& resourceFile = programBank.resourceFile;
-    const PresetStore& presetStore = programBank.getStore();
+    // The loaded bank's file, and the file the program table is exported to.
+    const juce::File& resourceJsonFile() const noexcept { return programBank.getLoadedBankFile(); }
+    const juce::File& resourceFile() const noexcept { return programBank.getProgramTableFile(); }
 
     // The state's child that names the current program, so that a host choosing the program again
     // after restoring a project (as Ardour does) keeps the project's edits.
     static constexpr const char* currentProgramTag = "CurrentProgram";
 
-    // Applies a program a host asked for on another thread than the message thread now, on the
-    // calling thread, the voice set with it (the message thread's timer does this by itself).
-    // Never on the audio thread of a live host. Returns whether one waited.
-    bool applyHandedOverProgram();
-
     // Hardware controllers mapped to parameters, and MIDI program changes.
     ControllerMap& getControllerMap() noexcept { return controllerMap; }
 
     // The instance's scale and keyboard map; saved with the host state, not with programs.
-    InstanceTuning tuning;
+    InstanceTuning& getTuning() noexcept { return tuning; }
 
     // The pitch wheel's range in semitones either way. Part of the sound: programs carry it and
     // the host state keeps it. Any thread may set it (the voices take it at the next note or
     // wheel move); listeners of the broadcaster hear of changes on the message thread.
     int getPitchBendRange() const noexcept { return pitchBendSemitones.load(); }
     void setPitchBendRange (int semitones);
-    juce::ChangeBroadcaster pitchBendRangeBroadcaster;
+    juce::ChangeBroadcaster& getPitchBendRangeBroadcaster() noexcept { return pitchBendRangeBroadcaster; }
     static constexpr const char* pitchBendTag = "PitchBend";
 
     // Stores the current colours of this instance's own editor in the state tree, so they travel
@@ -217,12 +180,35 @@ public:
 
     void randomizeParam();
     void addRandomizeFilter (juce::String id, bool add);
-
-    std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
+    const std::vector<juce::String>& getRandomizeFilter() const noexcept { return randomizeFilter; }
 
 private:
     // Tests drive the audio path through it and look at the network's internals.
     friend struct ProcessorHarness;
+
+    // First of the members, so that it is the last to go: it keeps the message thread out of the
+    // others while they are destroyed.
+    MessageThreadHold messageThreadHold;
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+    PluginParameters pluginParameters { valueTreeState };
+    juce::MidiKeyboardState keyboardState;
+    juce::ChangeBroadcaster programChangeBroadcaster;
+
+    // The player's edits, for undo and redo. It lives here rather than in the editor so that it
+    // survives closing and reopening the editor; a state restore clears it.
+    // Besides the parameters, a step keeps the current program's number and the pitch-bend range,
+    // in this order.
+    enum EditSetting { programNumberSetting, pitchBendSetting };
+    PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); }, {},
+                              [this] { return std::vector<float> { (float) getCurrentProgram(), (float) getPitchBendRange() }; } };
+
+    ProgramBank programBank { PresetStore::locateFolder(), *this };
+
+    InstanceTuning tuning;
+    juce::ChangeBroadcaster pitchBendRangeBroadcaster;
+
+    std::vector<juce::String> randomizeFilter; // parameter IDs the randomizer leaves alone
 
     // A MIDI program change names a program as the host's program list numbers them; it always
     // applies, as the player's own choice does.
@@ -244,6 +230,13 @@ private:
     bool isMono() const override { return voicesBuiltMono.load() == 1; }
     std::atomic<int> voicesBuiltMono { -1 }; // what the last rebuild built for; -1 before the first
 
+    // Applies a program a host asked for on another thread than the message thread now, on the
+    // calling thread, the voice set with it (the message thread's timer does this by itself).
+    // Never on the audio thread of a live host. Returns whether one waited.
+    bool applyHandedOverProgram();
+
+    QuorlSynthProgram captureCurrentProgram (const juce::String& name);
+
     // ProgramBank::Synth
     QuorlSynthProgram capture (const juce::String& name) override { return captureCurrentProgram (name); }
     void apply (const QuorlSynthProgram& program) override;
@@ -256,6 +249,7 @@ private:
 
     void writeStoredValuesToParameters (const juce::XmlElement& restored);
     void writeEditValues (const PlayerEdits::Values& values);
+    void markRoutingDirty() noexcept { effectMatrixDirty.store (true); }
     void calculaeOnlineEffect (int node) { effectNetwork.calculaeOnlineEffect (node); }
     // The network always runs from "In"; the effect functions ignore the MIDI.
     void callEfectGraph (int, juce::MidiBuffer&) { effectNetwork.callEfectGraph(); }

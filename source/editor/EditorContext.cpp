@@ -14,30 +14,30 @@ bool isEffectNode (int node) { return juce::isPositiveAndBelow (node, numEffectN
 
 EditorContext::EditorContext (QuorlSynthAudioProcessor& processorToUse) : processor (processorToUse)
 {
-    processor.playerEdits.editorOpened();
+    processor.getPlayerEdits().editorOpened();
     processor.lendShownColours (this);
 }
 
 EditorContext::~EditorContext()
 {
     processor.returnShownColours (this);
-    processor.playerEdits.editorClosed();
+    processor.getPlayerEdits().editorClosed();
     jassert (boundParameters.empty()); // every binding must go before the context
 }
 
 juce::AudioProcessor& EditorContext::audioProcessorOf (QuorlSynthAudioProcessor& p) noexcept { return p; }
 
 //==================================================================================================
-juce::AudioProcessorValueTreeState& EditorContext::getParameterState() const noexcept { return processor.valueTreeState; }
+juce::AudioProcessorValueTreeState& EditorContext::getParameterState() const noexcept { return processor.getValueTreeState(); }
 
 juce::RangedAudioParameter* EditorContext::getParameter (const juce::String& id) const
 {
-    return processor.valueTreeState.getParameter (id);
+    return processor.getValueTreeState().getParameter (id);
 }
 
 float EditorContext::getPlainValue (const juce::String& id) const
 {
-    const auto* value = processor.valueTreeState.getRawParameterValue (id);
+    const auto* value = processor.getValueTreeState().getRawParameterValue (id);
     return value != nullptr ? value->load() : 0.0f;
 }
 
@@ -49,7 +49,7 @@ std::unique_ptr<ControlBinding> EditorContext::bindControl (BoundControl& contro
         return nullptr;
 
     boundParameters[&control.getControlComponent()] = parameter;
-    return std::make_unique<ControlBinding> (*this, processor.valueTreeState, *parameter, control,
+    return std::make_unique<ControlBinding> (*this, processor.getValueTreeState(), *parameter, control,
                                              [this] (const ControlBinding& binding) { boundParameters.erase (&binding.getControl()); });
 }
 
@@ -62,11 +62,11 @@ juce::RangedAudioParameter* EditorContext::getParameterBoundTo (const juce::Comp
 //==================================================================================================
 bool EditorContext::isLockedAgainstRandomizer (const juce::String& id) const
 {
-    const auto& locked = processor.randomizeFilter;
+    const auto& locked = processor.getRandomizeFilter();
     return std::find (locked.begin(), locked.end(), id) != locked.end();
 }
 
-ProgramBank& EditorContext::getProgramBank() noexcept { return processor.programBank; }
+ProgramBank& EditorContext::getProgramBank() noexcept { return processor.getProgramBank(); }
 void EditorContext::selectProgram (int index) { processor.setCurrentProgram (index); }
 void EditorContext::randomize() { processor.randomizeParam(); }
 
@@ -97,7 +97,7 @@ juce::ChangeBroadcaster& EditorContext::getMidiMappingChanges() { return process
 
 void EditorContext::setLockedAgainstRandomizer (const juce::String& id, bool locked) { processor.addRandomizeFilter (id, locked); }
 
-std::vector<juce::String> EditorContext::getRandomizerLocks() const { return processor.randomizeFilter; }
+std::vector<juce::String> EditorContext::getRandomizerLocks() const { return processor.getRandomizeFilter(); }
 
 //==================================================================================================
 bool EditorContext::isConnected (int from, int to) const { return getConnectionSwitch (from, to) == 1.0f; }
@@ -117,30 +117,30 @@ float EditorContext::getNodeY (int node) const { return isEffectNode (node) ? pr
 
 juce::RangedAudioParameter* EditorContext::getConnectionLevelParameter (int from, int to) const
 {
-    return RoutingParameters::levelParameter (processor.valueTreeState, from, to);
+    return RoutingParameters::levelParameter (processor.getValueTreeState(), from, to);
 }
 
 juce::RangedAudioParameter* EditorContext::getNodeXParameter (int node) const
 {
-    return RoutingParameters::nodeXParameter (processor.valueTreeState, node);
+    return RoutingParameters::nodeXParameter (processor.getValueTreeState(), node);
 }
 
 juce::RangedAudioParameter* EditorContext::getNodeYParameter (int node) const
 {
-    return RoutingParameters::nodeYParameter (processor.valueTreeState, node);
+    return RoutingParameters::nodeYParameter (processor.getValueTreeState(), node);
 }
 
 void EditorContext::setConnections (std::vector<std::vector<int>>& matrix)
 {
     // A connection made or deleted may move two switches (the reverse edge goes): one step.
-    const PlayerEdits::ScopedStep step (processor.playerEdits);
+    const PlayerEdits::ScopedStep step (processor.getPlayerEdits());
     processor.seyEffectmatrixProcessor (matrix);
 }
 
 //==================================================================================================
-PlayerEdits& EditorContext::getPlayerEdits() noexcept { return processor.playerEdits; }
-bool EditorContext::undo() { return processor.playerEdits.undo(); }
-bool EditorContext::redo() { return processor.playerEdits.redo(); }
+PlayerEdits& EditorContext::getPlayerEdits() noexcept { return processor.getPlayerEdits(); }
+bool EditorContext::undo() { return processor.getPlayerEdits().undo(); }
+bool EditorContext::redo() { return processor.getPlayerEdits().redo(); }
 
 bool EditorContext::handleUndoKey (const juce::KeyPress& key)
 {
@@ -162,8 +162,8 @@ bool EditorContext::handleUndoKey (const juce::KeyPress& key)
 DisplayFeeds& EditorContext::getDisplayFeeds() { return processor.getDisplayFeeds(); }
 
 //==================================================================================================
-juce::ChangeBroadcaster& EditorContext::getProgramChangeBroadcaster() { return processor.programChangeBroadcaster; }
-juce::MidiKeyboardState& EditorContext::getKeyboardState() { return processor.keyboardState; }
+juce::ChangeBroadcaster& EditorContext::getProgramChangeBroadcaster() { return processor.getProgramChangeBroadcaster(); }
+juce::MidiKeyboardState& EditorContext::getKeyboardState() { return processor.getKeyboardState(); }
 void EditorContext::runOnStateTree (const std::function<void (juce::ValueTree&)>& access)
 {
     processor.accessStateTree (access);
@@ -187,26 +187,26 @@ juce::String loadTuningFile (const juce::File& file, const std::function<juce::S
 
 juce::String EditorContext::loadTuningScale (const juce::File& file)
 {
-    return loadTuningFile (file, [this] (const juce::String& text) { return processor.tuning.loadScale (text); });
+    return loadTuningFile (file, [this] (const juce::String& text) { return processor.getTuning().loadScale (text); });
 }
 
 juce::String EditorContext::loadTuningKeyboardMap (const juce::File& file)
 {
-    return loadTuningFile (file, [this] (const juce::String& text) { return processor.tuning.loadKeyboardMap (text); });
+    return loadTuningFile (file, [this] (const juce::String& text) { return processor.getTuning().loadKeyboardMap (text); });
 }
 
 int EditorContext::getPitchBendRange() const { return processor.getPitchBendRange(); }
 void EditorContext::setPitchBendRange (int semitones)
 {
-    const PlayerEdits::ScopedStep step (processor.playerEdits);
+    const PlayerEdits::ScopedStep step (processor.getPlayerEdits());
     processor.setPitchBendRange (semitones);
 }
-juce::ChangeBroadcaster& EditorContext::getPitchBendRangeBroadcaster() { return processor.pitchBendRangeBroadcaster; }
+juce::ChangeBroadcaster& EditorContext::getPitchBendRangeBroadcaster() { return processor.getPitchBendRangeBroadcaster(); }
 
-void EditorContext::useStandardTuning() { processor.tuning.resetToStandard(); }
-bool EditorContext::isStandardTuning() const { return processor.tuning.current().isStandard(); }
-juce::String EditorContext::getTuningDescription() const { return processor.tuning.current().getDescription(); }
-juce::ChangeBroadcaster& EditorContext::getTuningChangeBroadcaster() { return processor.tuning.getChangeBroadcaster(); }
+void EditorContext::useStandardTuning() { processor.getTuning().resetToStandard(); }
+bool EditorContext::isStandardTuning() const { return processor.getTuning().current().isStandard(); }
+juce::String EditorContext::getTuningDescription() const { return processor.getTuning().current().getDescription(); }
+juce::ChangeBroadcaster& EditorContext::getTuningChangeBroadcaster() { return processor.getTuning().getChangeBroadcaster(); }
 
 juce::File EditorContext::getLastTuningFolder()
 {

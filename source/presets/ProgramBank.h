@@ -81,6 +81,8 @@ public:
     // Message thread only.
     const PresetStore& getStore() const noexcept { return store; }
     const juce::File& getLoadedBankFile() const noexcept { return resourceJsonFile; }
+    // Where exportProgramTable writes.
+    const juce::File& getProgramTableFile() const noexcept { return resourceFile; }
     // Whether the loaded bank could not be read; it lists as empty and is never written.
     bool isLoadedBankUnreadable() const noexcept { return loadedKind == PresetBankFile::Contents::Kind::unreadable; }
     // Counts the banks loaded or rebuilt so far, so that the strip can tell a bank was chosen.
@@ -103,14 +105,16 @@ public:
     Outcome createBank (const juce::String& typedName, juce::String& bankName);
     Outcome deleteBank (const juce::String& bankName);
 
-    //==============================================================================================
-    // The list itself, for the processor's own accessors and for tests; changed under the lock.
+private:
+    // Tests edit the list directly, as a caller of write() would.
+    friend struct ProcessorHarness;
+
+    // The list itself; changed under the lock.
     std::vector<QuorlSynthProgram> programs;
     juce::CriticalSection programListLock;
     juce::File resourceJsonFile;
     juce::File resourceFile;
 
-private:
     enum class Change
     {
         save,

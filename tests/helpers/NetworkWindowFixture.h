@@ -51,7 +51,7 @@ protected:
 
     QuorlSynthAudioProcessor& processor() { return harness->processor; }
     float raw (const juce::String& id) { return harness->raw (id); }
-    float normalised (const juce::String& id) { return processor().valueTreeState.getParameter (id)->getValue(); }
+    float normalised (const juce::String& id) { return processor().getValueTreeState().getParameter (id)->getValue(); }
     bool connected (int from, int to) { return raw (RoutingParameters::switchId (from, to)) == 1.0f; }
 
     // Mouse events at a point of `target` (its own coordinates).

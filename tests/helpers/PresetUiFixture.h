@@ -167,7 +167,7 @@ struct PresetUiTest : ::testing::Test
         GuiDriver::pump (10);
     }
 
-    float raw (const juce::String& id) const { return processor->valueTreeState.getRawParameterValue (id)->load(); }
+    float raw (const juce::String& id) const { return processor->getValueTreeState().getRawParameterValue (id)->load(); }
 
     bool displayReady = prepareBareXServer(); // before JUCE looks at the X server
     juce::ScopedJuceInitialiser_GUI gui;

@@ -72,8 +72,8 @@ struct ProcessorHarness
     // Adds the current settings to the loaded bank as a program; returns its program number.
     int addProgram (const juce::String& name)
     {
-        processor.appendProgram (processor.captureCurrentProgram (name));
-        return processor.getNumProgramsInBank();
+        appendProgram (processor, captureCurrentProgram (processor, name));
+        return numProgramsInBankOf (processor);
     }
 
     juce::AudioBuffer<float> render (int numSamples, const juce::MidiBuffer& midiIn = {}, int numChannels = 2)
@@ -111,8 +111,39 @@ struct ProcessorHarness
     static const EffectValues& effectValuesOf (const QuorlSynthAudioProcessor& p) { return p.effectValues; }
     static LockableSynthesiser& synthOf (QuorlSynthAudioProcessor& p) { return p.synth; }
     static double bpmOf (const QuorlSynthAudioProcessor& p) { return p.bpm; }
+    static PluginParameters& pluginParametersOf (QuorlSynthAudioProcessor& p) { return p.pluginParameters; }
+    static int numVoicesOf (const QuorlSynthAudioProcessor& p) { return p.synth.getNumVoices(); }
     // True while a change of the whole routing is being written (the audio thread keeps the old one).
     static bool isRoutingChangeOpen (const QuorlSynthAudioProcessor& p) { return RoutingChangeSequence::isOpen (p.routingChanges.stamp()); }
+
+    // Applies a program a host asked for on another thread now, as the message thread's timer
+    // would; returns whether one waited.
+    static bool applyHandedOverProgram (QuorlSynthAudioProcessor& p) { return p.applyHandedOverProgram(); }
+
+    //==============================================================================================
+    // The loaded bank's list, edited directly; writePresetToFileJSON stores such edits.
+    static std::vector<QuorlSynthProgram>& programsOf (QuorlSynthAudioProcessor& p) { return p.programBank.programs; }
+    static juce::CriticalSection& programListLockOf (QuorlSynthAudioProcessor& p) { return p.programBank.programListLock; }
+    static int numProgramsInBankOf (const QuorlSynthAudioProcessor& p) { return p.programBank.size(); }
+
+    static void appendProgram (QuorlSynthAudioProcessor& p, const QuorlSynthProgram& program)
+    {
+        const juce::ScopedLock lock (programListLockOf (p));
+        programsOf (p).push_back (program);
+    }
+
+    // Program numbers are 1-based; any other number changes nothing.
+    static void removeProgram (QuorlSynthAudioProcessor& p, int programNumber)
+    {
+        const juce::ScopedLock lock (programListLockOf (p));
+        auto& programs = programsOf (p);
+        if (programNumber >= 1 && programNumber <= (int) programs.size())
+            programs.erase (programs.begin() + (programNumber - 1));
+    }
+
+    static QuorlSynthProgram captureCurrentProgram (QuorlSynthAudioProcessor& p, const juce::String& name) { return p.captureCurrentProgram (name); }
+    static void resetToFactoryBank (QuorlSynthAudioProcessor& p) { p.programBank.resetToFactory(); }
+    static void exportProgramTable (QuorlSynthAudioProcessor& p) { p.programBank.exportProgramTable(); }
 
     const Matrix& effectMatrix() const { return effectMatrixOf (processor); }
     const Counts& effectCounts() const { return effectCountsOf (processor); }

@@ -1,40 +1,42 @@
 #include "helpers/VoiceTestRig.h"
 
+#include "helpers/ProcessorHarness.h"
+
 #include <cmath>
 
 VoiceTestRig::VoiceTestRig (double rate, int block) : sampleRate (rate), blockSize (block), buffer (2, block)
 {
     synth.addSound (new SynthSound());
-    voice = static_cast<SynthVoice*> (synth.addVoice (new SynthVoice (&tables, processor.pluginParameters, 0)));
+    voice = static_cast<SynthVoice*> (synth.addVoice (new SynthVoice (&tables, ProcessorHarness::pluginParametersOf (processor), 0)));
     synth.setCurrentPlaybackSampleRate (sampleRate);
     voice->prepare_to_play (sampleRate, blockSize);
 }
 
 void VoiceTestRig::set (const juce::String& id, float value)
 {
-    auto* parameter = processor.valueTreeState.getParameter (id);
+    auto* parameter = processor.getValueTreeState().getParameter (id);
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 void VoiceTestRig::setRaw (const juce::String& id, float value)
 {
-    processor.valueTreeState.getRawParameterValue (id)->store (value);
+    processor.getValueTreeState().getRawParameterValue (id)->store (value);
 }
 
 void VoiceTestRig::publishVolumes (float path1, float path2)
 {
-    processor.pluginParameters.smoothedVolume[0] = path1;
-    processor.pluginParameters.smoothedVolume[1] = path2;
+    ProcessorHarness::pluginParametersOf (processor).smoothedVolume[0] = path1;
+    ProcessorHarness::pluginParametersOf (processor).smoothedVolume[1] = path2;
 }
 
 void VoiceTestRig::publishSync (float path1, float path2)
 {
-    processor.pluginParameters.smoothedSync[0] = path1;
-    processor.pluginParameters.smoothedSync[1] = path2;
+    ProcessorHarness::pluginParametersOf (processor).smoothedSync[0] = path1;
+    ProcessorHarness::pluginParametersOf (processor).smoothedSync[1] = path2;
 }
 
-void VoiceTestRig::publishRing (float ring) { processor.pluginParameters.smoothedRing = ring; }
+void VoiceTestRig::publishRing (float ring) { ProcessorHarness::pluginParametersOf (processor).smoothedRing = ring; }
 
 void VoiceTestRig::noteOn (int note, float velocity) { synth.noteOn (1, note, velocity); }
 

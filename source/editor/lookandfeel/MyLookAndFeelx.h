@@ -1,16 +1,8 @@
 #pragma once
 
-#include "editor/lookandfeel/ChoiceBoxLookAndFeel.h"
+#include "editor/lookandfeel/MyLookAndFeel.h"
 
-// Combo arrow of the "Effect Network" window's choice boxes.
-inline const juce::Colour myComboBoxColourx { 0xFFD3D3D3 };
-
-// The effect panels' choice boxes and the routing editor's popup menus.
-class MyLookAndFeelx : public ChoiceBoxLookAndFeel
-{
-public:
-    MyLookAndFeelx() : ChoiceBoxLookAndFeel (myComboBoxColourx) {}
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyLookAndFeelx)
-};
+// The effect panels' choice boxes and the routing editor's popup menus draw as the preset strip's
+// selector does; the names stay for the code that asks for them.
+inline const juce::Colour& myComboBoxColourx = myComboBoxColour;
+using MyLookAndFeelx = MyLookAndFeel;

@@ -25,7 +25,7 @@ juce::MidiMessage cc (int number, int value, int channel = 1) { return juce::Mid
 struct ControllerMapTest : ::testing::Test
 {
     ControllerMap& map() { return harness.processor.getControllerMap(); }
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.valueTreeState.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.getValueTreeState().getParameter (id); }
     int indexOf (const juce::String& id) { return parameter (id).getParameterIndex(); }
 
     // The plain value a controller value gives `id`, as the parameter snaps it.
@@ -130,7 +130,7 @@ TEST_F (ControllerMapTest, MappingsTravelWithTheStateAndNotWithPrograms)
 
     ProcessorHarness restored;
     auto& other = restored.processor.getControllerMap();
-    other.map (30, restored.processor.valueTreeState.getParameter ("gliss")->getParameterIndex());
+    other.map (30, restored.processor.getValueTreeState().getParameter ("gliss")->getParameterIndex());
     restored.processor.setStateInformation (saved.getData(), (int) saved.getSize());
 
     for (auto* p : harness.processor.getParameters())
@@ -180,13 +180,13 @@ TEST (ControllerMapDefaults, NewInstancesStartFromTheSavedDefaultsAndIgnoreADama
     {
         ProcessorHarness first;
         auto& map = first.processor.getControllerMap();
-        map.map (21, first.processor.valueTreeState.getParameter ("cutoff")->getParameterIndex());
+        map.map (21, first.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex());
         ASSERT_TRUE (map.saveAsDefaults());
     }
     {
         ProcessorHarness second;
         EXPECT_EQ (second.processor.getControllerMap().getSource (
-                       second.processor.valueTreeState.getParameter ("cutoff")->getParameterIndex()), 21);
+                       second.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex()), 21);
     }
 
     for (const auto* damage : { "<MidiControl><Map parameter=\"cutoff\" source=", "\x01\x02 not xml", "<Other/>" })

@@ -202,8 +202,8 @@ TEST (EdgeFades, AnEdgeFadesInWhenItAppearsAndOutWhenItGoes)
     const Case cases[] {
         { "first connection", {}, [] (ProcessorHarness&) {} },
         { "deleted and re-added", disconnect, reconnect },
-        { "program A -> B -> A", [] (ProcessorHarness& h) { h.processor.setCurrentProgram (h.processor.getNumProgramsInBank()); },
-          [] (ProcessorHarness& h) { h.processor.setCurrentProgram (h.processor.getNumProgramsInBank() - 1); } },
+        { "program A -> B -> A", [] (ProcessorHarness& h) { h.processor.setCurrentProgram (ProcessorHarness::numProgramsInBankOf (h.processor)); },
+          [] (ProcessorHarness& h) { h.processor.setCurrentProgram (ProcessorHarness::numProgramsInBankOf (h.processor) - 1); } },
     };
 
     for (const auto& c : cases)

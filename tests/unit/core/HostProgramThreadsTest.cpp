@@ -19,7 +19,7 @@ struct HostProgramThreads : public ::testing::Test
         folder.createDirectory();
         setenv (PresetStore::folderVariable, folder.getFullPathName().toRawUTF8(), 1);
         harness = std::make_unique<ProcessorHarness>();
-        harness->processor.resetToFactoryBank();
+        ProcessorHarness::resetToFactoryBank (harness->processor);
     }
 
     void TearDown() override
@@ -65,8 +65,8 @@ TEST_F (HostProgramThreads, TheHostsLaterCallsKeepTheirOrderWithAProgramChange)
         { "a state restored after it wins", [&] { processor().setStateInformation (otherSound.getData(), (int) otherSound.getSize()); },
           0.0f, 2.5f, 0 }, // the defaults' wave
         { "a parameter written after it keeps the host's value",
-          [&] { processor().valueTreeState.getParameter ("CHORUSRATE")->setValueNotifyingHost (0.75f); }, 4.0f,
-          processor().valueTreeState.getParameter ("CHORUSRATE")->convertFrom0to1 (0.75f), 2 },
+          [&] { processor().getValueTreeState().getParameter ("CHORUSRATE")->setValueNotifyingHost (0.75f); }, 4.0f,
+          processor().getValueTreeState().getParameter ("CHORUSRATE")->convertFrom0to1 (0.75f), 2 },
     };
 
     for (const auto& c : cases)
@@ -91,7 +91,7 @@ TEST_F (HostProgramThreads, TheHostsLaterCallsKeepTheirOrderWithAProgramChange)
                       });
         EXPECT_EQ (raw ("waveselect"), waveBefore) << "nothing of the program on the host's thread";
 
-        processor().applyHandedOverProgram(); // what the message thread's timer does
+        ProcessorHarness::applyHandedOverProgram (processor()); // what the message thread's timer does
         EXPECT_EQ (raw ("waveselect"), c.wave);
         EXPECT_FLOAT_EQ (raw ("CHORUSRATE"), c.chorusRate < 0.0f ? programRate : c.chorusRate);
         EXPECT_EQ (processor().getCurrentProgram(), c.currentProgram);
@@ -120,7 +120,7 @@ TEST_F (HostProgramThreads, AStateSavedRightAfterTheRequestHoldsTheProgram)
 TEST_F (HostProgramThreads, ARendererThatAsksBeforeItsFirstBlockHearsTheProgramInThatBlock)
 {
     ProcessorHarness fresh;
-    fresh.processor.resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (fresh.processor);
     float waveInFirstBlock = -1.0f;
     onHostThread ([&]
                   {

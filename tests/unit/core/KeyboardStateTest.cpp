@@ -16,11 +16,11 @@ TEST (KeyboardState, NotesPlayedOnTheKeyboardStateReachTheVoicesInBlocksWithoutM
             harness.render (blockSize);
         ASSERT_EQ (processor.getNumSoundingVoices(), 0);
 
-        processor.keyboardState.noteOn (1, 60, 0.8f);
+        processor.getKeyboardState().noteOn (1, 60, 0.8f);
         harness.render (blockSize);
         EXPECT_EQ (processor.getNumSoundingVoices(), 1) << blockSize << "-sample blocks";
 
-        processor.keyboardState.noteOn (1, 64, 0.8f);
+        processor.getKeyboardState().noteOn (1, 64, 0.8f);
         harness.render (blockSize);
         EXPECT_EQ (processor.getNumSoundingVoices(), 2) << blockSize << "-sample blocks";
 
@@ -29,7 +29,7 @@ TEST (KeyboardState, NotesPlayedOnTheKeyboardStateReachTheVoicesInBlocksWithoutM
             harness.render (blockSize);
         EXPECT_EQ (processor.getNumSoundingVoices(), 2) << blockSize << "-sample blocks";
 
-        processor.keyboardState.allNotesOff (1);
+        processor.getKeyboardState().allNotesOff (1);
         for (int block = 0; block < 2 * 48000 / blockSize; ++block)
             harness.render (blockSize);
         EXPECT_EQ (processor.getNumSoundingVoices(), 0) << blockSize << "-sample blocks";

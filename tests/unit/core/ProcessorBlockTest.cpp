@@ -71,16 +71,16 @@ TEST (ProcessorBlock, ScopeSnapshotChangesEvery1024SamplesWhateverTheBlockSize)
         int changes = 0;
         int samples = 0;
         juce::AudioBuffer<float> previous;
-        previous.makeCopyOf (harness.processor.getScopeSnapshot());
+        previous.makeCopyOf (harness.processor.getDisplayFeeds().getScopeSnapshot());
         for (int block = 0; samples < 8192; ++block)
         {
             harness.set ("volumegen", 0.1f + 0.0001f * (float) block);
             harness.render (blockSize);
             samples += blockSize;
-            if (largestChange (previous, harness.processor.getScopeSnapshot()) > 0.0f)
+            if (largestChange (previous, harness.processor.getDisplayFeeds().getScopeSnapshot()) > 0.0f)
             {
                 ++changes;
-                previous.makeCopyOf (harness.processor.getScopeSnapshot());
+                previous.makeCopyOf (harness.processor.getDisplayFeeds().getScopeSnapshot());
             }
         }
         SCOPED_TRACE (blockSize);
@@ -123,7 +123,7 @@ TEST (ProcessorBlock, ScopeAndSpectrumHoldTheOutputInOrderAcrossUnevenBlocks)
         {
             if (q % 1024 == 1023 && q >= 2047)
             {
-                const auto& scope = p.getScopeSnapshot();
+                const auto& scope = p.getDisplayFeeds().getScopeSnapshot();
                 for (int i = 0; i < 1024; ++i)
                     ASSERT_EQ (scope.getSample (0, i), output[(size_t) (q - 1024 + i)] * 3.0f) << "cycle ending " << q << ", index " << i;
                 ++scopeCycles;
@@ -187,7 +187,7 @@ TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
     harness.set ("volumegen", 1.0f);
     harness.renderWithNoteOn (480);
     harness.render (480);
-    EXPECT_NEAR (harness.processor.getRmsLevel (0), juce::Decibels::gainToDecibels (0.95f), 0.01f);
+    EXPECT_NEAR (harness.processor.getDisplayFeeds().getRmsLevel (0), juce::Decibels::gainToDecibels (0.95f), 0.01f);
 
     juce::MidiBuffer off;
     off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
@@ -197,7 +197,7 @@ TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
     for (int i = 0; i < 60; ++i) // 0.6 s of silence
     {
         harness.render (480);
-        levels.push_back (harness.processor.getRmsLevel (0));
+        levels.push_back (harness.processor.getDisplayFeeds().getRmsLevel (0));
     }
     EXPECT_GT (levels[20], -100.0f);    // still falling after 0.2 s
     EXPECT_LT (levels[20], levels[10]);
@@ -215,7 +215,7 @@ TEST (ProcessorBlock, TempoFromTheHostReachesTheVoicesAndZeroIsIgnored)
     harness.processor.setPlayHead (&playHead);
     harness.render (64);
     EXPECT_EQ (harness.bpm(), 90.0);
-    EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
+    EXPECT_FLOAT_EQ (ProcessorHarness::pluginParametersOf (harness.processor).wholeNotesPerSecond, 90.0f / 240.0f);
 
     playHead.tempo = 0.0;
     harness.render (64);
@@ -226,7 +226,7 @@ TEST (ProcessorBlock, TempoFromTheHostReachesTheVoicesAndZeroIsIgnored)
 TEST (ProcessorBlock, SmoothedValuesGlideOverATenthOfASecond)
 {
     ProcessorHarness harness (48000.0, 480);
-    auto& registry = harness.processor.pluginParameters;
+    auto& registry = ProcessorHarness::pluginParametersOf (harness.processor);
     harness.set ("oscsync", 5.0f);
 
     harness.render (480); // published at the end of this block, one step towards the target
@@ -300,7 +300,7 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
 
         EXPECT_TRUE (finite);
         EXPECT_EQ (harness.bpm(), 90.0);
-        EXPECT_FLOAT_EQ (harness.processor.pluginParameters.wholeNotesPerSecond, 90.0f / 240.0f);
+        EXPECT_FLOAT_EQ (ProcessorHarness::pluginParametersOf (harness.processor).wholeNotesPerSecond, 90.0f / 240.0f);
     }
 
     playHead.tempo = 140.0;

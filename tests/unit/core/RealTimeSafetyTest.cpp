@@ -31,7 +31,7 @@ bool lies_inside (const void* address, const void* object, std::size_t size)
 bool isPermittedAudioLock (const void* lock, QuorlSynthAudioProcessor& processor)
 {
     return lies_inside (lock, &ProcessorHarness::synthOf (processor), sizeof (LockableSynthesiser))
-           || lies_inside (lock, &processor.keyboardState, sizeof (processor.keyboardState));
+           || lies_inside (lock, &processor.getKeyboardState(), sizeof (processor.getKeyboardState()));
 }
 } // namespace
 
@@ -306,7 +306,7 @@ TEST (RealTimeSafety, VoiceRebuildKeepsTheHeapOutOfTheSynthesiserLock)
         HeapUnderLockCounter counter (&lock, sizeof (lock));
         harness.processor.rebuildVoices (mono);
         EXPECT_EQ (counter.heapCalls(), 0);
-        EXPECT_EQ (harness.processor.getNumVoices(), mono ? 1 : 6);
+        EXPECT_EQ (ProcessorHarness::numVoicesOf (harness.processor), mono ? 1 : 6);
     }
 
     // The new voices play.
@@ -322,7 +322,7 @@ TEST (RealTimeSafety, ProgramChangeOnTheAudioThreadAllocatesNothingAndTakesOnlyT
     juce::ScopedJuceInitialiser_GUI messageThread; // this thread is the message thread
     ProcessorHarness harness (48000.0, 256);
     auto& processor = harness.processor;
-    processor.resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (processor);
     ASSERT_GT (processor.getNumPrograms(), 3);
 
     int allocations = 0;
@@ -356,7 +356,7 @@ TEST (RealTimeSafety, ProgramChangeOnTheAudioThreadAllocatesNothingAndTakesOnlyT
     EXPECT_EQ (heard, (std::vector<int> { 1, 2, 3, 4 })) << "the host hears back what it asked for at once";
 
     // The last request is what the message thread applies: the sound of program 4 chosen there.
-    EXPECT_TRUE (processor.applyHandedOverProgram());
+    EXPECT_TRUE (ProcessorHarness::applyHandedOverProgram (processor));
     EXPECT_EQ (processor.getCurrentProgram(), 4);
     ProcessorHarness reference (48000.0, 256);
     reference.processor.setCurrentProgram (4);

@@ -87,13 +87,13 @@ const RoutingWriter writers[] {
       {
           auto& processor = harness.processor;
           {
-              const juce::ScopedLock lock (processor.programListLock);
-              processor.programs.clear();
+              const juce::ScopedLock lock (ProcessorHarness::programListLockOf (processor));
+              ProcessorHarness::programsOf (processor).clear();
           }
           setRouting (harness, straightThrough());
-          processor.appendProgram (processor.captureCurrentProgram ("Straight"));
+          ProcessorHarness::appendProgram (processor, ProcessorHarness::captureCurrentProgram (processor, "Straight"));
           setRouting (harness, throughTremolo());
-          processor.appendProgram (processor.captureCurrentProgram ("Tremolo"));
+          ProcessorHarness::appendProgram (processor, ProcessorHarness::captureCurrentProgram (processor, "Tremolo"));
           setRouting (harness, straightThrough());
           return [&processor] (bool toTremolo) { processor.setCurrentProgram (toTremolo ? 2 : 1); };
       } },

@@ -1,5 +1,6 @@
 // Labels: none
 #include "core/PluginProcessor.h"
+#include "helpers/ProcessorHarness.h"
 #include "presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
@@ -141,13 +142,13 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
 
     if (soundCase.factoryProgram > 0)
     {
-        processor.appendProgram (FactoryPresets::createFactoryProgram (soundCase.factoryProgram - 1));
+        ProcessorHarness::appendProgram (processor, FactoryPresets::createFactoryProgram (soundCase.factoryProgram - 1));
         processor.setCurrentProgram (processor.getNumPrograms() - 1);
     }
 
     auto set = [&processor] (const juce::String& id, float value)
     {
-        auto* parameter = processor.valueTreeState.getParameter (id);
+        auto* parameter = processor.getValueTreeState().getParameter (id);
         if (parameter == nullptr)
         {
             ADD_FAILURE() << "no parameter " << id;

@@ -27,16 +27,16 @@ std::string everythingAPlayerKeeps()
     auto& p = harness.processor;
     p.setCurrentProgram (3);
     harness.set ("volumegen", 1.25f);
-    auto& state = p.valueTreeState.state;
+    auto& state = p.getValueTreeState().state;
     EditorSettings::writeMainWindowSize (state, 1000, 600);
     EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode).setProperty (EditorSettings::width, 900, nullptr);
     EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode).setProperty (EditorSettings::height, 700, nullptr);
     EditorSettings::writeColours (state, juce::Colour (10, 20, 30), juce::Colours::white);
     EditorSettings::writeTuningFolder (state, "/home/player/scales \"&<>\"");
     UiSize::writeInstance (state, 150);
-    EXPECT_EQ (p.tuning.loadScale ("! fifths.scl\nFifths & more\n2\n3/2\n2/1\n"), "");
+    EXPECT_EQ (p.getTuning().loadScale ("! fifths.scl\nFifths & more\n2\n3/2\n2/1\n"), "");
     p.setPitchBendRange (7);
-    p.getControllerMap().map (21, p.valueTreeState.getParameter ("cutoff")->getParameterIndex());
+    p.getControllerMap().map (21, p.getValueTreeState().getParameter ("cutoff")->getParameterIndex());
     p.getControllerMap().setProgramChangeOn (false);
     return savedState (p);
 }

@@ -68,7 +68,7 @@ TEST (UntrustedXml, EveryReaderRefusesDocumentsTooDeepAndReadsTheRestAsBefore)
               const auto text = "<MidiControl><Map parameter=\"cutoff\" source=\"21\"/>" + inside + "</MidiControl>";
               EXPECT_TRUE (ControllerMap::defaultsFile().replaceWithData (text.data(), text.size()));
               ProcessorHarness instance;
-              const auto cutoff = instance.processor.valueTreeState.getParameter ("cutoff")->getParameterIndex();
+              const auto cutoff = instance.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex();
               return instance.processor.getControllerMap().getSource (cutoff) == 21;
           } },
         { "editor-defaults.xml", [] (const std::string& inside)

@@ -73,7 +73,7 @@ TEST_F (VoiceSetFollowsMonophonic, EveryWriterOfTheParameterChangesTheVoicesWith
     const auto automation = [] (float value)
     {
         return [value] (ProcessorHarness& h)
-        { onOtherThread ([&] { h.processor.valueTreeState.getParameter ("syhthMono")->setValueNotifyingHost (value); }); };
+        { onOtherThread ([&] { h.processor.getValueTreeState().getParameter ("syhthMono")->setValueNotifyingHost (value); }); };
     };
     const Case cases[] {
         { "a program the host chooses on the message thread", hostProgram (2), hostProgram (1) },
@@ -91,17 +91,17 @@ TEST_F (VoiceSetFollowsMonophonic, EveryWriterOfTheParameterChangesTheVoicesWith
         {
             SCOPED_TRACE (juce::String (c.what) + (editorOpen ? ", editor open" : ", editor closed"));
             ProcessorHarness harness;
-            harness.processor.resetToFactoryBank();
+            ProcessorHarness::resetToFactoryBank (harness.processor);
             std::unique_ptr<EditorTestWindow> window;
             if (editorOpen)
             {
                 window = std::make_unique<EditorTestWindow> (harness.processor);
                 ASSERT_TRUE (window->isOpen());
             }
-            ASSERT_EQ (harness.processor.getNumVoices(), 6);
+            ASSERT_EQ (ProcessorHarness::numVoicesOf (harness.processor), 6);
 
             c.toMono (harness);
-            EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return harness.processor.getNumVoices() == 1; }, 1000));
+            EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return ProcessorHarness::numVoicesOf (harness.processor) == 1; }, 1000));
             EXPECT_EQ (harness.raw ("syhthMono"), 1.0f);
 
             // A six-note chord then sounds one voice only.
@@ -112,7 +112,7 @@ TEST_F (VoiceSetFollowsMonophonic, EveryWriterOfTheParameterChangesTheVoicesWith
             EXPECT_EQ (harness.processor.getNumSoundingVoices(), 1);
 
             c.toPoly (harness);
-            EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return harness.processor.getNumVoices() == 6; }, 1000));
+            EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return ProcessorHarness::numVoicesOf (harness.processor) == 6; }, 1000));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Labels: gui
 #include "editor/windows/PresetPanelWindow.h"
 #include "helpers/PresetUiFixture.h"
+#include "helpers/ProcessorHarness.h"
 #include "presets/PresetBankScan.h"
 
 #include <algorithm>
@@ -169,8 +170,8 @@ TEST_F (BankBrowser, NewBankWritesAnEmptyBankAndLoadsIt)
     auto rows = rowsOf (list (panelWindow, "Banks"));
     EXPECT_EQ (rows.size(), 4);
     EXPECT_EQ (highlightedRows (list (panelWindow, "Banks")), std::vector<int> { rowOf (rows, "Drums") });
-    EXPECT_EQ (processor->getNumProgramsInBank(), 0);
-    EXPECT_EQ (processor->getLoadedBankFile(), file);
+    EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 0);
+    EXPECT_EQ (processor->resourceJsonFile(), file);
     EXPECT_EQ (selector().getNumItems(), 0);
     EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (Drums)"), nullptr);
 }
@@ -192,7 +193,7 @@ TEST_F (BankBrowser, NewBankNeverOverwritesAFileThatExists)
         auto& panelWindow = openPanel();
         const auto rowsBefore = rowsOf (list (panelWindow, "Banks"));
         const auto bytes = bytesOf (store.bank (c.file));
-        const auto loadedBefore = processor->getLoadedBankFile();
+        const auto loadedBefore = processor->resourceJsonFile();
 
         clickPanelButton (panelWindow, "New Bank");
         ASSERT_TRUE (answerAlert ("OK", "Bank", c.typed));
@@ -202,14 +203,14 @@ TEST_F (BankBrowser, NewBankNeverOverwritesAFileThatExists)
 
         if (c.loadsBank)
         {
-            EXPECT_EQ (processor->getLoadedBankFile(), store.bank (c.file));
+            EXPECT_EQ (processor->resourceJsonFile(), store.bank (c.file));
             EXPECT_EQ (rowsOf (list (panelWindow, "Presets")), numberedNames ("Lead ", 3));
             EXPECT_EQ (highlightedRows (list (panelWindow, "Banks")), std::vector<int> { rowOf (rowsBefore, c.file) });
         }
         else
         {
             ASSERT_TRUE (answerAlert ("OK")) << "the refusal is explained";
-            EXPECT_EQ (processor->getLoadedBankFile(), loadedBefore);
+            EXPECT_EQ (processor->resourceJsonFile(), loadedBefore);
         }
 
         panelWindow.closeButtonPressed();
@@ -250,7 +251,7 @@ TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
         EXPECT_EQ (store.bank ("Lead").existsAsFile(), ! confirmed);
         EXPECT_EQ (bytesOf (store.bank ("Pad")), padBytes);
         EXPECT_EQ (rowsOf (banks).contains ("Lead"), ! confirmed);
-        EXPECT_EQ (processor->getNumProgramsInBank(), 3) << "the loaded programs stay in memory";
+        EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 3) << "the loaded programs stay in memory";
         EXPECT_EQ (itemsOf (selector()), numberedNames ("Lead ", 3));
 
         if (confirmed)
@@ -267,7 +268,7 @@ TEST_F (BankBrowser, DeletingTheLoadedBankKeepsItsProgramsButNeverWritesItAgain)
             ASSERT_TRUE (answerAlert ("OK"));
 
             EXPECT_FALSE (store.bank ("Lead").exists());
-            EXPECT_EQ (processor->getNumProgramsInBank(), 3);
+            EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 3);
             EXPECT_EQ (bytesOf (store.bank ("Pad")), padBytes);
             EXPECT_FALSE (findPresetBanks (store.folder).contains ("Lead"));
         }
@@ -292,11 +293,11 @@ TEST_F (BankBrowser, SeveralPanelsStayOpenAndCloseWithTheStrip)
     // Each works on its own: the first lists Lead, the second loads Pad.
     clickRow (list (first, "Banks"), rowOf (rowsOf (list (first, "Banks")), "Lead"));
     clickRow (list (second, "Banks"), rowOf (rowsOf (list (second, "Banks")), "Pad"));
-    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Pad"));
+    EXPECT_EQ (processor->resourceJsonFile(), store.bank ("Pad"));
 
     // A preset chosen in the first panel is Lead's, even though Pad was loaded since.
     clickRow (list (first, "Presets"), 1);
-    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+    EXPECT_EQ (processor->resourceJsonFile(), store.bank ("Lead"));
     EXPECT_EQ (processor->getProgramName (processor->getCurrentProgram()), "Lead 2");
     EXPECT_FLOAT_EQ (raw ("cutoff"), cutoffOfProgram (1));
 
@@ -432,7 +433,7 @@ TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
         SCOPED_TRACE ("step " + juce::String (step) + ", action " + juce::String ((int) action));
 
         const auto before = bankFiles();
-        const auto loadedBefore = processor->getLoadedBankFile();
+        const auto loadedBefore = processor->resourceJsonFile();
 
         switch (action)
         {
@@ -475,7 +476,7 @@ TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
         dismissNotices();
 
         const auto after = bankFiles();
-        const auto loadedAfter = processor->getLoadedBankFile();
+        const auto loadedAfter = processor->resourceJsonFile();
 
         int vanished = 0;
         for (const auto& [name, bytes] : before)
@@ -513,7 +514,7 @@ TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
         if (loadedAfter.existsAsFile())
         {
             juce::StringArray loaded;
-            for (int number = 1; number <= processor->getNumProgramsInBank(); ++number)
+            for (int number = 1; number <= ProcessorHarness::numProgramsInBankOf (*processor); ++number)
                 loaded.add (processor->getProgramName (number));
             EXPECT_EQ (namesOnDisk (loadedAfter), loaded) << "the loaded bank's file holds the loaded programs";
         }
@@ -544,7 +545,7 @@ TEST_F (BankBrowser, BankFilesAreListedAndLoadedUnderTheirOwnNames)
     ASSERT_GE (row, 0) << "listed as the file is named";
 
     clickRow (banks, row);
-    EXPECT_EQ (processor->getLoadedBankFile(), juce::File (oddFile));
+    EXPECT_EQ (processor->resourceJsonFile(), juce::File (oddFile));
     EXPECT_EQ (rowsOf (list (panelWindow, "Presets")), juce::StringArray ({ "Warm 1", "Warm 2" }));
     EXPECT_NE (GuiDriver::findTextButton (*panel, "Bank (" + oddName + ")"), nullptr);
 
@@ -602,7 +603,7 @@ TEST_F (BankBrowser, ClickingABankThatVanishedKeepsTheHighlightWhereItWas)
 
     EXPECT_FALSE (rowsOf (banks).contains ("Pad"));
     EXPECT_EQ (highlightedRows (banks), std::vector<int> { rowOf (rowsOf (banks), "Lead") });
-    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+    EXPECT_EQ (processor->resourceJsonFile(), store.bank ("Lead"));
 
     clickPanelButton (panelWindow, "Delete Bank");
     auto* question = waitForAlert();
@@ -621,10 +622,10 @@ TEST_F (BankBrowser, ClickingTheHighlightedBankAgainLoadsItAgain)
     const auto lead = rowOf (rowsOf (firstBanks), "Lead");
     clickRow (firstBanks, lead);
     clickRow (list (second, "Banks"), rowOf (rowsOf (list (second, "Banks")), "Pad"));
-    ASSERT_EQ (processor->getLoadedBankFile(), store.bank ("Pad"));
+    ASSERT_EQ (processor->resourceJsonFile(), store.bank ("Pad"));
 
     clickRow (firstBanks, lead);
-    EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Lead"));
+    EXPECT_EQ (processor->resourceJsonFile(), store.bank ("Lead"));
     EXPECT_EQ (itemsOf (selector()), numberedNames ("Lead ", 3));
 
     // So a save goes where the user last clicked.

@@ -138,7 +138,7 @@ struct DialogKeyboard : public ::testing::Test
         RealXInput::tap ("BackSpace");
     }
 
-    float attack() const { return harness->processor.valueTreeState.getRawParameterValue ("attackEnvAmp")->load(); }
+    float attack() const { return harness->processor.getValueTreeState().getRawParameterValue ("attackEnvAmp")->load(); }
 
     bool savedAsPreset (const juce::String& name) const
     {

@@ -33,7 +33,7 @@ struct EditorGestures : public ::testing::Test
 {
     void SetUp() override { ASSERT_TRUE (hasDisplay) << "the GUI tests need a display (run them under xvfb-run)"; }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.valueTreeState.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.getValueTreeState().getParameter (id); }
 
     const bool hasDisplay = prepareBareXServer(); // before JUCE opens its own connection
     juce::ScopedJuceInitialiser_GUI gui;

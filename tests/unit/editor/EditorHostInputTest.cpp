@@ -60,7 +60,7 @@ TEST (EditorHostInput, NotANumberFromTheHostReadsAsTheStartOfTheRange)
         GuiDriver::pump (20);
         EXPECT_EQ (c.shown(), juce::String (c.shownBefore));
 
-        auto* parameter = harness.processor.valueTreeState.getParameter (c.id);
+        auto* parameter = harness.processor.getValueTreeState().getParameter (c.id);
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
         parameter->endChangeGesture();

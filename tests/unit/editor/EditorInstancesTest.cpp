@@ -114,7 +114,7 @@ TEST (EditorInstances, TwoEditorsOpenAtOnceEachPaintAndSaveTheirOwnColoursAndSiz
     ProcessorHarness harnesses[2];
     for (size_t i = 0; i < 2; ++i)
     {
-        auto& state = harnesses[i].processor.valueTreeState.state;
+        auto& state = harnesses[i].processor.getValueTreeState().state;
         EditorSettings::writeColours (state, instances[i].colour, juce::Colour::greyLevel ((float) instances[i].tintLevel).withAlpha ((juce::uint8) 0x33));
         EditorSettings::writeMainWindowSize (state, instances[i].layoutSize.x, instances[i].layoutSize.y);
         UiSize::writeInstance (state, instances[i].uiSize);

@@ -140,7 +140,7 @@ TEST (EditorLayout, BandsRowsAndBottomStripFollowTheWindowSize)
         for (const auto& panel : layout.panels)
             EXPECT_EQ (window.panel (panel.id).getBounds(), panel.bounds) << panel.id;
 
-        const auto stored = harness.processor.valueTreeState.state.getChildWithName (EditorSettings::mainWindowNode);
+        const auto stored = harness.processor.getValueTreeState().state.getChildWithName (EditorSettings::mainWindowNode);
         EXPECT_EQ ((int) stored[EditorSettings::width], layout.width);
         EXPECT_EQ ((int) stored[EditorSettings::height], layout.height);
     }
@@ -176,7 +176,7 @@ TEST (EditorLayout, TwoEditorsAtDifferentSizesKeepTheirOwnScale)
     ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
     juce::ScopedJuceInitialiser_GUI gui;
     ProcessorHarness large, small;
-    auto smallWindowNode = EditorSettings::getOrCreateNode (small.processor.valueTreeState.state, EditorSettings::effectWindowNode);
+    auto smallWindowNode = EditorSettings::getOrCreateNode (small.processor.getValueTreeState().state, EditorSettings::effectWindowNode);
     smallWindowNode.setProperty (EditorSettings::width, 750, nullptr);
     smallWindowNode.setProperty (EditorSettings::height, 450, nullptr);
 

@@ -17,7 +17,7 @@ const juce::Colour blackTint { 0x33000000 };
 
 juce::ValueTree node (QuorlSynthAudioProcessor& processor, const juce::Identifier& type)
 {
-    return processor.valueTreeState.state.getChildWithName (type);
+    return processor.getValueTreeState().state.getChildWithName (type);
 }
 
 const EditorTheme& themeOf (EditorTestWindow& window) { return window->getContext().getTheme(); }
@@ -89,7 +89,7 @@ TEST_F (EditorSettingsTest, DamagedSettingsOpenAtTheNearestLegalSizeAndALegalCol
         SCOPED_TRACE (c.width.toString() + " x " + c.height.toString() + ", red " + c.red.toString()
                       + ", green " + c.green.toString() + ", tint " + c.tint.toString());
 
-        auto& state = processor.valueTreeState.state;
+        auto& state = processor.getValueTreeState().state;
         state.removeChild (state.getChildWithName (EditorSettings::mainWindowNode), nullptr);
         state.removeChild (state.getChildWithName (EditorSettings::effectWindowNode), nullptr);
         auto size = EditorSettings::getOrCreateNode (state, EditorSettings::mainWindowNode);

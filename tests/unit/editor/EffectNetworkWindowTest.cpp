@@ -2,6 +2,7 @@
 #include "core/EditorSettings.h"
 #include "effects/EffectProcessData.h"
 #include "helpers/NetworkWindowFixture.h"
+#include "helpers/ProcessorHarness.h"
 
 #include <clocale>
 #include <cmath>
@@ -27,7 +28,7 @@ protected:
 
     void setLevel (int from, int to, float normalisedLevel)
     {
-        RoutingParameters::levelParameter (processor().valueTreeState, from, to)
+        RoutingParameters::levelParameter (processor().getValueTreeState(), from, to)
             ->setValueNotifyingHost (normalisedLevel);
     }
 
@@ -175,7 +176,7 @@ TEST_F (EffectNetworkWindow, SmallestSizeScalesTheGraphAndThePage)
     EXPECT_FLOAT_EQ (context->getEffectWindowScale(), 0.75f);
     EXPECT_EQ (window->getEffectPanel().getBounds(), juce::Rectangle<int> (0, 450 - 187, 750, 187));
 
-    auto node = processor().valueTreeState.state.getChildWithName (EditorSettings::effectWindowNode);
+    auto node = processor().getValueTreeState().state.getChildWithName (EditorSettings::effectWindowNode);
     EXPECT_EQ ((int) node.getProperty (EditorSettings::width), 750);
     EXPECT_EQ ((int) node.getProperty (EditorSettings::height), 450);
 
@@ -338,7 +339,7 @@ TEST_F (EffectNetworkWindow, LabelDragsSetTheLevelAndStopAtTheEnds)
 
 TEST_F (EffectNetworkWindow, DoubleClickOnALabelResetsTheLevelInOneGesture)
 {
-    auto* level = processor().valueTreeState.getParameter ("PAREFFECTCONNVOL0-11");
+    auto* level = processor().getValueTreeState().getParameter ("PAREFFECTCONNVOL0-11");
     struct Gestures : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
@@ -374,16 +375,16 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
     harness->connect (EffectNode::in, EffectNode::out, false);
     harness->connect (EffectNode::in, EffectNode::delay);
     harness->connect (EffectNode::delay, EffectNode::out);
-    const auto viaDelay = processor().captureCurrentProgram ("Via delay");
+    const auto viaDelay = ProcessorHarness::captureCurrentProgram (processor(), "Via delay");
     harness->connect (EffectNode::in, EffectNode::delay, false);
     harness->connect (EffectNode::delay, EffectNode::out, false);
     harness->connect (EffectNode::in, EffectNode::out);
     {
-        const juce::ScopedLock lock (processor().programListLock);
-        processor().programs.clear();
+        const juce::ScopedLock lock (ProcessorHarness::programListLockOf (processor()));
+        ProcessorHarness::programsOf (processor()).clear();
     }
-    processor().appendProgram (processor().captureCurrentProgram ("Straight"));
-    processor().appendProgram (viaDelay);
+    ProcessorHarness::appendProgram (processor(), ProcessorHarness::captureCurrentProgram (processor(), "Straight"));
+    ProcessorHarness::appendProgram (processor(), viaDelay);
     harness->render (256);
     ASSERT_EQ (ProcessorHarness::effectMatrixOf (processor())[0][11], 1);
 
@@ -410,7 +411,7 @@ TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)
     for (const auto& c : cases)
     {
         window.reset();
-        auto node = EditorSettings::getOrCreateNode (processor().valueTreeState.state, EditorSettings::effectWindowNode);
+        auto node = EditorSettings::getOrCreateNode (processor().getValueTreeState().state, EditorSettings::effectWindowNode);
         node.setProperty (EditorSettings::width, c.storedWidth, nullptr);
         node.setProperty (EditorSettings::height, c.storedHeight, nullptr);
 
@@ -445,7 +446,7 @@ TEST_F (EffectNetworkWindow, DiesSafelyWithAMenuOrADragOpen)
         void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
         int open = 0;
     } gestures;
-    auto* level = processor().valueTreeState.getParameter ("PAREFFECTCONNVOL0-11");
+    auto* level = processor().getValueTreeState().getParameter ("PAREFFECTCONNVOL0-11");
     level->addListener (&gestures);
 
     // A level drag the host sees as one gesture, ended when the window goes mid-drag.
@@ -599,7 +600,7 @@ TEST_F (EffectNetworkWindow, RoutingMovesAreDrawnInTheNextMessageLoopTurnAndNeve
         { "box X", [this] { harness->set ("XCOORD5", 300.0f); }, 1 },
         { "box Y", [this] { harness->set ("YCOORD11", 120.0f); }, 1 },
         { "switch back", [this] { harness->set ("EFFECTCONN0-3", 0.0f); }, 1 },
-        { "program", [this] { processor().setCurrentProgram (processor().getNumProgramsInBank()); }, -1 },
+        { "program", [this] { processor().setCurrentProgram (ProcessorHarness::numProgramsInBankOf (processor())); }, -1 },
     };
     for (const auto& c : cases)
     {

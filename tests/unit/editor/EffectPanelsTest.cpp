@@ -88,7 +88,7 @@ TEST_F (EffectPanels, EveryControlIsBoundToItsParameterBothWays)
         {
             SCOPED_TRACE (c.id);
             auto& component = control (p.node, c.id);
-            auto* parameter = processor().valueTreeState.getParameter (c.id);
+            auto* parameter = processor().getValueTreeState().getParameter (c.id);
             ASSERT_NE (parameter, nullptr);
 
             // Host to control.

@@ -43,8 +43,8 @@ struct KnobGestures : public ::testing::Test
         window.reset();
     }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.valueTreeState.getParameter (id); }
-    float plain (const juce::String& id) { return harness.processor.valueTreeState.getRawParameterValue (id)->load(); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.getValueTreeState().getParameter (id); }
+    float plain (const juce::String& id) { return harness.processor.getValueTreeState().getRawParameterValue (id)->load(); }
     float defaultOf (const juce::String& id) { return parameter (id).convertFrom0to1 (parameter (id).getDefaultValue()); }
 
     MainWindow& effectWindow() { return *dynamic_cast<ControlPanel2&> (window->panel ("effectMixStrip")).getEffectWindow(); }
@@ -308,7 +308,7 @@ TEST_F (KnobGestures, SwitchesResetOnDoubleClickAndLearnAControllerFromTheirMenu
 TEST (TypedValue, ReadsUnitsNumbersAndNamesAndRefusesJunk)
 {
     ProcessorHarness harness;
-    auto& state = harness.processor.valueTreeState;
+    auto& state = harness.processor.getValueTreeState();
 
     struct Case
     {
@@ -461,11 +461,11 @@ TEST_F (KnobGestures, MidiLearnFromTheMenuMapsTheNextControllerAndForgetsIt)
     ASSERT_TRUE (pumpUntil ([&] { return popupOver (knob) != nullptr && popupOver (knob)->getText().contains ("move a controller"); }))
         << "a learn in progress shows on the knob";
 
-    const auto undoSteps = harness.processor.playerEdits.getNumUndoSteps();
+    const auto undoSteps = harness.processor.getPlayerEdits().getNumUndoSteps();
     send (64, 127); // sustain is never learnt
     send (21, 127);
     ASSERT_TRUE (pumpUntil ([&] { return attack.getValue() == 1.0f; })) << "the learnt controller moved the parameter";
-    EXPECT_EQ (harness.processor.playerEdits.getNumUndoSteps(), undoSteps) << "a controller's moves are not the player's edits";
+    EXPECT_EQ (harness.processor.getPlayerEdits().getNumUndoSteps(), undoSteps) << "a controller's moves are not the player's edits";
     EXPECT_EQ (map.getSource (attack.getParameterIndex()), 21);
     ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() == knob.getMaximum(); })) << "and the knob";
 

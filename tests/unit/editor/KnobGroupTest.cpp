@@ -15,7 +15,7 @@ struct KnobGroups : public ::testing::Test
 {
     void SetUp() override { ASSERT_TRUE (hasDisplay) << "the GUI tests need a display (run them under xvfb-run)"; }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.valueTreeState.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.getValueTreeState().getParameter (id); }
 
     static SliderGroup& group (EditorTestWindow& window, const juce::String& id)
     {
@@ -134,7 +134,7 @@ TEST_F (KnobGroups, ControlClickOnATitleTogglesTheWholeGroupAndAPlainClickNothin
     {
         int count = 0;
         for (const auto& row : oscGenParData[1])
-            count += (int) std::count (processor.randomizeFilter.begin(), processor.randomizeFilter.end(), juce::String (row.id));
+            count += (int) std::count (processor.getRandomizeFilter().begin(), processor.getRandomizeFilter().end(), juce::String (row.id));
         return count;
     };
 

@@ -65,7 +65,7 @@ TEST (PitchBendBox, APlayerPicksTheRangeAndTheBoxFollowsProgramsAndTheHost)
     // A program with its own range, then the host restoring a project at the octave.
     auto narrow = FactoryPresets::createFactoryProgram (2);
     narrow.pitchBendRange = 2;
-    harness.processor.appendProgram (narrow);
+    ProcessorHarness::appendProgram (harness.processor, narrow);
     harness.processor.setCurrentProgram (harness.processor.getNumPrograms() - 1);
     EXPECT_TRUE (pumpUntil ([&] { return box.getSelectedId() == PitchBendBox::itemFor (2); }));
 

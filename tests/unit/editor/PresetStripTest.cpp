@@ -1,5 +1,6 @@
 // Labels: gui threaded
 #include "helpers/PresetUiFixture.h"
+#include "helpers/ProcessorHarness.h"
 
 #include <thread>
 
@@ -41,7 +42,7 @@ TEST_F (PresetStrip, SavingAddsTheCurrentSoundAsTheLastProgramAndWritesTheBank)
     writeBank (store, "Five", makePrograms (numberedNames ("P", 5)));
     open ("Five");
 
-    processor->valueTreeState.getParameter ("cutoff")->setValueNotifyingHost (0.3f);
+    processor->getValueTreeState().getParameter ("cutoff")->setValueNotifyingHost (0.3f);
     const auto cutoff = raw ("cutoff");
 
     click (button ("Save Preset"));
@@ -77,7 +78,7 @@ TEST_F (PresetStrip, SaveCancelledChangesNothing)
     ASSERT_TRUE (answerAlert ("Cancel", "Preset", "Pad"));
 
     EXPECT_EQ (selector().getNumItems(), 5);
-    EXPECT_EQ (processor->getNumProgramsInBank(), 5);
+    EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 5);
     EXPECT_EQ (bytesOf (store.bank ("Five")), bytes);
 }
 
@@ -164,14 +165,14 @@ TEST_F (PresetStrip, DeleteLeavesTheBankAloneWhenThereIsNothingItMayDelete)
         }
 
         const auto bytes = bytesOf (store.bank (bank));
-        const auto programs = processor->getNumProgramsInBank();
+        const auto programs = ProcessorHarness::numProgramsInBankOf (*processor);
         const auto sound = parameterSnapshot (*processor);
 
         click (button ("Delete Preset"));
         ASSERT_TRUE (answerAlert (setup == Setup::answeredCancel ? "Cancel" : "Yes"));
         pump (50);
 
-        EXPECT_EQ (processor->getNumProgramsInBank(), programs);
+        EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), programs);
         EXPECT_EQ (selector().getNumItems(), programs);
         EXPECT_EQ (bytesOf (store.bank (bank)), bytes);
         EXPECT_EQ (parameterSnapshot (*processor), sound);
@@ -216,7 +217,7 @@ TEST_F (PresetStrip, FactoryResetRebuildsTheFactoryBankOnlyWhenConfirmed)
             EXPECT_EQ (bytesOf (store.bank ("Factory")).toBase64Encoding(), factoryBytes.toBase64Encoding());
             EXPECT_EQ (itemsOf (selector()), numberedNames ("P", 5));
             EXPECT_EQ (selector().getSelectedId(), 2);
-            EXPECT_EQ (processor->getLoadedBankFile(), store.bank ("Five"));
+            EXPECT_EQ (processor->resourceJsonFile(), store.bank ("Five"));
         }
 
         TearDown();
@@ -246,13 +247,13 @@ TEST_F (PresetStrip, ShiftRandomizeClearsTheMarksInsteadOfRandomizing)
         {
             EXPECT_EQ (after, before);
             EXPECT_EQ (handedToGroups, std::vector<juce::String> (marked.begin(), marked.end()));
-            EXPECT_TRUE (processor->randomizeFilter.empty());
+            EXPECT_TRUE (processor->getRandomizeFilter().empty());
         }
         else
         {
             EXPECT_NE (after, before);
             EXPECT_TRUE (handedToGroups.empty());
-            EXPECT_EQ (processor->randomizeFilter.size(), 3u);
+            EXPECT_EQ (processor->getRandomizeFilter().size(), 3u);
         }
 
         TearDown();
@@ -266,7 +267,7 @@ TEST_F (PresetStrip, MonophonicSwitchesTheVoicesAndFollowsPrograms)
     auto* mono = GuiDriver::findFirst<juce::ToggleButton> (*panel);
     ASSERT_NE (mono, nullptr);
     EXPECT_EQ (mono->getButtonText(), "Monophonic");
-    ASSERT_EQ (processor->getNumVoices(), 6);
+    ASSERT_EQ (ProcessorHarness::numVoicesOf (*processor), 6);
 
     struct Step
     {
@@ -292,7 +293,7 @@ TEST_F (PresetStrip, MonophonicSwitchesTheVoicesAndFollowsPrograms)
         pump (50);
         EXPECT_EQ (raw (monoSynth_str), step.monoParameter);
         EXPECT_EQ (mono->getToggleState(), step.monoParameter == 1.0f);
-        EXPECT_EQ (processor->getNumVoices(), step.voices);
+        EXPECT_EQ (ProcessorHarness::numVoicesOf (*processor), step.voices);
     }
 }
 

@@ -166,17 +166,17 @@ TEST_F (SectionPanels, ControlClickOnAFilterTitleLocksItsThreeKnobs)
     EXPECT_EQ (title.getText(), juce::String ("Filter 2"));
 
     GuiDriver::click (title, {}, juce::Point<int> (10, 10)); // a plain click does nothing
-    EXPECT_FALSE (contains (harness.processor.randomizeFilter, "cutoff2"));
+    EXPECT_FALSE (contains (harness.processor.getRandomizeFilter(), "cutoff2"));
 
     const auto control = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
     GuiDriver::click (title, control, juce::Point<int> (10, 10));
     for (const auto* id : { "cutoff2", "q2", "ftype2" })
-        EXPECT_TRUE (contains (harness.processor.randomizeFilter, id)) << id;
-    EXPECT_FALSE (contains (harness.processor.randomizeFilter, "cutoff"));
+        EXPECT_TRUE (contains (harness.processor.getRandomizeFilter(), id)) << id;
+    EXPECT_FALSE (contains (harness.processor.getRandomizeFilter(), "cutoff"));
     EXPECT_TRUE (row.filter2.getKnob (0).isMarked());
 
     GuiDriver::click (title, control, juce::Point<int> (10, 10));
-    EXPECT_FALSE (contains (harness.processor.randomizeFilter, "q2"));
+    EXPECT_FALSE (contains (harness.processor.getRandomizeFilter(), "q2"));
 }
 
 //==================================================================================================

@@ -44,19 +44,19 @@ TEST_F (TuningEditor, TheTopBarLoadsShowsAndResetsTheTuning)
     const auto scale = write ("pelog.scl", "! pelog.scl\nPelog, seven tones\n7\n120.0\n270.0\n540.0\n670.0\n785.0\n950.0\n2/1\n");
     EXPECT_EQ (bar->loadFile (TuningBar::loadScaleItem, scale), "");
     EXPECT_EQ (bar->getShownDescription(), "Pelog, seven tones");
-    EXPECT_EQ (harness.processor.tuning.current().getScaleText(), scale.loadFileAsString());
+    EXPECT_EQ (harness.processor.getTuning().current().getScaleText(), scale.loadFileAsString());
 
     const auto badMap = write ("bad.kbm", "12\n0\n127\n60\n69\n440.0\n7\n0\n1\n9\n");
     EXPECT_TRUE (bar->loadFile (TuningBar::loadMapItem, badMap).startsWith ("Keyboard map, line 10: "));
     EXPECT_EQ (bar->getShownDescription(), "Pelog, seven tones");
-    EXPECT_EQ (harness.processor.tuning.current().getMapText(), "");
+    EXPECT_EQ (harness.processor.getTuning().current().getMapText(), "");
     EXPECT_EQ (window->getContext().getLastTuningFolder(), folder);
 
     bar->chooseMenuItem (TuningBar::standardItem);
-    EXPECT_TRUE (harness.processor.tuning.current().isStandard());
+    EXPECT_TRUE (harness.processor.getTuning().current().isStandard());
     EXPECT_EQ (bar->getShownDescription(), "");
 
     // A tuning restored by the host shows too.
-    ASSERT_EQ (harness.processor.tuning.loadScale (scale.loadFileAsString()), "");
+    ASSERT_EQ (harness.processor.getTuning().loadScale (scale.loadFileAsString()), "");
     EXPECT_TRUE (GuiDriver::pumpUntil ([&] { return bar->getShownDescription() == "Pelog, seven tones"; }));
 }

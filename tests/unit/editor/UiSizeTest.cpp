@@ -178,7 +178,7 @@ TEST (UiSize, APlayersChoiceScalesTheEditorAndItsWindowsAndStaysWithTheProjectAn
             EXPECT_TRUE (isZoomed (screenSize (*presetWindow), presetSize, zoom));
             EXPECT_EQ (sizeOf (*networkWindow), networkSize);
             EXPECT_TRUE (isZoomed (screenSize (*networkWindow), networkSize, zoom));
-            EXPECT_EQ (UiSize::readInstance (harness.processor.valueTreeState.state), percent);
+            EXPECT_EQ (UiSize::readInstance (harness.processor.getValueTreeState().state), percent);
             EXPECT_EQ (UiSize::readDefault(), percent);
         }
 

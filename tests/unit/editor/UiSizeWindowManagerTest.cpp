@@ -133,7 +133,7 @@ TEST (UiSizeUnderWindowManager, EveryWindowShowsAtEveryUiSizeChosenInAnyOrder)
 
         ASSERT_TRUE (UiSize::writeDefault (c.sizes.front()));
         ProcessorHarness harness;
-        auto& state = harness.processor.valueTreeState.state;
+        auto& state = harness.processor.getValueTreeState().state;
         EditorSettings::writeMainWindowSize (state, editorLayoutWidth, editorLayoutHeight);
         auto effectNode = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
         effectNode.setProperty (EditorSettings::width, effectLayoutWidth, nullptr);

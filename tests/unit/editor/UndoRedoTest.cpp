@@ -35,7 +35,7 @@ Values plainValues (QuorlSynthAudioProcessor& processor)
 {
     Values values;
     for (auto* parameter : processor.getParameters())
-        values.push_back (processor.valueTreeState.getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
+        values.push_back (processor.getValueTreeState().getRawParameterValue (dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID)->load());
     values.push_back ((float) processor.getCurrentProgram());
     values.push_back ((float) processor.getPitchBendRange());
     return values;
@@ -74,7 +74,7 @@ struct UndoRedo : public ::testing::Test
 
     QuorlSynthAudioProcessor& processor() { return harness.processor; }
     Values values() { return plainValues (processor()); }
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor().valueTreeState.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor().getValueTreeState().getParameter (id); }
     juce::Component& editor() { return window->get(); }
     MainWindow& effectWindow() { return *dynamic_cast<ControlPanel2&> (window->panel ("effectMixStrip")).getEffectWindow(); }
     SliderGroup& group (const char* id) { return dynamic_cast<SliderGroup&> (window->panel (id)); }
@@ -183,7 +183,7 @@ TEST_F (UndoRedo, EachPlayerEditUndoesToExactlyTheValuesBeforeAndRedoesToThoseAf
           [&] {
               auto wide = FactoryPresets::createFactoryProgram (5);
               wide.pitchBendRange = 3;
-              processor().appendProgram (wide);
+              ProcessorHarness::appendProgram (processor(), wide);
               processor().setCurrentProgram (processor().getNumPrograms() - 1);
           } },
         { "pitch-bend range chosen in the top bar",
@@ -213,12 +213,12 @@ TEST_F (UndoRedo, EachPlayerEditUndoesToExactlyTheValuesBeforeAndRedoesToThoseAf
     {
         SCOPED_TRACE (c.what);
         const auto before = values();
-        const auto stepsBefore = processor().playerEdits.getNumUndoSteps();
+        const auto stepsBefore = processor().getPlayerEdits().getNumUndoSteps();
         c.edit();
         GuiDriver::pump (30);
         const auto after = values();
         ASSERT_NE (after, before) << "the edit changed nothing";
-        EXPECT_EQ (processor().playerEdits.getNumUndoSteps(), stepsBefore + 1) << "one edit, one step";
+        EXPECT_EQ (processor().getPlayerEdits().getNumUndoSteps(), stepsBefore + 1) << "one edit, one step";
 
         key (editor(), undoKey);
         EXPECT_EQ (values(), before) << differing (processor(), values(), before).joinIntoString (" ");
@@ -235,7 +235,7 @@ TEST_F (UndoRedo, EveryParameterComesBackExactlyAfterAWholeSoundStep)
 {
     // Values in a parameter's own units do not always survive the trip to 0..1 and back; undo and
     // redo must still land on exactly the values the audio thread read.
-    auto& edits = processor().playerEdits;
+    auto& edits = processor().getPlayerEdits();
     juce::Random random (26);
     for (int round = 0; round < 5; ++round)
     {
@@ -264,12 +264,12 @@ TEST_F (UndoRedo, ANewEditAfterAnUndoDropsWhatCouldBeRedone)
 
     window->dragUp (attack, 40);
     key (editor(), undoKey);
-    ASSERT_TRUE (processor().playerEdits.canRedo());
+    ASSERT_TRUE (processor().getPlayerEdits().canRedo());
 
     window->dragUp (decay, 40);
     const auto afterNewEdit = values();
-    EXPECT_FALSE (processor().playerEdits.canRedo());
-    EXPECT_EQ (processor().playerEdits.getNumUndoSteps(), 1u) << "the undone edit is still in the history";
+    EXPECT_FALSE (processor().getPlayerEdits().canRedo());
+    EXPECT_EQ (processor().getPlayerEdits().getNumUndoSteps(), 1u) << "the undone edit is still in the history";
     key (editor(), redoKey);
     EXPECT_EQ (values(), afterNewEdit) << "a redo after a new edit brought back the dropped one";
 }
@@ -282,7 +282,7 @@ TEST_F (UndoRedo, HostAutomationIsNotRecordedAndAnUndoRestoresThePlayersValuesOn
 
     // Automation alone is no step.
     automated.setValueNotifyingHost (0.3f);
-    EXPECT_FALSE (processor().playerEdits.canUndo());
+    EXPECT_FALSE (processor().getPlayerEdits().canUndo());
 
     const auto playersValue = cutoff.getValue();
     window->dragUp (group ("ampEnvelope1").getKnob (0), 40);
@@ -412,7 +412,7 @@ TEST_F (UndoRedo, HistoryOutlivesTheEditorAndEndsWithAProjectLoad)
     processor().setStateInformation (project.getData(), (int) project.getSize());
     GuiDriver::pump (20);
     const auto restored = values();
-    EXPECT_FALSE (processor().playerEdits.canUndo());
+    EXPECT_FALSE (processor().getPlayerEdits().canUndo());
     EXPECT_FALSE (topBarButton ("undoButton").isEnabled());
     key (editor(), undoKey);
     EXPECT_EQ (values(), restored) << "an undo reached past the project load";
@@ -420,7 +420,7 @@ TEST_F (UndoRedo, HistoryOutlivesTheEditorAndEndsWithAProjectLoad)
 
 TEST_F (UndoRedo, TheHistoryStaysWithinItsBoundsAfterTenThousandEdits)
 {
-    auto& edits = processor().playerEdits;
+    auto& edits = processor().getPlayerEdits();
     const auto limits = edits.getLimits();
     ASSERT_GE (limits.maxSteps, 100u);
 
@@ -458,7 +458,7 @@ TEST_F (UndoRedo, ThePlayerCanUndoExactlyTheLast250Edits)
     }
 
     int undone = 0;
-    while (processor().playerEdits.undo() && undone < 1000)
+    while (processor().getPlayerEdits().undo() && undone < 1000)
         ++undone;
 
     EXPECT_EQ (undone, 250);

@@ -113,7 +113,7 @@ TEST_F (Visualisers, TraceShowsTheOutputTripledAndStartsAndEndsOnTheZeroLine)
     renderBlocks (harness, 4096);
 
     constexpr int width = 330, height = 120, zeroLine = height / 2;
-    const auto& snapshot = harness.processor.getScopeSnapshot();
+    const auto& snapshot = harness.processor.getDisplayFeeds().getScopeSnapshot();
     ASSERT_EQ (snapshot.getNumSamples(), 1024);
     EXPECT_NEAR (snapshot.getSample (0, 500), 0.285f, 1.0e-5f);
 
@@ -302,7 +302,7 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
 
     ProcessorHarness harness (48000.0, 256);
     renderBlocks (harness, 1024);
-    EXPECT_EQ (harness.processor.getRmsLevel (0), -100.0f); // silence
+    EXPECT_EQ (harness.processor.getDisplayFeeds().getRmsLevel (0), -100.0f); // silence
 
     // Never prepared, so the meters take every level at once instead of falling over 0.5 s.
     DisplayFeeds feeds;
@@ -434,7 +434,7 @@ TEST_F (Visualisers, VisualisersPaintSafelyAtAnySize)
         }
 
         juce::Path trace;
-        const auto& snapshot = harness.processor.getScopeSnapshot();
+        const auto& snapshot = harness.processor.getDisplayFeeds().getScopeSnapshot();
         Visualiser::buildTrace (trace, snapshot.getReadPointer (0), snapshot.getNumSamples(), size.x, size.y);
         EXPECT_TRUE (size.x == 0 ? trace.isEmpty() : std::isfinite (trace.getBounds().getWidth() + trace.getBounds().getHeight()));
 

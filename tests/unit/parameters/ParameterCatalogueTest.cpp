@@ -111,8 +111,8 @@ TEST (ParameterCatalogue, EveryParameterMatchesTheCatalogueInCreationOrder)
 TEST (ParameterCatalogue, RawValuePointersAreSizedAndPointAtTheirParameters)
 {
     QuorlSynthAudioProcessor processor;
-    auto& registry = processor.pluginParameters;
-    auto& state = processor.valueTreeState;
+    auto& registry = ProcessorHarness::pluginParametersOf (processor);
+    auto& state = processor.getValueTreeState();
 
     const auto expectPointers = [&] (const PluginParameters::RawValues& values, size_t size, auto idOfRow)
     {
@@ -156,7 +156,7 @@ TEST (ParameterCatalogue, RawValuePointersAreSizedAndPointAtTheirParameters)
 TEST (ParameterCatalogue, RawValuesStartWhereTheVoicesExpectThem)
 {
     QuorlSynthAudioProcessor processor;
-    auto& registry = processor.pluginParameters;
+    auto& registry = ProcessorHarness::pluginParametersOf (processor);
 
     EXPECT_EQ (registry.lfoValues[0][0][LfoRow::rateSync]->load(), 6.0f); // "1/4"
     EXPECT_EQ (registry.oscGenValues[1][OscRow::wave]->load(), 0.0f);     // "Sin"
@@ -179,8 +179,8 @@ TEST (ParameterCatalogue, SteppedParametersSnapToTheirGrid)
 
     for (const auto& c : cases)
     {
-        auto* parameter = processor.valueTreeState.getParameter (c.id);
+        auto* parameter = processor.getValueTreeState().getParameter (c.id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.request));
-        EXPECT_NEAR (processor.valueTreeState.getRawParameterValue (c.id)->load(), c.expected, 1.0e-5f) << c.id;
+        EXPECT_NEAR (processor.getValueTreeState().getRawParameterValue (c.id)->load(), c.expected, 1.0e-5f) << c.id;
     }
 }

@@ -1,5 +1,6 @@
 // Labels: none
 #include "core/PluginProcessor.h"
+#include "helpers/ProcessorHarness.h"
 #include "helpers/ProgramComparison.h"
 #include "helpers/TemporaryFolder.h"
 #include "presets/PresetBankFile.h"
@@ -405,11 +406,11 @@ TEST (PresetStore, OddlyNamedBanksLoadAndSaveUnderTheirOwnNames)
         {
             SCOPED_TRACE (name);
             processor.setAndGetPresetJson (name);
-            EXPECT_EQ (processor.resourceJsonFile, fileOf (name));
-            ASSERT_EQ (processor.getNumProgramsInBank(), 1);
+            EXPECT_EQ (processor.resourceJsonFile(), fileOf (name));
+            ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (processor), 1);
             EXPECT_EQ (processor.getProgramName (1), "program of " + name);
 
-            processor.appendProgram (makeProgram ("added", 99));
+            ProcessorHarness::appendProgram (processor, makeProgram ("added", 99));
             processor.writePresetToFileJSON();
             EXPECT_EQ (PresetBankFile::read (fileOf (name)).size(), 2u);
         }
@@ -492,9 +493,9 @@ TEST (PresetStore, EnvironmentVariableOverridesTheFolder)
     EXPECT_EQ (PresetStore::locateFolder(), temp.folder);
     {
         QuorlSynthAudioProcessor processor;
-        EXPECT_EQ (processor.presetStore.getFolder(), temp.folder);
-        EXPECT_EQ (processor.resourceJsonFile, temp.folder.getChildFile ("Factory.json"));
-        EXPECT_EQ (processor.resourceFile, temp.folder.getChildFile ("PimSynth.txt"));
+        EXPECT_EQ (processor.getProgramBank().getStore().getFolder(), temp.folder);
+        EXPECT_EQ (processor.resourceJsonFile(), temp.folder.getChildFile ("Factory.json"));
+        EXPECT_EQ (processor.resourceFile(), temp.folder.getChildFile ("PimSynth.txt"));
     }
 
     setenv (PresetStore::folderVariable, previous.toRawUTF8(), 1);

@@ -88,30 +88,30 @@ TEST_F (ProgramBankTest, TwoInstancesOnOneBankKeepEveryChange)
 
     const Case cases[] {
         { "save / save",
-          [] (auto& a, auto& b, auto&) { a.programBank.saveCurrentAs ("A"); b.programBank.saveCurrentAs ("B"); },
+          [] (auto& a, auto& b, auto&) { a.getProgramBank().saveCurrentAs ("A"); b.getProgramBank().saveCurrentAs ("B"); },
           { "P1", "P2", "P3", "A", "B" }, true },
         { "delete / save",
-          [] (auto& a, auto& b, auto&) { a.programBank.deleteProgram (2); b.programBank.saveCurrentAs ("B"); },
+          [] (auto& a, auto& b, auto&) { a.getProgramBank().deleteProgram (2); b.getProgramBank().saveCurrentAs ("B"); },
           { "P1", "P3", "B" }, true },
         { "save / delete",
-          [] (auto& a, auto& b, auto&) { a.programBank.saveCurrentAs ("A"); b.programBank.deleteProgram (2); },
+          [] (auto& a, auto& b, auto&) { a.getProgramBank().saveCurrentAs ("A"); b.getProgramBank().deleteProgram (2); },
           { "P1", "P3", "A" }, true },
         { "outside edit, then save",
           [] (auto& a, auto&, auto& folder)
           {
               ASSERT_TRUE (PresetBankFile::write (folder.bank ("Shared"), makePrograms ({ "Backup 1", "Backup 2" })));
-              a.programBank.saveCurrentAs ("A");
+              a.getProgramBank().saveCurrentAs ("A");
           },
           { "Backup 1", "Backup 2", "A" }, false },
         { "bank deleted by one, created again by the other",
           [] (auto& a, auto& b, auto&)
           {
-              ASSERT_TRUE (a.programBank.deleteBank ("Shared"));
+              ASSERT_TRUE (a.getProgramBank().deleteBank ("Shared"));
               juce::String name;
-              ASSERT_TRUE (b.programBank.createBank ("Shared", name));
-              b.programBank.load (name);
-              b.programBank.saveCurrentAs ("B");
-              a.programBank.saveCurrentAs ("A");
+              ASSERT_TRUE (b.getProgramBank().createBank ("Shared", name));
+              b.getProgramBank().load (name);
+              b.getProgramBank().saveCurrentAs ("B");
+              a.getProgramBank().saveCurrentAs ("A");
           },
           { "B", "A" }, false },
     };
@@ -128,7 +128,7 @@ TEST_F (ProgramBankTest, TwoInstancesOnOneBankKeepEveryChange)
 
         EXPECT_EQ (namesOnDisk (store.bank ("Shared")), c.onDisk);
         // The instance that wrote last lists what the file holds.
-        EXPECT_EQ (listed ((c.bWroteLast ? b : a).programBank), c.onDisk);
+        EXPECT_EQ (listed ((c.bWroteLast ? b : a).getProgramBank()), c.onDisk);
     }
 }
 
@@ -144,13 +144,13 @@ TEST_F (ProgramBankTest, AFactoryResetKeepsWhatAnotherInstanceSavedAndTheOtherWa
 
         if (resetFirst)
         {
-            ASSERT_TRUE (a.programBank.resetToFactory());
-            ASSERT_TRUE (b.programBank.saveCurrentAs ("B"));
+            ASSERT_TRUE (a.getProgramBank().resetToFactory());
+            ASSERT_TRUE (b.getProgramBank().saveCurrentAs ("B"));
         }
         else
         {
-            ASSERT_TRUE (b.programBank.saveCurrentAs ("B"));
-            ASSERT_TRUE (a.programBank.resetToFactory());
+            ASSERT_TRUE (b.getProgramBank().saveCurrentAs ("B"));
+            ASSERT_TRUE (a.getProgramBank().resetToFactory());
         }
 
         auto expected = factoryNames;
@@ -461,10 +461,10 @@ TEST_F (ProgramBankTest, EveryChangeOfTheListTellsTheHost)
     };
 
     const Case cases[] {
-        { "save", [] (auto& p) { p.programBank.saveCurrentAs ("New"); } },
-        { "delete", [] (auto& p) { p.programBank.deleteProgram (2); } },
+        { "save", [] (auto& p) { p.getProgramBank().saveCurrentAs ("New"); } },
+        { "delete", [] (auto& p) { p.getProgramBank().deleteProgram (2); } },
         { "bank load", [] (auto& p) { p.setAndGetPresetJson ("Other"); } },
-        { "factory reset", [] (auto& p) { p.programBank.resetToFactory(); } },
+        { "factory reset", [] (auto& p) { p.getProgramBank().resetToFactory(); } },
     };
 
     writeBank ("Other", { "O1" });
@@ -510,8 +510,8 @@ TEST_F (ProgramBankTest, ARestoredStateKeepsItsEditsWhenTheHostChoosesItsProgram
         SCOPED_TRACE (c.description);
         QuorlSynthAudioProcessor saved;
         saved.setCurrentProgram (2);
-        saved.valueTreeState.getParameter ("cutoff")->setValueNotifyingHost (0.123f);
-        const auto edited = saved.valueTreeState.getRawParameterValue ("cutoff")->load();
+        saved.getValueTreeState().getParameter ("cutoff")->setValueNotifyingHost (0.123f);
+        const auto edited = saved.getValueTreeState().getRawParameterValue ("cutoff")->load();
         juce::MemoryBlock state;
         saved.getStateInformation (state);
 
@@ -521,7 +521,7 @@ TEST_F (ProgramBankTest, ARestoredStateKeepsItsEditsWhenTheHostChoosesItsProgram
 
         reopened.setCurrentProgram (c.chosenAfterRestore);
 
-        const auto cutoff = reopened.valueTreeState.getRawParameterValue ("cutoff")->load();
+        const auto cutoff = reopened.getValueTreeState().getRawParameterValue ("cutoff")->load();
         if (c.keepsEdits)
             EXPECT_FLOAT_EQ (cutoff, edited);
         else
@@ -529,7 +529,7 @@ TEST_F (ProgramBankTest, ARestoredStateKeepsItsEditsWhenTheHostChoosesItsProgram
 
         // Only the first choice after the restore is taken for the host's reminder.
         reopened.setCurrentProgram (2);
-        EXPECT_FLOAT_EQ (reopened.valueTreeState.getRawParameterValue ("cutoff")->load(),
+        EXPECT_FLOAT_EQ (reopened.getValueTreeState().getRawParameterValue ("cutoff")->load(),
                          c.chosenAfterRestore == 0 ? edited : cutoffOfProgram (1));
     }
 }

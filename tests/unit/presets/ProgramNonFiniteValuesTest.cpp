@@ -1,5 +1,6 @@
 // Labels: none
 #include "core/PluginProcessor.h"
+#include "helpers/ProcessorHarness.h"
 #include "helpers/SignalAnalysis.h"
 #include "helpers/TemporaryFolder.h"
 #include "parameters/EffectParameters.h"
@@ -36,7 +37,7 @@ protected:
         folder.createDirectory();
         setenv (PresetStore::folderVariable, folder.getFullPathName().toRawUTF8(), 1);
         processor = std::make_unique<QuorlSynthAudioProcessor>();
-        processor->resetToFactoryBank();
+        ProcessorHarness::resetToFactoryBank (*processor);
         processor->prepareToPlay (48000.0, 512);
     }
 
@@ -47,8 +48,8 @@ protected:
         folder.deleteRecursively();
     }
 
-    float raw (const juce::String& id) const { return processor->valueTreeState.getRawParameterValue (id)->load(); }
-    void set (const juce::String& id, double value) { ASSERT_TRUE (ParameterWrites::setPlainValue (processor->valueTreeState, id, value)); }
+    float raw (const juce::String& id) const { return processor->getValueTreeState().getRawParameterValue (id)->load(); }
+    void set (const juce::String& id, double value) { ASSERT_TRUE (ParameterWrites::setPlainValue (processor->getValueTreeState(), id, value)); }
 };
 
 size_t tableIndexOf (const juce::String& id)
@@ -66,7 +67,7 @@ TEST_F (ProgramNonFiniteValues, ThoseParametersKeepTheirValuesAndTheSoundStaysFi
 {
     // The program as captured plays "q" at 0.2; the player then moves everything below.
     set ("q", 0.2);
-    auto program = processor->captureCurrentProgram ("Non-finite");
+    auto program = ProcessorHarness::captureCurrentProgram (*processor, "Non-finite");
 
     // Where each value sits in the program: a table row, an effect value, or a routing level.
     enum class Field { table, effect, level };
@@ -91,8 +92,8 @@ TEST_F (ProgramNonFiniteValues, ThoseParametersKeepTheirValuesAndTheSoundStaysFi
         }
     }
     program.setTableValues (table);
-    processor->appendProgram (program);
-    const auto number = processor->getNumProgramsInBank();
+    ProcessorHarness::appendProgram (*processor, program);
+    const auto number = ProcessorHarness::numProgramsInBankOf (*processor);
 
     for (const auto& p : poisoned)
         set (p.id, p.valueBefore);

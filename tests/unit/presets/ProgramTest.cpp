@@ -41,7 +41,7 @@ protected:
         folder.deleteRecursively();
     }
 
-    float raw (const juce::String& id) const { return processor->valueTreeState.getRawParameterValue (id)->load(); }
+    float raw (const juce::String& id) const { return processor->getValueTreeState().getRawParameterValue (id)->load(); }
 
     std::vector<float> allRawValues() const
     {
@@ -78,9 +78,9 @@ TEST_F (ProgramTest, FactoryResetBuildsAndWritesTheBankWithoutTouchingParameters
     processor->setCurrentProgram (0);
     const auto before = allRawValues();
 
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
 
-    ASSERT_EQ (processor->getNumProgramsInBank(), 49);
+    ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 49);
     EXPECT_EQ (processor->getNumPrograms(), 50); // "Init", then all 49
     EXPECT_EQ (processor->getProgramName (0), "Init");
     for (int k = 1; k <= 49; ++k)
@@ -92,13 +92,13 @@ TEST_F (ProgramTest, FactoryResetBuildsAndWritesTheBankWithoutTouchingParameters
 
     // A new instance finds the bank on disk.
     QuorlSynthAudioProcessor second;
-    ASSERT_EQ (second.getNumProgramsInBank(), 49);
-    EXPECT_EQ (second.programs[48].getTableValues(), processor->programs[48].getTableValues());
+    ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (second), 49);
+    EXPECT_EQ (ProcessorHarness::programsOf (second)[48].getTableValues(), ProcessorHarness::programsOf (*processor)[48].getTableValues());
 }
 
 TEST_F (ProgramTest, FactoryProgramsCarryTheRoutingAndTheOldEffectColumns)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
 
     const std::pair<const char*, int> overridden[] = {
         { "DELAYDREYWETDELAY", 80 }, { "DELAYTIMEDELAY", 81 }, { "DELAYTIMEDELAYSYNC", 82 }, { "DELAYFEEDBACKDELAY", 83 },
@@ -110,7 +110,7 @@ TEST_F (ProgramTest, FactoryProgramsCarryTheRoutingAndTheOldEffectColumns)
     for (int i = 0; i < 49; ++i)
     {
         SCOPED_TRACE (i);
-        const auto& program = processor->programs[(size_t) i];
+        const auto& program = ProcessorHarness::programsOf (*processor)[(size_t) i];
         const auto& row = param[i];
 
         const auto table = program.getTableValues();
@@ -195,7 +195,7 @@ TEST (FactoryTable, DesignedRowsAreDistinctAndInsideEveryRange)
 //==================================================================================================
 TEST_F (ProgramTest, ApplyingAProgramWritesParametersAndReroutesTheNextBlock)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
     processor->prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -232,9 +232,9 @@ TEST_F (ProgramTest, ApplyingAProgramWritesParametersAndReroutesTheNextBlock)
 
 TEST_F (ProgramTest, InitAndNumbersOutsideTheBankChangeNothing)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
     processor->setCurrentProgram (3);
-    ParameterWrites::setPlainValue (processor->valueTreeState, "cutoff", 0.123);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "cutoff", 0.123);
     const auto before = allRawValues();
 
     for (int number : { 0, 50, -1, 1000 })
@@ -247,20 +247,20 @@ TEST_F (ProgramTest, InitAndNumbersOutsideTheBankChangeNothing)
 
 TEST_F (ProgramTest, CapturedProgramRecreatesEveryParameterInAnotherInstance)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
     processor->setCurrentProgram (20);
     processor->randomizeParam();
-    ParameterWrites::setPlainValue (processor->valueTreeState, "EFFECTCONN4-7", 1);
-    ParameterWrites::setPlainValue (processor->valueTreeState, "PAREFFECTCONNVOL4-7", 0.3);
-    ParameterWrites::setPlainValue (processor->valueTreeState, "XCOORD7", 1234);
-    ParameterWrites::setPlainValue (processor->valueTreeState, "DISTMODE", 5);
-    ParameterWrites::setPlainValue (processor->valueTreeState, "syhthMono", true);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "EFFECTCONN4-7", 1);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "PAREFFECTCONNVOL4-7", 0.3);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "XCOORD7", 1234);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "DISTMODE", 5);
+    ParameterWrites::setPlainValue (processor->getValueTreeState(), "syhthMono", true);
 
-    processor->appendProgram (processor->captureCurrentProgram ("Mine"));
+    ProcessorHarness::appendProgram (*processor, ProcessorHarness::captureCurrentProgram (*processor, "Mine"));
     processor->writePresetToFileJSON();
 
     QuorlSynthAudioProcessor other;
-    ASSERT_EQ (other.getNumProgramsInBank(), 50);
+    ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (other), 50);
     EXPECT_EQ (other.getProgramName (50), "Mine");
     other.setCurrentProgram (50);
 
@@ -286,9 +286,9 @@ TEST_F (ProgramTest, EachInstanceWritesOnlyTheBankItLoaded)
     processor->setAndGetPresetJson ("Lead");
     other.setAndGetPresetJson ("Pad");
 
-    processor->appendProgram (QuorlSynthProgram ("L3"));
+    ProcessorHarness::appendProgram (*processor, QuorlSynthProgram ("L3"));
     processor->writePresetToFileJSON();
-    other.removeProgram (1);
+    ProcessorHarness::removeProgram (other, 1);
     other.writePresetToFileJSON();
 
     EXPECT_EQ (PresetBankFile::read (folder.getChildFile ("Lead.json")).size(), 3u);
@@ -301,13 +301,13 @@ TEST_F (ProgramTest, SavingIntoTheLegacyBankKeepsItsPresets)
     legacy.replaceWithText ("{ \"Presets\": [ { \"PresetName\": \"Old 1\" }, { \"PresetName\": \"Old 2\" } ] }");
 
     processor->setAndGetPresetJson ("QuorlSynthPresetsV3");
-    ASSERT_EQ (processor->getNumProgramsInBank(), 2);
+    ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 2);
 
-    processor->appendProgram (processor->captureCurrentProgram ("New"));
+    ProcessorHarness::appendProgram (*processor, ProcessorHarness::captureCurrentProgram (*processor, "New"));
     processor->writePresetToFileJSON();
     processor->setAndGetPresetJson ("QuorlSynthPresetsV3");
 
-    ASSERT_EQ (processor->getNumProgramsInBank(), 3);
+    ASSERT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 3);
     EXPECT_EQ (processor->getProgramName (1), "Old 1");
     EXPECT_EQ (processor->getProgramName (3), "New");
 }
@@ -318,28 +318,28 @@ TEST_F (ProgramTest, BankNamesWithPathsStayInsideTheStoreFolder)
     outside.deleteFile();
 
     processor->setAndGetPresetJson ("../escaped");
-    processor->appendProgram (QuorlSynthProgram ("x"));
+    ProcessorHarness::appendProgram (*processor, QuorlSynthProgram ("x"));
     processor->writePresetToFileJSON();
 
     EXPECT_FALSE (outside.exists());
-    EXPECT_EQ (processor->resourceJsonFile.getParentDirectory(), folder);
-    EXPECT_TRUE (processor->resourceJsonFile.existsAsFile());
+    EXPECT_EQ (processor->resourceJsonFile().getParentDirectory(), folder);
+    EXPECT_TRUE (processor->resourceJsonFile().existsAsFile());
 
     // A name with nothing usable keeps the loaded bank.
-    const auto loaded = processor->resourceJsonFile;
+    const auto loaded = processor->resourceJsonFile();
     processor->setAndGetPresetJson ("..");
-    EXPECT_EQ (processor->resourceJsonFile, loaded);
-    EXPECT_EQ (processor->getNumProgramsInBank(), 1);
+    EXPECT_EQ (processor->resourceJsonFile(), loaded);
+    EXPECT_EQ (ProcessorHarness::numProgramsInBankOf (*processor), 1);
 }
 
 //==================================================================================================
 TEST_F (ProgramTest, ExportReproducesTheFactoryTable)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
     const auto bank = folder.getChildFile ("Factory.json");
     bank.deleteFile();
 
-    processor->exportProgramTable();
+    ProcessorHarness::exportProgramTable (*processor);
 
     const auto text = folder.getChildFile ("PimSynth.txt").loadFileAsString().toStdString();
     const std::string header = "#pragma once\n#define NUM_OF_DEFAULT_PRESET 49\n \nstd::vector<float>param[NUM_OF_DEFAULT_PRESET] = {\n";
@@ -375,7 +375,7 @@ TEST_F (ProgramTest, ExportReproducesTheFactoryTable)
 
 TEST_F (ProgramTest, ExportOfAnEmptyBankWritesNothing)
 {
-    processor->exportProgramTable();
+    ProcessorHarness::exportProgramTable (*processor);
     EXPECT_FALSE (folder.getChildFile ("PimSynth.txt").exists());
 }
 
@@ -398,13 +398,13 @@ protected:
     {
         messageThread = std::make_unique<MessageThread>();
         ProgramTest::SetUp();
-        processor->resetToFactoryBank();
-        processor->programChangeBroadcaster.addChangeListener (this);
+        ProcessorHarness::resetToFactoryBank (*processor);
+        processor->getProgramChangeBroadcaster().addChangeListener (this);
     }
 
     void TearDown() override
     {
-        processor->programChangeBroadcaster.removeChangeListener (this);
+        processor->getProgramChangeBroadcaster().removeChangeListener (this);
         ProgramTest::TearDown();
         messageThread.reset();
     }
@@ -419,7 +419,7 @@ protected:
 TEST_F (ProgramChangeSignalTest, ChangeOnTheMessageThreadIsSignalled)
 {
     processor->setCurrentProgram (2);
-    processor->programChangeBroadcaster.dispatchPendingMessages();
+    processor->getProgramChangeBroadcaster().dispatchPendingMessages();
 
     EXPECT_EQ (signals, 1);
     EXPECT_EQ (raw ("waveselect"), 4.0f);
@@ -439,14 +439,14 @@ TEST_F (ProgramChangeSignalTest, ChangeFromAHostThreadIsAppliedAndSignalledOnThe
     EXPECT_EQ (raw ("waveselect"), waveBefore); // nothing applied on the host's thread
     EXPECT_FALSE (ProcessorHarness::routingDirtyOf (*processor).load());
 
-    EXPECT_TRUE (processor->applyHandedOverProgram()); // what the message thread's timer does
+    EXPECT_TRUE (ProcessorHarness::applyHandedOverProgram (*processor)); // what the message thread's timer does
     EXPECT_EQ (processor->getCurrentProgram(), 2);
     EXPECT_EQ (raw ("waveselect"), 4.0f);
     EXPECT_EQ (raw ("syhthMono"), 1.0f);
     EXPECT_EQ (raw ("EFFECTCONN0-11"), 0.0f);
     EXPECT_TRUE (ProcessorHarness::routingDirtyOf (*processor).load());
 
-    processor->programChangeBroadcaster.dispatchPendingMessages();
+    processor->getProgramChangeBroadcaster().dispatchPendingMessages();
     EXPECT_EQ (signals, 1);
     EXPECT_TRUE (allOnMessageThread);
 }
@@ -465,7 +465,7 @@ class ProgramTestOnMessageThread : public ProgramTest
 // editor open nothing of it is the player's edit, so the undo history stays empty.
 TEST_F (ProgramTestOnMessageThread, ProgramsAndRandomizerPassesKeepNoGrowingUndoHistory)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
 
     // Nodes and properties of the whole state tree.
     const std::function<int (const juce::ValueTree&)> treeSize = [&] (const juce::ValueTree& tree)
@@ -498,21 +498,21 @@ TEST_F (ProgramTestOnMessageThread, ProgramsAndRandomizerPassesKeepNoGrowingUndo
     for (int number = 0; number < 100; ++number)
         pass (number);
     const auto firstState = savedWithProgramOne();
-    const auto firstTreeSize = treeSize (processor->valueTreeState.state);
+    const auto firstTreeSize = treeSize (processor->getValueTreeState().state);
 
     for (int number = 0; number < 500; ++number)
         pass (number);
 
-    EXPECT_EQ (treeSize (processor->valueTreeState.state), firstTreeSize);
+    EXPECT_EQ (treeSize (processor->getValueTreeState().state), firstTreeSize);
     EXPECT_EQ (savedWithProgramOne().getSize(), firstState.getSize());
-    EXPECT_EQ (processor->playerEdits.getNumUndoSteps(), 0u);
-    EXPECT_EQ (processor->playerEdits.getBytesUsed(), 0u);
+    EXPECT_EQ (processor->getPlayerEdits().getNumUndoSteps(), 0u);
+    EXPECT_EQ (processor->getPlayerEdits().getBytesUsed(), 0u);
 }
 
 // Hosts switch programs and ask for the current one from threads of their own.
 TEST_F (ProgramTest, CurrentProgramIsSharedSafelyBetweenHostThreads)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
 
     std::atomic<bool> done { false };
     std::thread hostThread ([&]
@@ -538,7 +538,7 @@ TEST_F (ProgramTest, CurrentProgramIsSharedSafelyBetweenHostThreads)
 // however stale the parameter tree is at that moment.
 TEST_F (ProgramTest, ProgramReappliedAfterAnEditWins)
 {
-    processor->resetToFactoryBank();
+    ProcessorHarness::resetToFactoryBank (*processor);
     processor->setCurrentProgram (1);
     const auto programValues = allRawValues();
 

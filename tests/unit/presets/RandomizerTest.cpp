@@ -15,7 +15,7 @@ class RandomizerTest : public ::testing::Test
 {
 protected:
     QuorlSynthAudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.valueTreeState;
+    juce::AudioProcessorValueTreeState& state = processor.getValueTreeState();
 
     float raw (const juce::String& id) const { return state.getRawParameterValue (id)->load(); }
     void set (const juce::String& id, const juce::var& value) { ParameterWrites::setPlainValue (state, id, (double) value); }
@@ -157,7 +157,7 @@ TEST_F (RandomizerTest, ExclusionListAddsDuplicatesAndRemovesOneAtATime)
     processor.addRandomizeFilter ("Cutoff", false);
     processor.addRandomizeFilter ("missing", false);
 
-    EXPECT_EQ (processor.randomizeFilter, (std::vector<juce::String> { "cutoff", "q" }));
+    EXPECT_EQ (processor.getRandomizeFilter(), (std::vector<juce::String> { "cutoff", "q" }));
 
     set ("cutoff", 0.2);
     processor.randomizeParam();

@@ -62,7 +62,7 @@ TEST (TuningProcessor, NotesSoundAtTheTunedPitchAndUnmappedKeysStaySilent)
     for (const auto& c : cases)
     {
         ProcessorHarness harness (tuningSampleRate);
-        ASSERT_EQ (harness.processor.tuning.load (c.scale, c.map), "") << c.name;
+        ASSERT_EQ (harness.processor.getTuning().load (c.scale, c.map), "") << c.name;
         const auto samples = play (harness, { c.note });
 
         if (c.hz > 0.0)
@@ -85,34 +85,34 @@ TEST (TuningProcessor, TwelveEqualStepsAndTheStandardTuningSoundToTheBitAsWithou
     const auto reference = play (untouched, chord);
 
     ProcessorHarness twelve (tuningSampleRate);
-    ASSERT_EQ (twelve.processor.tuning.load (equalSteps (12), {}), "");
+    ASSERT_EQ (twelve.processor.getTuning().load (equalSteps (12), {}), "");
     EXPECT_EQ (play (twelve, chord), reference);
 
     ProcessorHarness reset (tuningSampleRate);
-    ASSERT_EQ (reset.processor.tuning.load (equalSteps (19), {}), "");
-    reset.processor.tuning.resetToStandard();
+    ASSERT_EQ (reset.processor.getTuning().load (equalSteps (19), {}), "");
+    reset.processor.getTuning().resetToStandard();
     EXPECT_EQ (play (reset, chord), reference);
 }
 
 TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStandard)
 {
     ProcessorHarness saved (tuningSampleRate);
-    ASSERT_EQ (saved.processor.tuning.load (equalSteps (19), everyOtherKey), "");
+    ASSERT_EQ (saved.processor.getTuning().load (equalSteps (19), everyOtherKey), "");
     saved.set ("volumegen", 1.25f);
     const auto blob = saved.state();
 
     ProcessorHarness restored (tuningSampleRate);
     restored.processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    const auto tuning = restored.processor.tuning.current();
+    const auto tuning = restored.processor.getTuning().current();
     EXPECT_EQ (tuning.getScaleText(), equalSteps (19));
     EXPECT_EQ (tuning.getMapText(), everyOtherKey);
     EXPECT_NEAR (pitchOf (play (restored, { 62 })), 261.6256 * std::pow (2.0, 1.0 / 19.0), 0.5);
-    EXPECT_FALSE (restored.processor.valueTreeState.state.getChildWithName (InstanceTuning::stateTag).isValid())
+    EXPECT_FALSE (restored.processor.getValueTreeState().state.getChildWithName (InstanceTuning::stateTag).isValid())
         << "the live tree holds no tuning";
 
     // Programs leave the tuning alone.
     restored.processor.setCurrentProgram (1);
-    EXPECT_EQ (restored.processor.tuning.current().getScaleText(), equalSteps (19));
+    EXPECT_EQ (restored.processor.getTuning().current().getScaleText(), equalSteps (19));
 
     // A damaged child: the tuning becomes standard, the rest of the state is restored.
     auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
@@ -124,18 +124,18 @@ TEST (TuningProcessor, TheHostStateCarriesTheTuningAndADamagedOneFallsBackToStan
     juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
 
     ProcessorHarness tuned (tuningSampleRate);
-    ASSERT_EQ (tuned.processor.tuning.load (equalSteps (19), {}), "");
+    ASSERT_EQ (tuned.processor.getTuning().load (equalSteps (19), {}), "");
     tuned.processor.setStateInformation (damaged.getData(), (int) damaged.getSize());
-    EXPECT_TRUE (tuned.processor.tuning.current().isStandard());
+    EXPECT_TRUE (tuned.processor.getTuning().current().isStandard());
     EXPECT_NEAR (tuned.raw ("volumegen"), 1.25f, 1e-6f);
 
     // A state without the child (as saved before tunings existed) plays the standard tuning.
     xml->removeChildElement (xml->getChildByName (InstanceTuning::stateTag), true);
     juce::MemoryBlock older;
     juce::AudioProcessor::copyXmlToBinary (*xml, older);
-    ASSERT_EQ (tuned.processor.tuning.load (equalSteps (19), {}), "");
+    ASSERT_EQ (tuned.processor.getTuning().load (equalSteps (19), {}), "");
     tuned.processor.setStateInformation (older.getData(), (int) older.getSize());
-    EXPECT_TRUE (tuned.processor.tuning.current().isStandard());
+    EXPECT_TRUE (tuned.processor.getTuning().current().isStandard());
 
     // The standard tuning adds nothing to the state.
     const auto plain = tuned.state();

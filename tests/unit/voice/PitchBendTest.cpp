@@ -91,12 +91,12 @@ TEST (PitchBend, ProgramsAndBankFilesCarryTheRange)
     ProcessorHarness harness (bendSampleRate);
     auto wide = FactoryPresets::createFactoryProgram (3);
     wide.pitchBendRange = 2;
-    harness.processor.appendProgram (wide);
+    ProcessorHarness::appendProgram (harness.processor, wide);
     const auto wideNumber = harness.processor.getNumPrograms() - 1;
-    harness.processor.appendProgram (FactoryPresets::createFactoryProgram (4)); // at the octave
+    ProcessorHarness::appendProgram (harness.processor, FactoryPresets::createFactoryProgram (4)); // at the octave
     harness.processor.setCurrentProgram (wideNumber);
     EXPECT_EQ (harness.processor.getPitchBendRange(), 2);
-    EXPECT_EQ (harness.processor.captureCurrentProgram ("Saved").pitchBendRange, 2);
+    EXPECT_EQ (ProcessorHarness::captureCurrentProgram (harness.processor, "Saved").pitchBendRange, 2);
 
     harness.processor.setCurrentProgram (wideNumber + 1);
     EXPECT_EQ (harness.processor.getPitchBendRange(), 12);
@@ -134,7 +134,7 @@ TEST (PitchBend, TheHostStateKeepsTheRangeAndAnOlderStateMeansTheOctave)
     restored.processor.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (restored.processor.getPitchBendRange(), 5);
     EXPECT_NEAR (bentPitch (restored, fullDown), 440.0 * std::pow (2.0, -5.0 / 12.0), 1.0);
-    EXPECT_FALSE (restored.processor.valueTreeState.state.getChildWithName (QuorlSynthAudioProcessor::pitchBendTag).isValid())
+    EXPECT_FALSE (restored.processor.getValueTreeState().state.getChildWithName (QuorlSynthAudioProcessor::pitchBendTag).isValid())
         << "the live tree holds no range";
 
     // A state from before the range could be chosen (and one at the octave, which is stored the

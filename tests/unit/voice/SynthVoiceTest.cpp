@@ -1,4 +1,5 @@
 // Labels: none
+#include "helpers/ProcessorHarness.h"
 #include "helpers/SignalAnalysis.h"
 #include "helpers/VoiceTestRig.h"
 
@@ -423,7 +424,7 @@ TEST (SynthVoice, OutputStaysFiniteAndBoundedForAnySettings)
         rig.publishSync (extreme (1.0f, 12.0f), extreme (1.0f, 12.0f));
         rig.publishVolumes (extreme (0.0f, 1.0f), extreme (0.0f, 1.0f));
         rig.publishRing (extreme (0.0f, 1.0f));
-        rig.processor.pluginParameters.wholeNotesPerSecond = extreme (20.0f, 300.0f) / 240.0f;
+        ProcessorHarness::pluginParametersOf (rig.processor).wholeNotesPerSecond = extreme (20.0f, 300.0f) / 240.0f;
 
         for (const auto note : { 0, 127, 64 })
         {

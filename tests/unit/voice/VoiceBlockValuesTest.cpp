@@ -91,7 +91,7 @@ TEST (VoiceBlockValues, EveryKindOfChangeReachesTheVoicesAtTheNextBlock)
 TEST (VoiceBlockValues, ANewGenerationOnlyWhenAValueChangesItsBitsOrIsNaN)
 {
     ProcessorHarness harness;
-    auto& parameters = harness.processor.pluginParameters;
+    auto& parameters = ProcessorHarness::pluginParametersOf (harness.processor);
     VoiceBlockValues values;
     values.bind (parameters);
     EXPECT_EQ (values.generation(), 0u);
