@@ -21,6 +21,7 @@
 #include "presets/ProgramTableExport.h"
 #include "presets/QuorlSynthProgram.h"
 #include "tuning/InstanceTuning.h"
+#include "voice/LockableSynthesiser.h"
 #include "voice/PitchBendRange.h"
 #include "voice/VoiceBlockValues.h"
 #include "voice/WaveTables.h"
@@ -33,18 +34,6 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-// juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
-// clearing, adding and preparing voices.
-class LockableSynthesiser : public juce::Synthesiser
-{
-public:
-    const juce::CriticalSection& getLock() const noexcept { return lock; }
-
-    // Exchanges the whole voice set with `otherVoices`, allocating and freeing nothing, so it may
-    // run under the lock. Call with the lock held.
-    void swapVoices (juce::OwnedArray<juce::SynthesiserVoice>& otherVoices) noexcept { voices.swapWith (otherVoices); }
-};
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
                                  public juce::AudioProcessorValueTreeState::Listener,
@@ -90,9 +79,11 @@ public:
 
     //==============================================================================================
     // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
-    // away from voices that are not prepared yet. The set follows "Monophonic" by itself.
+    // away from voices that are not prepared yet. The set follows "Monophonic" by itself; within a
+    // polyphonic set the synthesiser follows "Voices" by itself.
     void rebuildVoices (bool mono) override;
-    int getNumVoices() const { return synth.getNumVoices(); }
+    // How many notes may sound at once: one in mono, otherwise as "Voices" says.
+    int getNumVoices() const { return synth.getVoiceLimit(); }
     int getNumSoundingVoices() const;
 
     // Effect network. The routing editor hands over a whole matrix; the audio thread picks it up
