@@ -1,4 +1,5 @@
 #include "core/PluginProcessor.h"
+#include "parameters/VoiceCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,17 @@ static void runProcessBlock (benchmark::State& state, bool allLfos)
                                 "_2lfodept", "_2lfodept2", "_2lfodept3", "_2lfodept4" })
             processor.getValueTreeState().getParameter (id)->setValueNotifyingHost (0.3f);
 
+    // More notes than the six of the default sound need as many voices; six keep the sound as it was.
+    if (voices > VoiceCount::defaultVoices)
+    {
+        auto* count = processor.getValueTreeState().getParameter (VoiceCount::parameterId);
+        count->setValueNotifyingHost (count->convertTo0to1 ((float) voices));
+    }
+
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     for (int v = 0; v < voices; ++v)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + 4 * v, 0.8f), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, voices > VoiceCount::defaultVoices ? 24 + 3 * v : 48 + 4 * v, 0.8f), 0);
     processor.processBlock (buffer, midi);
     midi.clear();
 
@@ -40,5 +48,5 @@ static void runProcessBlock (benchmark::State& state, bool allLfos)
 static void BM_ProcessBlock (benchmark::State& state) { runProcessBlock (state, false); }
 static void BM_ProcessBlockAllLfos (benchmark::State& state) { runProcessBlock (state, true); }
 
-BENCHMARK (BM_ProcessBlock)->ArgsProduct ({ { 1, 6 }, { 64, 512 } })->ArgNames ({ "voices", "block" });
+BENCHMARK (BM_ProcessBlock)->ArgsProduct ({ { 1, 6, 32 }, { 64, 512 } })->ArgNames ({ "voices", "block" });
 BENCHMARK (BM_ProcessBlockAllLfos)->ArgsProduct ({ { 6 }, { 64, 512 } })->ArgNames ({ "voices", "block" });

@@ -4,6 +4,7 @@
 #include "core/EditorSettings.h"
 #include "core/EditorFactory.h"
 #include "parameters/ParameterWrites.h"
+#include "parameters/VoiceCount.h"
 #include "presets/FactoryPresets.h"
 #include "presets/ParameterRandomizer.h"
 #include "presets/PresetBankFile.h"
@@ -25,6 +26,7 @@ QuorlSynthAudioProcessor::QuorlSynthAudioProcessor()
 
     synth.clearSounds();
     synth.addSound (new SynthSound (&audioTuningKeys));
+    synth.followVoiceCount (valueTreeState.getRawParameterValue (VoiceCount::parameterId));
 
     lastMasterGain = pluginParameters.algorithmValues[AlgorithmRow::masterVolume]->load();
     effectMatrixDirty = true;
@@ -51,6 +53,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout QuorlSynthAudioProcessor::cr
     EffectParameters::create (tree);
     RoutingParameters::create (tree);
     PluginParameters::createAllParameters (tree);
+    VoiceCount::create (tree);
     jassert (tree.reopenedGroups() == 0);
     return tree.takeLayout();
 }
@@ -81,8 +84,9 @@ void QuorlSynthAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void QuorlSynthAudioProcessor::rebuildVoices (bool mono)
 {
-    constexpr int polyphony = 6;
-    const auto count = mono ? 1 : polyphony;
+    // Every voice "Voices" could ask for is built now: a change of the count then only changes how
+    // many of them notes use.
+    const auto count = mono ? 1 : LockableSynthesiser::poolSize;
     const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
 
     // The new voices are built and prepared first, and the old ones deleted after the lock is

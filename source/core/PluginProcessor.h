@@ -20,6 +20,7 @@
 #include "presets/PresetStore.h"
 #include "presets/ProgramTableExport.h"
 #include "tuning/InstanceTuning.h"
+#include "voice/LockableSynthesiser.h"
 #include "voice/PitchBendRange.h"
 #include "voice/VoiceBlockValues.h"
 #include "voice/WaveTables.h"
@@ -32,18 +33,6 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
-
-// juce::Synthesiser keeps its render lock to itself; the voice rebuild needs to hold it across
-// clearing, adding and preparing voices.
-class LockableSynthesiser : public juce::Synthesiser
-{
-public:
-    const juce::CriticalSection& getLock() const noexcept { return lock; }
-
-    // Exchanges the whole voice set with `otherVoices`, allocating and freeing nothing, so it may
-    // run under the lock. Call with the lock held.
-    void swapVoices (juce::OwnedArray<juce::SynthesiserVoice>& otherVoices) noexcept { voices.swapWith (otherVoices); }
-};
 
 class QuorlSynthAudioProcessor : public juce::AudioProcessor,
                                  private ProgramBank::Synth,
@@ -83,7 +72,8 @@ public:
 
     //==============================================================================================
     // Replaces the voice set while audio may run; the synthesiser's lock keeps the audio thread
-    // away from voices that are not prepared yet. The set follows "Monophonic" by itself.
+    // away from voices that are not prepared yet. The set follows "Monophonic" by itself; within a
+    // polyphonic set the synthesiser follows "Voices" by itself.
     void rebuildVoices (bool mono) override;
     // How many voices hold a note; the voice benchmark counts them.
     int getNumSoundingVoices() const;

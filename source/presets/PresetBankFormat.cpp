@@ -146,6 +146,8 @@ juce::var programToJson (const QuorlSynthProgram& program)
     object->setProperty (k.mono, program.mono ? 1.0 : 0.0);
     if (program.pitchBendRange != PitchBendRange::defaultSemitones)
         object->setProperty (k.pitchBendRange, program.pitchBendRange);
+    if (program.voices != VoiceCount::defaultVoices)
+        object->setProperty (k.voices, program.voices);
 
     for (size_t i = 0; i < k.effects.size(); ++i)
         object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
@@ -200,6 +202,8 @@ QuorlSynthProgram programFromJson (const juce::var& element)
     auto program = programFromValues (element[k.name].toString(), values);
     if (const auto* object = element.getDynamicObject(); object != nullptr && object->hasProperty (k.pitchBendRange))
         program.pitchBendRange = PitchBendRange::fromStored ((double) object->getProperty (k.pitchBendRange));
+    if (const auto* object = element.getDynamicObject(); object != nullptr && object->hasProperty (k.voices))
+        program.voices = VoiceCount::fromStored ((double) object->getProperty (k.voices));
     return program;
 }
 

@@ -16,24 +16,29 @@ namespace
 constexpr int nameSlot = -1;
 constexpr int unknownSlot = -2;
 constexpr int pitchBendSlot = -3;
+constexpr int voicesSlot = -4;
 
-// Where each key of a preset object goes: an index into presetKeys().values, the name, or the
-// optional pitch-bend range.
+// Where each key of a preset object goes: an index into presetKeys().values, the name, or one of
+// the optional keys (the pitch-bend range, the voice count).
 class SlotsByKey
 {
 public:
     SlotsByKey()
     {
         const auto& keys = presetKeys();
-        names.reserve (keys.values.size() + 2);
+        names.reserve (keys.values.size() + 3);
         for (const auto& key : keys.values)
             names.push_back (key.toString().toStdString());
         names.push_back (keys.name.toString().toStdString());
         names.push_back (keys.pitchBendRange.toString().toStdString());
+        names.push_back (keys.voices.toString().toStdString());
 
         const auto numValues = keys.values.size();
         for (size_t i = 0; i < names.size(); ++i)
-            slots.emplace (names[i], i < numValues ? (int) i : (i == numValues ? nameSlot : pitchBendSlot));
+        {
+            const auto optionalSlot = i == numValues ? nameSlot : (i == numValues + 1 ? pitchBendSlot : voicesSlot);
+            slots.emplace (names[i], i < numValues ? (int) i : optionalSlot);
+        }
     }
 
     int find (std::string_view key) const
@@ -166,7 +171,7 @@ private:
     {
         values.assign (presetKeys().values.size(), 0.0);
         juce::String name;
-        std::optional<double> pitchBend;
+        std::optional<double> pitchBend, voices;
         std::string_view key;
 
         for (;;)
@@ -192,7 +197,7 @@ private:
                 // Text is read only as the name; a number given as text is left to the document.
                 ++p;
                 juce::String text;
-                if (slot >= 0 || slot == pitchBendSlot || ! readText (text))
+                if (slot >= 0 || slot == pitchBendSlot || slot == voicesSlot || ! readText (text))
                     return {};
                 if (slot == nameSlot)
                     name = text;
@@ -206,6 +211,8 @@ private:
                     values[(size_t) slot] = value;
                 else if (slot == pitchBendSlot)
                     pitchBend = value;
+                else if (slot == voicesSlot)
+                    voices = value;
             }
 
             skipWhitespace();
@@ -217,6 +224,8 @@ private:
         auto program = programFromValues (name, values);
         if (pitchBend.has_value())
             program.pitchBendRange = PitchBendRange::fromStored (*pitchBend);
+        if (voices.has_value())
+            program.voices = VoiceCount::fromStored (*voices);
         return program;
     }
 

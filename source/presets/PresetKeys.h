@@ -19,6 +19,8 @@ struct PresetKeys
     // range, and a program at the default range is written without it, so older readers see the
     // files they always saw.
     juce::Identifier pitchBendRange { "PitchBendRange" };
+    // Optional in the same way: missing means six voices.
+    juce::Identifier voices { "Voices" };
     juce::Identifier mono;
     std::vector<juce::Identifier> table, effects;
     juce::Identifier levels[numNodes][numNodes], switches[numNodes][numNodes];

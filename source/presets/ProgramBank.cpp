@@ -23,6 +23,7 @@ bool sameProgram (const QuorlSynthProgram& a, const QuorlSynthProgram& b)
 {
     return a.name == b.name && a.getTableValues() == b.getTableValues() && a.mono == b.mono
            && a.pitchBendRange == b.pitchBendRange
+           && a.voices == b.voices
            && a.effectValues == b.effectValues && a.connections == b.connections
            && a.connectionLevels == b.connectionLevels && a.nodeX == b.nodeX && a.nodeY == b.nodeY;
 }

@@ -4,6 +4,7 @@
 #include "parameters/ParametersData.h"
 #include "parameters/ParameterWrites.h"
 #include "parameters/RoutingParameters.h"
+#include "parameters/VoiceCount.h"
 #include "presets/ProgramLayout.h"
 
 namespace ProgramParameters
@@ -51,6 +52,7 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
         write (rows[i]->id, (double) table[i]);
 
     write (monoSynth_str, program.mono);
+    write (VoiceCount::parameterId, program.voices);
 
     for (int i = 0; i < valueTreeNames.size(); ++i)
         write (EffectParameters::id (i), (double) entry (program.effectValues, i));
@@ -83,6 +85,7 @@ QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTr
     program.setTableValues (table);
 
     program.mono = rawValue (state, monoSynth_str) != 0.0f;
+    program.voices = VoiceCount::fromStored (rawValue (state, VoiceCount::parameterId));
 
     for (int i = 0; i < valueTreeNames.size(); ++i)
         program.effectValues[(size_t) i] = rawValue (state, EffectParameters::id (i));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/VoiceCount.h"
 #include "voice/PitchBendRange.h"
 
 #include <juce_core/juce_core.h>
@@ -43,4 +44,5 @@ struct QuorlSynthProgram
     std::vector<int> nodeY;
     bool mono = false;
     int pitchBendRange = PitchBendRange::defaultSemitones;
+    int voices = VoiceCount::defaultVoices; // how many notes sound at once (unless mono)
 };

@@ -67,6 +67,7 @@ void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
     }
 
     glide.reset (1000);
+    fadeLength = juce::jmax (1, juce::roundToInt (0.002 * sampleRate));
     glideStepScale = 1.0 / (juce::jmax (1, samplesPerBlock) * 250.0);
 
     // The gain smoothers took the live gain: the next block applies its values again.
@@ -90,6 +91,7 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
 {
     noteNumber = midiNoteNumber;
     velocity = noteVelocity;
+    fadeSamplesLeft = 0;
     if (tuningKeys == nullptr || tuningKeys->standard)
         noteFrequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
     else
@@ -116,6 +118,39 @@ void SynthVoice::stopNote (float, bool allowTailOff)
     // The release tail still renders: rendering stops only once the amplitude envelopes are idle.
     if (! allowTailOff)
         clearCurrentNote();
+}
+
+void SynthVoice::fadeOutForSteal() noexcept
+{
+    if (isVoiceActive() && fadeSamplesLeft == 0)
+        fadeSamplesLeft = fadeLength;
+}
+
+void SynthVoice::applyStealFade (float* samples, int numSamples) noexcept
+{
+    // Half a cosine from full level to silence: flat at both ends, so neither the start nor the end
+    // of the fade has a corner a listener hears as a click.
+    const auto step = juce::MathConstants<float>::pi / (float) fadeLength;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        samples[n] *= 0.5f - 0.5f * std::cos ((float) fadeSamplesLeft * step);
+        fadeSamplesLeft = juce::jmax (0, fadeSamplesLeft - 1);
+    }
+}
+
+void SynthVoice::stopAtOnce() noexcept
+{
+    // The voice's next note starts as on a voice never played: envelopes at rest, the waves at the
+    // start of their cycle (which begins at zero, so even an instant attack starts without a
+    // step) and the filters empty. That next note is often the one that took a voice over.
+    for (int path = 0; path < numPaths; ++path)
+    {
+        ampEnvelopes[path].reset();
+        filterEnvelopes[path].reset();
+        oscillators[path].reset();
+        filters[path].reset();
+    }
+    clearCurrentNote();
 }
 
 void SynthVoice::pitchWheelMoved (int newPitchWheelValue)
@@ -461,6 +496,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
     float mixed[chunkLength]; // stores into the host's buffer could alias the voice's float state
+    const auto fading = fadeSamplesLeft > 0;
 
     for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
     {
@@ -483,6 +519,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             mixed[n] = (float) sum;
         }
 
+        if (fading)
+            applyStealFade (mixed, chunkSamples);
+
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* destination = output[channel] + startSample + chunkStart;
@@ -491,6 +530,8 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         }
     }
 
-    if (amplitudeEnvelopesIdle())
+    if (fading && fadeSamplesLeft == 0)
+        stopAtOnce();
+    else if (amplitudeEnvelopesIdle())
         clearCurrentNote();
 }

@@ -47,6 +47,12 @@ public:
 
     int getVoiceIndex() const noexcept { return voiceIndex; }
 
+    // The note is taken over for another one: it fades out over about 2 ms and then stops at once,
+    // so the steal neither clicks nor lets a release tail linger.
+    void fadeOutForSteal() noexcept;
+    bool isFadingOut() const noexcept { return fadeSamplesLeft > 0 && isVoiceActive(); }
+    int getFadeSamplesLeft() const noexcept { return fadeSamplesLeft; }
+
 private:
     static constexpr int numPaths = 2;
 
@@ -101,6 +107,8 @@ private:
     void applyBlockValues (int path) noexcept;
     static bool filterLfoSilent (const PathSettings& settings) noexcept;
     bool amplitudeEnvelopesIdle() const noexcept;
+    void applyStealFade (float* samples, int numSamples) noexcept;
+    void stopAtOnce() noexcept;
 
     double velocity = 0.0;
     double noteFrequency = 0.0;
@@ -143,6 +151,8 @@ private:
     // changes nothing while it stays silent).
     unsigned lfosToSkip[numPaths] {};
     const int voiceIndex = 0;
+    int fadeLength = 88;     // samples of the steal's fade
+    int fadeSamplesLeft = 0; // of a steal's fade under way; 0: none
     const TuningKeys* const tuningKeys = nullptr;
     const std::atomic<int>* const bendSemitones = nullptr;
 

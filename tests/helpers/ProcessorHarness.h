@@ -112,7 +112,9 @@ struct ProcessorHarness
     static LockableSynthesiser& synthOf (QuorlSynthAudioProcessor& p) { return p.synth; }
     static double bpmOf (const QuorlSynthAudioProcessor& p) { return p.bpm; }
     static PluginParameters& pluginParametersOf (QuorlSynthAudioProcessor& p) { return p.pluginParameters; }
-    static int numVoicesOf (const QuorlSynthAudioProcessor& p) { return p.synth.getNumVoices(); }
+    // How many notes may sound at once: one in mono, otherwise as "Voices" says (the set holds spare
+    // voices besides, for the tails of stolen notes).
+    static int numVoicesOf (const QuorlSynthAudioProcessor& p) { return p.synth.getVoiceLimit(); }
     // True while a change of the whole routing is being written (the audio thread keeps the old one).
     static bool isRoutingChangeOpen (const QuorlSynthAudioProcessor& p) { return RoutingChangeSequence::isOpen (p.routingChanges.stamp()); }
 

@@ -90,8 +90,9 @@ TEST_P (HostIdentity, EveryParameterUnderItsHostIdWithItsDefault)
         }
     }
 
-    // Besides ours, a VST3 host sees only JUCE's own bypass, program and MIDI-controller
-    // parameters; an LV2 host only the bypass it makes of the plug-in's "enabled" port.
+    // Besides the catalogue's and the voice count appended after them, a VST3 host sees only JUCE's
+    // own bypass, program and MIDI-controller parameters; an LV2 host only the bypass it makes of
+    // the plug-in's "enabled" port.
     int others = 0;
     for (auto* parameter : instance->getParameters())
     {
@@ -99,8 +100,10 @@ TEST_P (HostIdentity, EveryParameterUnderItsHostIdWithItsDefault)
         const auto ours = std::any_of (expected.begin(), expected.end(), [&] (const auto& row) { return hosted::hostIdOf (format, row.id) == id; });
         if (! ours)
         {
-            ++others;
             const auto name = parameter->getName (100);
+            if (name == "Voices")
+                continue;
+            ++others;
             EXPECT_TRUE (name.containsIgnoreCase ("bypass") || name == "Program" || name.startsWith ("MIDI CC")) << name;
         }
     }

@@ -115,7 +115,8 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
     const auto& tree = instance->getParameterTree();
 
     const std::vector<juce::String> sections { "Effects",    "Routing", "Amp Envelopes", "Filter Envelopes", "Filters",
-                                               "Oscillators", "LFOs",   "Legacy Voice Effects", "Algorithms & Master" };
+                                               "Oscillators", "LFOs",   "Legacy Voice Effects", "Algorithms & Master",
+                                               "Voices" };
     EXPECT_EQ (groupNamesOf (tree), sections);
 
     const auto* effects = childNamed (tree, "Effects");

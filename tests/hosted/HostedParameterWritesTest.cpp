@@ -110,7 +110,9 @@ TEST (HostedParameterWrites, ProgramChosenByTheHostIsSavedAndRestoredWhole)
     processABlock (*source);
 
     const auto saved = savedValues (*source);
-    ASSERT_EQ (saved.size(), expected.size());
+    // The catalogue's parameters and the voice count appended after them.
+    ASSERT_EQ (saved.size(), expected.size() + 1);
+    EXPECT_EQ (saved.count ("voices"), 1u);
     for (const auto& [id, value] : edited)
     {
         const auto& row = *std::find_if (expected.begin(), expected.end(), [&key = id] (const auto& r) { return r.id == key; });

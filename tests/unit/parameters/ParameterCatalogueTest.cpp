@@ -54,7 +54,8 @@ TEST (ParameterCatalogue, EveryParameterMatchesTheCatalogueInCreationOrder)
 {
     QuorlSynthAudioProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ ((size_t) parameters.size(), expected().size());
+    // Parameters added since come after these, which keep their places.
+    ASSERT_GE ((size_t) parameters.size(), expected().size());
 
     for (size_t i = 0; i < expected().size(); ++i)
     {

@@ -53,6 +53,11 @@ TEST (PresetBankReader, ReadsEveryBankExactlyAsTheDocumentDoes)
           bank ("{ \"PitchBendRange\": 2 }, { \"PitchBendRange\": -4 }, { \"PitchBendRange\": 99.5 }, { \"PitchBendRange\": 1e999 },"
                 " { \"PitchBendRange\": true }, { \"PitchBendRange\": null }, { \"PitchBendRange\": 5, \"PitchBendRange\": 7 }, {}"),
           false, true },
+        { "voice counts of every plain kind",
+          bank ("{ \"Voices\": 12 }, { \"Voices\": 0 }, { \"Voices\": 40.5 }, { \"Voices\": 1e999 }, { \"Voices\": true },"
+                " { \"Voices\": null }, { \"Voices\": 3, \"Voices\": 32 }, { \"Voices\": 6 }, {}"),
+          false, true },
+        { "a voice count given as text", bank ("{ \"Voices\": \"12\" }"), false, false },
         { "a number given as text", bank ("{ \"q\": \"0.25\" }"), false, false },
         { "a pitch-bend range given as text", bank ("{ \"PitchBendRange\": \"2\" }"), false, false },
         { "a name given as a number", bank ("{ \"PresetName\": 12 }"), false, false },

@@ -57,6 +57,39 @@ TEST (SynthVoice, StopWithoutTailOffFreesTheVoiceButLetsTheTailRingOut)
     EXPECT_EQ (peak (slice (tail, voiceSampleRate, 1.5, 2.0)), 0.0f);
 }
 
+TEST (SynthVoice, ANoteTakenOverFadesOutInAboutTwoMillisecondsAndNeverStopsMidCycle)
+{
+    for (const auto note : { 45, 69, 81, 93 })
+    {
+        SCOPED_TRACE ("note " + std::to_string (note));
+        VoiceTestRig rig (44100.0, 64);
+        rig.noteOn (note, 0.8f);
+        auto played = rig.render (0.3);
+        const auto heldPeak = peak (played);
+        ASSERT_GT (heldPeak, 0.05f);
+
+        rig.voice->fadeOutForSteal();
+        const auto fade = rig.render (0.02);
+        played.insert (played.end(), fade.begin(), fade.end());
+        EXPECT_FALSE (rig.voiceIsActive());
+
+        // Silent, release tail and all, once the fade of about 2 ms is over.
+        EXPECT_EQ (peak (slice (fade, 44100.0, 0.0025, 0.02)), 0.0f);
+
+        // The wave dies away instead of ending on a step: no corner sharper than the held note's own.
+        const auto sharpestCorner = [] (const std::vector<float>& x, size_t from, size_t to)
+        {
+            auto sharpest = 0.0f;
+            for (auto i = juce::jmax ((size_t) 1, from); i + 1 < juce::jmin (x.size(), to); ++i)
+                sharpest = juce::jmax (sharpest, std::abs (x[i + 1] - 2.0f * x[i] + x[i - 1]));
+            return sharpest;
+        };
+        const auto fadeStart = played.size() - fade.size();
+        EXPECT_LE (sharpestCorner (played, fadeStart - 2, played.size()), 3.0f * sharpestCorner (played, fadeStart / 2, fadeStart));
+        EXPECT_LT (peak (slice (fade, 44100.0, 0.0015, 0.0025)), 0.3f * heldPeak);
+    }
+}
+
 TEST (SynthVoice, EnvelopeTimesHoldAtAnySampleRate)
 {
     // 0.1 / 0.1 / 1.0 / 0.1 are also the envelopes' initial settings, so nothing but the sample
