@@ -130,6 +130,10 @@ juce::var programToJson (const QuorlSynthProgram& program)
     object->setProperty (k.mono, program.mono ? 1.0 : 0.0);
     if (program.pitchBendRange != PitchBendRange::defaultSemitones)
         object->setProperty (k.pitchBendRange, program.pitchBendRange);
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            if (const auto value = program.unisonValues[path][row]; value != (float) unisonParData[path][(size_t) row].defaultValue)
+                object->setProperty (k.unison[path][row], number (value));
 
     for (size_t i = 0; i < k.effects.size(); ++i)
         object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
@@ -184,6 +188,11 @@ QuorlSynthProgram programFromJson (const juce::var& element)
     auto program = programFromValues (element[k.name].toString(), values);
     if (const auto* object = element.getDynamicObject(); object != nullptr && object->hasProperty (k.pitchBendRange))
         program.pitchBendRange = PitchBendRange::fromStored ((double) object->getProperty (k.pitchBendRange));
+    if (const auto* object = element.getDynamicObject(); object != nullptr)
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+                if (object->hasProperty (k.unison[path][row]))
+                    program.unisonValues[path][row] = unisonFromStored (path, row, (double) object->getProperty (k.unison[path][row]));
     return program;
 }
 

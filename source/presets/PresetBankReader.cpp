@@ -16,16 +16,21 @@ namespace
 constexpr int nameSlot = -1;
 constexpr int unknownSlot = -2;
 constexpr int pitchBendSlot = -3;
+constexpr int numUnisonSlots = 2 * QuorlSynthProgram::numUnisonValues;
+constexpr int firstUnisonSlot = -4; // then downwards, path by path, in row order
 
-// Where each key of a preset object goes: an index into presetKeys().values, the name, or the
-// optional pitch-bend range.
+constexpr int unisonSlot (int path, int row) { return firstUnisonSlot - (path * QuorlSynthProgram::numUnisonValues + row); }
+constexpr bool isUnisonSlot (int slot) { return slot <= firstUnisonSlot && slot > firstUnisonSlot - numUnisonSlots; }
+
+// Where each key of a preset object goes: an index into presetKeys().values, the name, or one of
+// the optional settings (the pitch-bend range, the unison values).
 class SlotsByKey
 {
 public:
     SlotsByKey()
     {
         const auto& keys = presetKeys();
-        names.reserve (keys.values.size() + 2);
+        names.reserve (keys.values.size() + 2 + (size_t) numUnisonSlots);
         for (const auto& key : keys.values)
             names.push_back (key.toString().toStdString());
         names.push_back (keys.name.toString().toStdString());
@@ -34,6 +39,13 @@ public:
         const auto numValues = keys.values.size();
         for (size_t i = 0; i < names.size(); ++i)
             slots.emplace (names[i], i < numValues ? (int) i : (i == numValues ? nameSlot : pitchBendSlot));
+
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            {
+                names.push_back (keys.unison[path][row].toString().toStdString());
+                slots.emplace (names.back(), unisonSlot (path, row));
+            }
     }
 
     int find (std::string_view key) const
@@ -167,6 +179,7 @@ private:
         values.assign (presetKeys().values.size(), 0.0);
         juce::String name;
         std::optional<double> pitchBend;
+        std::optional<double> unison[numUnisonSlots];
         std::string_view key;
 
         for (;;)
@@ -192,7 +205,7 @@ private:
                 // Text is read only as the name; a number given as text is left to the document.
                 ++p;
                 juce::String text;
-                if (slot >= 0 || slot == pitchBendSlot || ! readText (text))
+                if (slot >= 0 || slot == pitchBendSlot || isUnisonSlot (slot) || ! readText (text))
                     return {};
                 if (slot == nameSlot)
                     name = text;
@@ -206,6 +219,8 @@ private:
                     values[(size_t) slot] = value;
                 else if (slot == pitchBendSlot)
                     pitchBend = value;
+                else if (isUnisonSlot (slot))
+                    unison[firstUnisonSlot - slot] = value;
             }
 
             skipWhitespace();
@@ -217,6 +232,10 @@ private:
         auto program = programFromValues (name, values);
         if (pitchBend.has_value())
             program.pitchBendRange = PitchBendRange::fromStored (*pitchBend);
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+                if (const auto& stored = unison[path * QuorlSynthProgram::numUnisonValues + row]; stored.has_value())
+                    program.unisonValues[path][row] = unisonFromStored (path, row, *stored);
         return program;
     }
 

@@ -30,6 +30,8 @@ inline std::string firstProgramDifference (const std::vector<QuorlSynthProgram>&
             return at + "mono";
         if (a[i].pitchBendRange != b[i].pitchBendRange)
             return at + "pitch-bend range " + std::to_string (a[i].pitchBendRange) + " vs " + std::to_string (b[i].pitchBendRange);
+        if (std::memcmp (a[i].unisonValues, b[i].unisonValues, sizeof (a[i].unisonValues)) != 0)
+            return at + "unison values";
         if (! sameBits (a[i].effectValues, b[i].effectValues))
             return at + "effect values";
         if (a[i].connections.size() != b[i].connections.size() || a[i].connectionLevels.size() != b[i].connectionLevels.size())
