@@ -523,16 +523,20 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path]->wave);
 
-    bool unison[numPaths], spread[numPaths];
+    // One voice per path, as every older sound has, costs one look at the voices setting.
+    bool unison[numPaths] {}, spread[numPaths] {};
     for (int path = 0; path < numPaths; ++path)
     {
         const auto& values = parameters.unisonValues[path];
         auto& stack = unisonStacks[path];
-        stack.setBlockValues (values[UnisonRow::voices]->load(), values[UnisonRow::detune]->load(),
-                              values[UnisonRow::spread]->load());
-        unison[path] = stack.voices() > 1;
-        spread[path] = unison[path] && stack.isStereo();
-        if (! spread[path])
+        const auto voices = values[UnisonRow::voices]->load();
+        if (voices != 1.0f || stack.voices() != 1)
+        {
+            stack.setBlockValues (voices, values[UnisonRow::detune]->load(), values[UnisonRow::spread]->load());
+            unison[path] = stack.voices() > 1;
+            spread[path] = unison[path] && stack.isStereo();
+        }
+        if (! spread[path] && stack.rightFilterRunning)
             stack.rightFilterRunning = false;
     }
 
