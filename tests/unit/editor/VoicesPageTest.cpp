@@ -70,12 +70,23 @@ TEST (VoicesPage, TheTopBarOpensThePageWhoseKnobsTurnTheUnisonAndUndo)
         pump (30);
         EXPECT_GT (harness.raw (c.id), before) << "a drag up turns the knob up";
 
-        click (window.panel ("undoButton"));
-        EXPECT_TRUE (pumpUntil ([&] { return harness.raw (c.id) == before; })) << harness.raw (c.id);
-
-        // Closing only hides it; the button brings the same page back.
+        // Closing only hides it (the button brings the same page back below). Hidden, it cannot
+        // lie over the top bar, where the editor's Undo takes the turn back.
         voicesWindow->closeButtonPressed();
         EXPECT_EQ (shownVoicesWindow(), nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return window.panel ("undoButton").isEnabled(); }));
+        if (c.uiSize == 100)
+        {
+            // A zoomed editor is scaled by a transform, where the mouse helper's points do not
+            // land where they are aimed; the Undo button is clicked at the design size.
+            click (window.panel ("undoButton"));
+        }
+        else
+        {
+            EXPECT_TRUE (window->getContext().undo());
+        }
+        EXPECT_TRUE (pumpUntil ([&] { return harness.raw (c.id) == before; })) << harness.raw (c.id);
+
         click (window.panel ("voicesButton"));
         EXPECT_TRUE (pumpUntil ([&] { return shownVoicesWindow() == voicesWindow; }));
     }
