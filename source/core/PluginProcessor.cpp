@@ -442,7 +442,7 @@ void QuorlSynthAudioProcessor::writeStoredValuesToParameters (const juce::XmlEle
 
         const auto found = stored.find (ranged->paramID);
         const auto value = found != stored.end() ? found->second : ranged->convertFrom0to1 (ranged->getDefaultValue());
-        ParameterWrites::setPlainValue (*ranged, value);
+        ParameterWrites::setPlainValueExactly (*ranged, value);
     }
 }
 

@@ -116,6 +116,7 @@ const RowName legacyChorusRows[] { { "Dry/Wet", F::percent }, { "Depth", F::perc
                                    { "Phase", F::plain }, { "Feedback", F::percent }, { "Type", F::chorusType } };
 const RowName algorithmRows[] { { "Ring Amount", F::percent }, { "FM Amount", F::plain }, { "Wavefront Drive", F::plain },
                                 { "Glide", F::plain }, { "Master Volume", F::percent } };
+const RowName unisonRows[] { { "Unison Voices", F::integer }, { "Unison Detune", F::cents }, { "Unison Spread", F::percent } };
 
 // The four LFOs of a path act on these, in order.
 const char* const lfoTargets[4] { "Amp", "Filter", "Pitch", "Sync" };
@@ -211,6 +212,14 @@ Described synth (SynthTable table, int path, int lfo, int row)
             const auto lfoName = osc + " " + lfoTargets[juce::jlimit (0, 3, lfo)] + " LFO";
             return { lfoName + " " + r.name, r.format,
                      { { "lfos", "LFOs" }, { oscId, osc + " LFOs" }, { "lfo" + juce::String (lfo + 1), lfoName } } };
+        }
+        case SynthTable::unison:
+        {
+            // Appended after every older parameter: a group of its own id, as going back into
+            // "oscillators" would open that group a second time in the host's list.
+            const auto& r = rowOf (unisonRows, row);
+            return { osc + " " + r.name, r.format,
+                     { { "oscillatorUnison", "Oscillators" }, { oscId, "Oscillator " + juce::String (path + 1) + " Unison" } } };
         }
         case SynthTable::legacyDelay: return legacy ("Delay", "delay", rowOf (legacyDelayRows, row));
         case SynthTable::legacyReverb: return legacy ("Reverb", "reverb", rowOf (legacyReverbRows, row));

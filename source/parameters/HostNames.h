@@ -13,7 +13,7 @@ struct Described
     HostParameters::GroupPath path;
 };
 
-enum class SynthTable { ampEnvelope, filterEnvelope, filter, oscillator, lfo, legacyDelay, legacyReverb, legacyChorus, algorithm };
+enum class SynthTable { ampEnvelope, filterEnvelope, filter, oscillator, lfo, legacyDelay, legacyReverb, legacyChorus, algorithm, unison };
 
 Described effect (int valueTreeNameIndex);
 Described routingLevel (int source, int destination);

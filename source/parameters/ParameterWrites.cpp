@@ -25,6 +25,41 @@ bool setPlainValue (juce::RangedAudioParameter& parameter, float value)
     return true;
 }
 
+bool setPlainValueExactly (juce::RangedAudioParameter& parameter, float value)
+{
+    if (! std::isfinite (value))
+        return false;
+
+    // A parameter keeps the value its normalised input gives, and the value-tree state saves the
+    // value its normalised reading gives back. The nearest normalised input can end an ulp away
+    // after those two steps, and the next save would store another value than the one restored;
+    // an input a few steps beside it often ends exactly on it.
+    const auto& range = parameter.getNormalisableRange();
+    const auto wanted = juce::jlimit (range.start, range.end, value);
+    const auto saved = [&parameter] (float normalised)
+    { return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (normalised))); };
+
+    auto normalised = parameter.convertTo0to1 (wanted);
+    for (int step = 1; step <= maximumNudges && saved (normalised) != wanted; ++step)
+    {
+        auto above = normalised, below = normalised;
+        for (int k = 0; k < step; ++k)
+        {
+            above = std::nextafter (above, 2.0f);
+            below = std::nextafter (below, -1.0f);
+        }
+        if (above <= 1.0f && saved (above) == wanted)
+            normalised = above;
+        else if (below >= 0.0f && saved (below) == wanted)
+            normalised = below;
+    }
+
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (normalised);
+    parameter.endChangeGesture();
+    return true;
+}
+
 bool setPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& id, double value)
 {
     auto* parameter = state.getParameter (id);

@@ -12,6 +12,10 @@ namespace ParameterWrites
 // the host records it as one edit. A non-finite value is ignored. Returns true if it was applied.
 bool setPlainValue (juce::RangedAudioParameter& parameter, float value);
 
+// The same, so that the parameter then holds exactly `value` where some normalised value gives
+// it: what a restored state stores is saved again as it was.
+bool setPlainValueExactly (juce::RangedAudioParameter& parameter, float value);
+
 // The same by parameter ID; an unknown ID is ignored.
 bool setPlainValue (juce::AudioProcessorValueTreeState& state, const juce::String& id, double value);
 // Sets `parameter`, inside one change gesture, so that it reads back exactly `normalised` (as it

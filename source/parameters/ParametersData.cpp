@@ -166,6 +166,21 @@ const std::vector<ParametersData> AlgorithmParData = {
     { "volumegen", "M-Vol", 0.0f, 2.0f, 0.5f, 0.0f, nullptr },
 };
 
+// Detune is the whole width in cents from the lowest unison oscillator to the highest; spread is
+// the stereo width they are panned across, as a share of hard left to hard right.
+const std::vector<ParametersData> unisonParData[2] = {
+    {
+        { "unisonvoices", "Voices", 1.0f, 8.0f, 1.0f, 1.0f, nullptr },
+        { "unisondetune", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "cents" },
+        { "unisonspread", "Spread", 0.0f, 1.0f, 0.0f, 0.0f, "%" },
+    },
+    {
+        { "unisonvoices2", "Voices", 1.0f, 8.0f, 1.0f, 1.0f, nullptr },
+        { "unisondetune2", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "cents" },
+        { "unisonspread2", "Spread", 0.0f, 1.0f, 0.0f, 0.0f, "%" },
+    },
+};
+
 const juce::StringArray syncValuesString { "1/32", "1/24", "1/16", "1/12", "1/8", "1/6",
                                            "1/4",  "1/3",  "1/2",  "2/3",  "3/4", "1" };
 const juce::StringArray midiNote { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };

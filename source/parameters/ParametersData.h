@@ -32,6 +32,9 @@ extern const std::vector<ParametersData> ReverbParData;
 extern const std::vector<ParametersData> ChorusFlangerParData;
 extern const std::vector<ParametersData> AlgorithmParData;
 
+// Unison of each path, created after all of the above so the older parameters keep their places.
+extern const std::vector<ParametersData> unisonParData[2];
+
 // Choice lists and labels.
 extern const juce::StringArray syncValuesString;
 extern const juce::StringArray midiNote;

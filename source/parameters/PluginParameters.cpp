@@ -90,6 +90,13 @@ void PluginParameters::createAllParameters (HostParameters::Tree& tree)
 
     const auto mono = HostNames::monophonic();
     tree.add (HostParameters::makeBool (monoSynth_str, mono.name, false), mono.path);
+
+    for (int path = 0; path < 2; ++path)
+        for (size_t i = 0; i < unisonParData[path].size(); ++i)
+        {
+            const auto& row = unisonParData[path][i];
+            addRow (tree, row, (int) row.kind, HostNames::synth (SynthTable::unison, path, 0, (int) i));
+        }
 }
 
 void PluginParameters::bindRawValues()
@@ -125,6 +132,10 @@ void PluginParameters::bindRawValues()
     for (const auto& row : AlgorithmParData)
         algorithmValues.push_back (raw (row.id));
     monoValue = valueTreeState.getRawParameterValue (monoSynth_str);
+
+    for (int path = 0; path < 2; ++path)
+        for (const auto& row : unisonParData[path])
+            unisonValues[path].push_back (raw (row.id));
 }
 
 void PluginParameters::prepareSmoothers (double sampleRate)

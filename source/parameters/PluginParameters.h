@@ -19,7 +19,7 @@ public:
     explicit PluginParameters (juce::AudioProcessorValueTreeState& state) : valueTreeState (state) {}
 
     // Creates the 100 table parameters and the mono switch, after the processor's effect and
-    // routing parameters, so these come last in the host's list.
+    // routing parameters, then the unison of both paths, so these come last in the host's list.
     static void createAllParameters (HostParameters::Tree& tree);
 
     // One table row's parameter: kind 1 an integer, 2 the waveform choice, otherwise a float.
@@ -47,6 +47,7 @@ public:
     RawValues chorusValues;
     RawValues algorithmValues;
     std::atomic<float>* monoValue = nullptr;
+    RawValues unisonValues[2];
 
     juce::LinearSmoothedValue<float> syncSmoothers[2];
     juce::LinearSmoothedValue<float> volumeSmoothers[2];
@@ -68,4 +69,5 @@ namespace OscRow { enum { volume = 0, wave, octave, fine, sync }; }
 namespace EnvRow { enum { attack = 0, decay, sustain, release, gain, velocity }; }
 namespace FilterRow { enum { cutoff = 0, resonance, type }; }
 namespace LfoRow { enum { rate = 0, rateSync, depth, type }; }
+namespace UnisonRow { enum { voices = 0, detune, spread, count }; }
 namespace AlgorithmRow { enum { ring = 0, fm, wavefold, gliss, masterVolume }; }

@@ -148,6 +148,10 @@ juce::var programToJson (const QuorlSynthProgram& program)
         object->setProperty (k.pitchBendRange, program.pitchBendRange);
     if (program.voices != VoiceCount::defaultVoices)
         object->setProperty (k.voices, program.voices);
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            if (const auto value = program.unisonValues[path][row]; value != (float) unisonParData[path][(size_t) row].defaultValue)
+                object->setProperty (k.unison[path][row], number (value));
 
     for (size_t i = 0; i < k.effects.size(); ++i)
         object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
@@ -204,6 +208,11 @@ QuorlSynthProgram programFromJson (const juce::var& element)
         program.pitchBendRange = PitchBendRange::fromStored ((double) object->getProperty (k.pitchBendRange));
     if (const auto* object = element.getDynamicObject(); object != nullptr && object->hasProperty (k.voices))
         program.voices = VoiceCount::fromStored ((double) object->getProperty (k.voices));
+    if (const auto* object = element.getDynamicObject(); object != nullptr)
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+                if (object->hasProperty (k.unison[path][row]))
+                    program.unisonValues[path][row] = unisonFromStored (path, row, (double) object->getProperty (k.unison[path][row]));
     return program;
 }
 

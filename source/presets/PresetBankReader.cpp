@@ -17,16 +17,21 @@ constexpr int nameSlot = -1;
 constexpr int unknownSlot = -2;
 constexpr int pitchBendSlot = -3;
 constexpr int voicesSlot = -4;
+constexpr int numUnisonSlots = 2 * QuorlSynthProgram::numUnisonValues;
+constexpr int firstUnisonSlot = -5; // then downwards, path by path, in row order
+
+constexpr int unisonSlot (int path, int row) { return firstUnisonSlot - (path * QuorlSynthProgram::numUnisonValues + row); }
+constexpr bool isUnisonSlot (int slot) { return slot <= firstUnisonSlot && slot > firstUnisonSlot - numUnisonSlots; }
 
 // Where each key of a preset object goes: an index into presetKeys().values, the name, or one of
-// the optional keys (the pitch-bend range, the voice count).
+// the optional settings (the pitch-bend range, the voice count, the unison values).
 class SlotsByKey
 {
 public:
     SlotsByKey()
     {
         const auto& keys = presetKeys();
-        names.reserve (keys.values.size() + 3);
+        names.reserve (keys.values.size() + 3 + (size_t) numUnisonSlots);
         for (const auto& key : keys.values)
             names.push_back (key.toString().toStdString());
         names.push_back (keys.name.toString().toStdString());
@@ -39,6 +44,13 @@ public:
             const auto optionalSlot = i == numValues ? nameSlot : (i == numValues + 1 ? pitchBendSlot : voicesSlot);
             slots.emplace (names[i], i < numValues ? (int) i : optionalSlot);
         }
+
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            {
+                names.push_back (keys.unison[path][row].toString().toStdString());
+                slots.emplace (names.back(), unisonSlot (path, row));
+            }
     }
 
     int find (std::string_view key) const
@@ -172,6 +184,7 @@ private:
         values.assign (presetKeys().values.size(), 0.0);
         juce::String name;
         std::optional<double> pitchBend, voices;
+        std::optional<double> unison[numUnisonSlots];
         std::string_view key;
 
         for (;;)
@@ -197,7 +210,7 @@ private:
                 // Text is read only as the name; a number given as text is left to the document.
                 ++p;
                 juce::String text;
-                if (slot >= 0 || slot == pitchBendSlot || slot == voicesSlot || ! readText (text))
+                if (slot >= 0 || slot == pitchBendSlot || slot == voicesSlot || isUnisonSlot (slot) || ! readText (text))
                     return {};
                 if (slot == nameSlot)
                     name = text;
@@ -213,6 +226,8 @@ private:
                     pitchBend = value;
                 else if (slot == voicesSlot)
                     voices = value;
+                else if (isUnisonSlot (slot))
+                    unison[firstUnisonSlot - slot] = value;
             }
 
             skipWhitespace();
@@ -226,6 +241,10 @@ private:
             program.pitchBendRange = PitchBendRange::fromStored (*pitchBend);
         if (voices.has_value())
             program.voices = VoiceCount::fromStored (*voices);
+        for (int path = 0; path < 2; ++path)
+            for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+                if (const auto& stored = unison[path * QuorlSynthProgram::numUnisonValues + row]; stored.has_value())
+                    program.unisonValues[path][row] = unisonFromStored (path, row, *stored);
         return program;
     }
 

@@ -26,9 +26,23 @@ int truncateToInt (float value)
 }
 } // namespace
 
+float unisonFromStored (int path, int row, double value)
+{
+    const auto& definition = unisonParData[juce::jlimit (0, 1, path)][(size_t) juce::jlimit (0, QuorlSynthProgram::numUnisonValues - 1, row)];
+    if (! std::isfinite (value))
+        return (float) definition.defaultValue;
+
+    const auto clamped = juce::jlimit (definition.minValue, definition.maxValue, value);
+    return (float) (definition.kind == 1.0f ? std::trunc (clamped) : clamped);
+}
+
 PresetKeys::PresetKeys()
     : mono (monoSynth_str)
 {
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            unison[path][row] = unisonParData[path][(size_t) row].id;
+
     for (const auto* row : ProgramLayout::tableRows())
         table.emplace_back (row->id);
 

@@ -21,6 +21,9 @@ struct PresetKeys
     juce::Identifier pitchBendRange { "PitchBendRange" };
     // Optional in the same way: missing means six voices.
     juce::Identifier voices { "Voices" };
+    // Optional in the same way: each path's unison under its parameter's identifier, written only
+    // when it differs from the default.
+    juce::Identifier unison[2][QuorlSynthProgram::numUnisonValues];
     juce::Identifier mono;
     std::vector<juce::Identifier> table, effects;
     juce::Identifier levels[numNodes][numNodes], switches[numNodes][numNodes];
@@ -35,6 +38,10 @@ struct PresetKeys
 
 // Built once: reading a bank looks up every key of every preset.
 const PresetKeys& presetKeys();
+
+// A unison value from a file: clamped to its parameter's range, voices in whole numbers toward
+// zero; anything that is not a finite number reads as the default.
+float unisonFromStored (int path, int row, double value);
 
 // `values` holds one number per key of `presetKeys().values`, in that order (0 for a missing key).
 // Numbers beyond the float range read as 0; switches and positions are truncated toward zero.

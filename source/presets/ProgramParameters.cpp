@@ -54,6 +54,10 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
     write (monoSynth_str, program.mono);
     write (VoiceCount::parameterId, program.voices);
 
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            write (unisonParData[path][(size_t) row].id, (double) program.unisonValues[path][row]);
+
     for (int i = 0; i < valueTreeNames.size(); ++i)
         write (EffectParameters::id (i), (double) entry (program.effectValues, i));
 
@@ -86,6 +90,10 @@ QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTr
 
     program.mono = rawValue (state, monoSynth_str) != 0.0f;
     program.voices = VoiceCount::fromStored (rawValue (state, VoiceCount::parameterId));
+
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < QuorlSynthProgram::numUnisonValues; ++row)
+            program.unisonValues[path][row] = rawValue (state, unisonParData[path][(size_t) row].id);
 
     for (int i = 0; i < valueTreeNames.size(); ++i)
         program.effectValues[(size_t) i] = rawValue (state, EffectParameters::id (i));

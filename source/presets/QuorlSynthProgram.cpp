@@ -10,6 +10,9 @@ QuorlSynthProgram::QuorlSynthProgram (const juce::String& programName)
       nodeX ((size_t) numNodes, 0),
       nodeY ((size_t) numNodes, 0)
 {
+    for (int path = 0; path < 2; ++path)
+        for (int row = 0; row < numUnisonValues; ++row)
+            unisonValues[path][row] = (float) unisonParData[path][(size_t) row].defaultValue;
 }
 
 namespace

@@ -14,6 +14,7 @@ struct QuorlSynthProgram
 {
     static constexpr int numNodes = 12;
     static constexpr int numEffectValues = 65;
+    static constexpr int numUnisonValues = 3;
 
     // Table fields start empty and are filled by appending in row order; effect values, routing
     // and coordinates come pre-sized.
@@ -45,4 +46,7 @@ struct QuorlSynthProgram
     bool mono = false;
     int pitchBendRange = PitchBendRange::defaultSemitones;
     int voices = VoiceCount::defaultVoices; // how many notes sound at once (unless mono)
+    // Each path's unison in unisonParData row order (voices, detune, spread), from the rows'
+    // defaults: a program that names none plays one oscillator per path.
+    float unisonValues[2][numUnisonValues];
 };

@@ -31,6 +31,7 @@ SynthVoice::SynthVoice (WaveTableList* tables, PluginParameters& pluginParameter
     : oscillators { { tables, WaveTableList::tableLength, getSampleRate() },
                     { tables, WaveTableList::tableLength, getSampleRate() } },
       parameters (pluginParameters),
+      unisonStacks { UnisonStack (tables), UnisonStack (tables) },
       blockValues (sharedValues != nullptr ? sharedValues : &ownValues),
       voiceIndex (index),
       tuningKeys (keys),
@@ -50,6 +51,8 @@ void SynthVoice::prepare_to_play (double sampleRate, int samplesPerBlock)
 
     for (auto& oscillator : oscillators)
         oscillator.prepare (spec);
+    for (auto& stack : unisonStacks)
+        stack.prepare (spec);
 
     for (int path = 0; path < numPaths; ++path)
     {
@@ -99,6 +102,12 @@ void SynthVoice::startNote (int midiNoteNumber, float noteVelocity, juce::Synthe
     bentFrequency = noteFrequency * pitchBendFactor (currentPitchWheelPosition);
 
     planGlide();
+
+    // A note that takes over a sounding voice (legato, a stolen voice) keeps the stack's phases,
+    // as the path's own oscillator keeps its phase: restarting them under a sound would click.
+    if (amplitudeEnvelopesIdle())
+        for (auto& stack : unisonStacks)
+            stack.startNote (midiNoteNumber);
 
     for (int path = 0; path < numPaths; ++path)
     {
@@ -449,6 +458,63 @@ void SynthVoice::renderPathForLfos (const PathSettings& settings, const SharedSe
         renderPathForWave<path, false, false> (settings, shared, numSamples, path0Samples, samples, filtered);
 }
 
+void SynthVoice::renderStereoBlock (const PathSettings* const* paths, const SharedSettings& shared, const bool* unison,
+                                    const bool* spread, float foldThreshold, juce::AudioBuffer<float>& outputBuffer,
+                                    int startSample, int numSamples) noexcept
+{
+    constexpr int chunkLength = stretchLength;
+    double path0Samples[chunkLength], path1Samples[chunkLength];
+    double path0Left[chunkLength], path1Left[chunkLength], path0Right[chunkLength], path1Right[chunkLength];
+    float mixed[2][chunkLength];
+
+    // A path that is not spread sounds the same in both channels.
+    const double* const rights[numPaths] { spread[0] ? path0Right : path0Left, spread[1] ? path1Right : path1Left };
+    const auto numChannels = outputBuffer.getNumChannels();
+    auto* const* output = outputBuffer.getArrayOfWritePointers();
+
+    const auto fold = [foldThreshold] (double sum)
+    {
+        if (sum > foldThreshold)
+            return 2.0 * foldThreshold - sum;
+        if (sum < -foldThreshold)
+            return -2.0 * foldThreshold - sum;
+        return sum;
+    };
+
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += chunkLength)
+    {
+        const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
+
+        if (unison[0])
+            renderUnisonPath<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Left, path0Right);
+        else
+            renderPathForLfos<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Left);
+        if (unison[1])
+            renderUnisonPath<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Left, path1Right);
+        else
+            renderPathForLfos<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Left);
+
+        for (int n = 0; n < chunkSamples; ++n)
+        {
+            mixed[0][n] = (float) fold (path0Left[n] + path1Left[n]);
+            mixed[1][n] = (float) fold (rights[0][n] + rights[1][n]);
+        }
+
+        // A mono bus hears both channels; a bus of more than two channels hears left and right in turn.
+        if (numChannels == 1)
+            for (int n = 0; n < chunkSamples; ++n)
+                mixed[0][n] = 0.5f * (mixed[0][n] + mixed[1][n]);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* destination = output[channel] + startSample + chunkStart;
+            const auto* source = mixed[channel % 2];
+            for (int n = 0; n < chunkSamples; ++n)
+                destination[n] += source[n];
+        }
+    }
+}
+
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     if (numSamples <= 0)
@@ -492,6 +558,31 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     for (int path = 0; path < numPaths; ++path)
         oscillators[path].beginSteadyRun (paths[path]->wave);
 
+    // One voice per path, as every older sound has, costs one look at the voices setting.
+    bool unison[numPaths] {}, spread[numPaths] {};
+    for (int path = 0; path < numPaths; ++path)
+    {
+        const auto& values = parameters.unisonValues[path];
+        auto& stack = unisonStacks[path];
+        const auto voices = values[UnisonRow::voices]->load();
+        if (voices != 1.0f || stack.voices() != 1)
+        {
+            stack.setBlockValues (voices, values[UnisonRow::detune]->load(), values[UnisonRow::spread]->load());
+            unison[path] = stack.voices() > 1;
+            spread[path] = unison[path] && stack.isStereo();
+        }
+        if (! spread[path] && stack.rightFilterRunning)
+            stack.rightFilterRunning = false;
+    }
+
+    if (spread[0] || spread[1])
+    {
+        renderStereoBlock (paths, shared, unison, spread, foldThreshold, outputBuffer, startSample, numSamples);
+        if (amplitudeEnvelopesIdle())
+            clearCurrentNote();
+        return;
+    }
+
     constexpr int chunkLength = stretchLength;
     double path0Samples[chunkLength], path1Samples[chunkLength];
     double path0Filtered[chunkLength], path1Filtered[chunkLength];
@@ -502,8 +593,14 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     {
         const auto chunkSamples = juce::jmin (chunkLength, numSamples - chunkStart);
 
-        renderPathForLfos<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
-        renderPathForLfos<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
+        if (unison[0])
+            renderUnisonPath<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered, nullptr);
+        else
+            renderPathForLfos<0> (*paths[0], shared, chunkSamples, nullptr, path0Samples, path0Filtered);
+        if (unison[1])
+            renderUnisonPath<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered, nullptr);
+        else
+            renderPathForLfos<1> (*paths[1], shared, chunkSamples, path0Samples, path1Samples, path1Filtered);
 
         for (int n = 0; n < chunkSamples; ++n)
         {

@@ -2,6 +2,7 @@
 
 #include "parameters/PluginParameters.h"
 #include "tuning/TuningKeys.h"
+#include "voice/UnisonStack.h"
 #include "voice/VoiceBlockValues.h"
 #include "voice/VoiceEnvelope.h"
 #include "voice/VoiceFilter.h"
@@ -17,6 +18,8 @@
 // Plays one note through two complete paths (oscillator, amplitude and filter envelopes, filter,
 // four LFOs each). Path 1 can frequency-modulate path 2, the two can be ring-modulated, and their
 // sum passes a one-fold wavefolder. Settings are read from the parameter values once per block.
+// A path with unison stacks detuned oscillators before its filter; spread across the stereo field,
+// the voice's output is stereo and the path filters each channel.
 class SynthVoice : public juce::SynthesiserVoice
 {
 public:
@@ -100,6 +103,18 @@ private:
     void renderPathForLfos (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
 
+    // A path whose unison has more than one voice: the stack before the filter, in its own file so
+    // the single-oscillator loops above are compiled as they always were. Without spread,
+    // filteredRight is left alone: both channels hear `filtered`.
+    template <int path>
+    void renderUnisonPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
+                           double* samples, double* filtered, double* filteredRight) noexcept;
+
+    // A block in which a path's unison is spread: each channel is folded and written on its own.
+    void renderStereoBlock (const PathSettings* const* paths, const SharedSettings&, const bool* unison,
+                            const bool* spread, float foldThreshold, juce::AudioBuffer<float>& outputBuffer,
+                            int startSample, int numSamples) noexcept;
+
     double pitchBendFactor (int pitchWheelPosition) const noexcept;
     void planGlide() noexcept;
     float nextBaseFrequency (int numSamples) noexcept;
@@ -128,6 +143,7 @@ private:
     int sampleRateInt = 44100;
     int lastBlockSize = 0;
     VoiceFilter filters[numPaths];
+    UnisonStack unisonStacks[numPaths];
 
     // The last fine-tune and octave settings of a path and the factors they give (NaN: none yet).
     struct Tuning

@@ -65,7 +65,9 @@ void mouse (const juce::Component& target, juce::Point<int> at, juce::ModifierKe
     }
 
     juce::ModifierKeys::currentModifiers = keys;
-    const auto inPeer = peer->getComponent().getLocalPoint (&target, at).toFloat();
+    // A peer takes positions in its own pixels; a window drawn at a zoom of its own (its desktop
+    // scale factor) divides them by that zoom on the way in.
+    const auto inPeer = peer->getComponent().getLocalPoint (&target, at).toFloat() * peer->getComponent().getDesktopScaleFactor();
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, keys,
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             eventTime (keys));

@@ -32,6 +32,8 @@ inline std::string firstProgramDifference (const std::vector<QuorlSynthProgram>&
             return at + "pitch-bend range " + std::to_string (a[i].pitchBendRange) + " vs " + std::to_string (b[i].pitchBendRange);
         if (a[i].voices != b[i].voices)
             return at + "voices " + std::to_string (a[i].voices) + " vs " + std::to_string (b[i].voices);
+        if (std::memcmp (a[i].unisonValues, b[i].unisonValues, sizeof (a[i].unisonValues)) != 0)
+            return at + "unison values";
         if (! sameBits (a[i].effectValues, b[i].effectValues))
             return at + "effect values";
         if (a[i].connections.size() != b[i].connections.size() || a[i].connectionLevels.size() != b[i].connectionLevels.size())

@@ -74,7 +74,7 @@ TEST_P (HostIdentity, EveryParameterUnderItsHostIdWithItsDefault)
 
     const auto byId = hosted::parametersByHostId (*instance);
     const auto expected = loadExpectedParameters();
-    ASSERT_EQ (expected.size(), 478u);
+    ASSERT_EQ (expected.size(), 484u); // the 478 of the first catalogue, then the six unison values
 
     for (const auto& row : expected)
     {

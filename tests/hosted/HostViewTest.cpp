@@ -40,7 +40,7 @@ TEST (HostView, EveryParameterHasItsOwnTrimmedName)
     auto instance = hosted::load();
     ASSERT_NE (instance, nullptr);
     const auto parameters = pluginParameters (*instance);
-    ASSERT_EQ (parameters.size(), 478u);
+    ASSERT_EQ (parameters.size(), 484u); // the 478 of the first catalogue, then the six unison values
 
     std::map<juce::String, juce::String> idByName;
     for (const auto& [id, parameter] : parameters)
@@ -116,8 +116,14 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
 
     const std::vector<juce::String> sections { "Effects",    "Routing", "Amp Envelopes", "Filter Envelopes", "Filters",
                                                "Oscillators", "LFOs",   "Legacy Voice Effects", "Algorithms & Master",
-                                               "Voices" };
+                                               "Oscillators", "Voices" };
     EXPECT_EQ (groupNamesOf (tree), sections);
+
+    // The unison values came after every other parameter, so they sit in an "Oscillators" group
+    // of their own at the end of the host's list.
+    const auto topLevel = tree.getSubgroups (false);
+    ASSERT_FALSE (topLevel.isEmpty());
+    EXPECT_EQ (groupNamesOf (*topLevel.getLast()), (std::vector<juce::String> { "Oscillator 1 Unison", "Oscillator 2 Unison" }));
 
     const auto* effects = childNamed (tree, "Effects");
     ASSERT_NE (effects, nullptr);
@@ -138,7 +144,7 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
 
     // Every parameter of the plug-in is in a group, and the groups hold them in the plug-in's order.
     const auto parameters = pluginParameters (*instance);
-    ASSERT_EQ (parameters.size(), 478u);
+    ASSERT_EQ (parameters.size(), 484u); // the 478 of the first catalogue, then the six unison values
     std::set<const juce::AudioProcessorParameter*> grouped;
     for (const auto* group : tree.getSubgroups (false))
         for (const auto* parameter : group->getParameters (true))

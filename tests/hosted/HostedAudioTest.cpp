@@ -87,7 +87,7 @@ TEST_P (HostedFormat, StateRoundTripRestoresEveryParameter)
         byId.at (id)->setValue (normalised);
         written[id] = normalised;
     }
-    ASSERT_EQ (written.size(), 478u);
+    ASSERT_EQ (written.size(), 484u); // the 478 of the first catalogue, then the six unison values
     hosted::exchangeValues (*source);
 
     juce::MemoryBlock state;

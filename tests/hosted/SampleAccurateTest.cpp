@@ -236,7 +236,7 @@ TEST_F (SampleAccurate, AutomationPointsInsideBlocksForEveryParameter)
     auto& host = *directHost;
 
     const auto ids = allParameterIds (*plugin);
-    ASSERT_GT (ids.size(), 478u); // the catalogue plus JUCE's bypass and MIDI controller parameters
+    ASSERT_GT (ids.size(), 484u); // the catalogue plus JUCE's bypass and MIDI controller parameters
 
     juce::Random random (29);
     const int blockSizes[] { 512, 64, 333, 1, 7, 200 };

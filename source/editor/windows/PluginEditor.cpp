@@ -26,6 +26,7 @@ constexpr float pitchBendBoxWidth = 90.0f;
 constexpr float uiSizeBoxWidth = 90.0f;
 constexpr float smallestHostScale = 0.25f, largestHostScale = 8.0f;
 constexpr int undoButtonWidth = 56;        // each of "Undo" and "Redo"
+constexpr float voicesButtonWidth = 60.0f;
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
 constexpr float baseKnobWidth = 45.0f;
@@ -178,6 +179,14 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     addPanel (titleLabel, "titleLabel");
 
+    // Over the title's room (the title fits itself beside it), so added after it.
+    voicesButton.setColour (juce::TextButton::textColourOffId, juce::Colours::orange);
+    voicesButton.setColour (juce::TextButton::buttonColourId, myButtonColour);
+    voicesButton.setWantsKeyboardFocus (false);
+    voicesButton.setTooltip ("Unison of each oscillator");
+    voicesButton.onClick = [this] { showVoicesWindow(); };
+    addPanel (voicesButton, "voicesButton");
+
     presetControlPanel = std::make_unique<ControlPanel> (context);
     presetControlPanel->onResetRandomizeMarks = [this] (const std::vector<juce::String>& ids) { resetRandomizeMarks (ids); };
     addPanel (*presetControlPanel, "presetControlPanel");
@@ -299,6 +308,9 @@ void QuorlSynthAudioProcessorEditor::resized()
     pitchBendBox.setBounds (W - p - s - 2 * u - t - b + 2, topBarInset, barItemWidth (b), barItemHeight);
     uiSizeBox.setBounds (W - p - s - 2 * u - t - b - z + 2, topBarInset, barItemWidth (z), barItemHeight);
     titleLabel.setBounds (linkWidth, 0, juce::jmax (0, W - p - s - 2 * u - t - b - z - linkWidth), T);
+    const auto v = juce::jmin (titleLabel.getWidth() / 2, (int) (voicesButtonWidth * r));
+    voicesButton.setBounds (titleLabel.getRight() - v + 2, topBarInset, barItemWidth (v), barItemHeight);
+    titleLabel.setBorderSize ({ 1, 5, 1, 5 + v });
     fitTitle (titleLabel);
 
     // Oscillator row 0, the display views under it, oscillator row 1.
@@ -373,6 +385,15 @@ void QuorlSynthAudioProcessorEditor::chooseUiSize (int percent)
     context.accessStateTree ([percent] (juce::ValueTree& state) { UiSize::writeInstance (state, percent); });
     UiSize::writeDefault (percent);
     applyZoom();
+}
+
+void QuorlSynthAudioProcessorEditor::showVoicesWindow()
+{
+    if (voicesWindow == nullptr)
+        voicesWindow = std::make_unique<VoicesWindow> (context, this);
+
+    voicesWindow->setVisible (true);
+    voicesWindow->toFront (true);
 }
 
 void QuorlSynthAudioProcessorEditor::applyZoom()

@@ -16,6 +16,7 @@
 #include "editor/views/Visualiser.h"
 #include "editor/views/WaveFormGUI.h"
 #include "editor/windows/EditorSizeConstrainer.h"
+#include "editor/windows/VoicesWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -104,6 +105,7 @@ private:
     void repaintEverywhere();
     void updateUndoButtons();
     void applyZoom();
+    void showVoicesWindow();
 
     // First of the members, last to go: everything below binds through it.
     EditorContext context;
@@ -135,6 +137,10 @@ private:
     juce::HyperlinkButton donateLink { "Donate", juce::URL (donateAddress) };
     int blinkCount = 0;
     std::unique_ptr<ControlPanel> presetControlPanel;
+    // Opens the "Voices" page; it sits at the right end of the title's room, the title fitting
+    // itself into what is left.
+    juce::TextButton voicesButton { "Voices" };
+    std::unique_ptr<VoicesWindow> voicesWindow;
 
     // The colour selector lives in a call-out box that may outlast the editor.
     juce::Component::SafePointer<juce::ColourSelector> colourSelector;

@@ -37,6 +37,7 @@ std::map<juce::String, juce::String> editorLabels()
         addRows (oscGenParData[path]);
         for (const auto& lfo : LFOParData[path])
             addRows (lfo);
+        addRows (unisonParData[path]);
     }
     for (const auto* rows : { &DelayParData, &ReverbParData, &ChorusFlangerParData, &AlgorithmParData })
         addRows (*rows);
@@ -47,7 +48,7 @@ std::map<juce::String, juce::String> editorLabels()
 
 TEST (ParameterCatalogue, FixtureIsComplete)
 {
-    ASSERT_EQ (expected().size(), 478u);
+    ASSERT_EQ (expected().size(), 484u); // the 478 of the first catalogue, then the six unison values
 }
 
 TEST (ParameterCatalogue, EveryParameterMatchesTheCatalogueInCreationOrder)
