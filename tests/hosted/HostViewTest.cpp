@@ -119,11 +119,11 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
                                                "Oscillators", "Voices" };
     EXPECT_EQ (groupNamesOf (tree), sections);
 
-    // The unison values came after every other parameter, so they sit in an "Oscillators" group
-    // of their own at the end of the host's list.
+    // The unison values came after every older parameter, so they sit in an "Oscillators" group of
+    // their own near the end of the host's list, before the voice count, which came last.
     const auto topLevel = tree.getSubgroups (false);
-    ASSERT_FALSE (topLevel.isEmpty());
-    EXPECT_EQ (groupNamesOf (*topLevel.getLast()), (std::vector<juce::String> { "Oscillator 1 Unison", "Oscillator 2 Unison" }));
+    ASSERT_GE (topLevel.size(), 2);
+    EXPECT_EQ (groupNamesOf (*topLevel[topLevel.size() - 2]), (std::vector<juce::String> { "Oscillator 1 Unison", "Oscillator 2 Unison" }));
 
     const auto* effects = childNamed (tree, "Effects");
     ASSERT_NE (effects, nullptr);
