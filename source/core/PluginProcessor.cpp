@@ -283,6 +283,20 @@ bool QuorlSynthAudioProcessor::applyHandedOverProgram()
     return true;
 }
 
+bool QuorlSynthAudioProcessor::previewProgram (int number, std::vector<float>& normalised)
+{
+    const auto program = programBank.getProgramSelectWouldApply (number);
+    if (! program.has_value())
+        return false;
+
+    ProgramParameters::forEachValue (*program, valueTreeState, [&normalised] (juce::RangedAudioParameter& parameter, float value)
+                                     {
+                                         if (juce::isPositiveAndBelow (parameter.getParameterIndex(), (int) normalised.size()))
+                                             normalised[(size_t) parameter.getParameterIndex()] = value;
+                                     });
+    return true;
+}
+
 const juce::String QuorlSynthAudioProcessor::getProgramName (int index)
 {
     return index == 0 ? juce::String ("Init") : programBank.getProgramName (index);

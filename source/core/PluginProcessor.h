@@ -210,7 +210,9 @@ private:
                                   } };
 
     // Host program changes from threads other than the message thread wait here for it.
-    ProgramHandOver programHandOver { *this, [this] (int number) { programBank.select (number); } };
+    ProgramHandOver programHandOver { *this, [this] (int number) { programBank.select (number); },
+                                      [this] (int number, std::vector<float>& normalised) { return previewProgram (number, normalised); } };
+    bool previewProgram (int number, std::vector<float>& normalised);
     // The thread that ran the last block: a program change it asks for is the audio thread's,
     // unless it is the message thread as last seen (a test or a tool that runs blocks there).
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr }, messageThreadSeen { nullptr };

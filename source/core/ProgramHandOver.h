@@ -1,10 +1,13 @@
 #pragma once
 
+#include "parameters/HostParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Program changes a host asks for on a thread other than the message thread.
 //
@@ -14,6 +17,8 @@
 // the message thread (a timer here) applies it. The host's calls after the request keep their
 // order with it:
 // - a parameter the host writes after the request keeps the host's value when the program comes;
+//   meanwhile the parameters read back the values the program will give them (a request off the
+//   audio thread), since format wrappers pass on only a write that differs from the read-back;
 // - a state restored after the request cancels it (Ardour chooses the program it remembers and
 //   then restores the project's values on top of it);
 // - a state saved after it holds the requested program (getStateInformation applies it first).
@@ -21,18 +26,23 @@
 // One host thread is waited for: one that asks for a program before it has run a block itself
 // and then renders (an offline renderer). It is no real-time thread, and the first block it asks
 // for must already play the program, so that block applies the request on that thread.
-class ProgramHandOver : private juce::AudioProcessorListener, private juce::Timer
+class ProgramHandOver : private juce::AudioProcessorParameter::Listener, private juce::Timer, private HostParameters::ShownValues
 {
 public:
     // Applies program `number` as the host's program list numbers them. Called with the lock held.
     using Apply = std::function<void (int number)>;
+    // Fills `normalised` (one per parameter, NaN for one the program leaves) with the values that
+    // applying program `number` would give, writing nothing; false if applying it would change
+    // nothing. Off the audio thread only.
+    using Preview = std::function<bool (int number, std::vector<float>& normalised)>;
 
-    ProgramHandOver (juce::AudioProcessor& processor, Apply apply);
+    ProgramHandOver (juce::AudioProcessor& processor, Apply apply, Preview preview = {});
     ~ProgramHandOver() override;
 
-    // Any thread; allocates nothing and takes no lock. `onAudioThread`: the request comes from
-    // the thread that runs the blocks, which never applies it itself.
-    void request (int number, bool onAudioThread) noexcept;
+    // Any thread. `onAudioThread`: the request comes from the thread that runs the blocks, which
+    // never applies it itself; there it allocates nothing and takes no lock. Off the audio thread
+    // the program's values are worked out first, so that the parameters read them back at once.
+    void request (int number, bool onAudioThread);
 
     // The number asked for last while it waits, or -1.
     int getPending() const noexcept { return pending.load(); }
@@ -54,11 +64,13 @@ public:
 
 private:
     void timerCallback() override { applyPending(); }
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    bool shownValue (int index, float& normalised) const noexcept override;
+    void parameterValueChanged (int index, float) override;
+    void parameterGestureChanged (int, bool) override {}
 
     juce::AudioProcessor& processor;
     Apply apply;
+    Preview preview;
     juce::CriticalSection lock;
     std::atomic<int> pending { -1 };
     std::atomic<juce::Thread::ThreadID> requester { nullptr };
@@ -71,6 +83,10 @@ private:
     const int numParameters;
     std::unique_ptr<std::atomic<juce::uint32>[]> writtenAfter;
     std::unique_ptr<std::atomic<float>[]> writtenValue; // normalised, as the host wrote it
+
+    // The values the waiting program will give, valid for the request whose serial they carry.
+    std::unique_ptr<std::atomic<float>[]> programValue;
+    std::atomic<juce::uint32> programValueSerial { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramHandOver)
 };

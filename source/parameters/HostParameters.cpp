@@ -1,5 +1,7 @@
 #include "parameters/HostParameters.h"
 
+#include <atomic>
+
 namespace
 {
 // Longer phrases first, so that "Fine Tune" is not caught by a rule for one of its words.
@@ -19,10 +21,22 @@ const std::pair<const char*, const char*> abbreviations[] {
     { "Glide", "Gld" },        { "Centre", "Ctr" },       { "Drive", "Drv" },          { "Sync", "Syn" },
 };
 
+// Where a parameter's read-back may come from instead of its own value.
+struct ShowsValues
+{
+    std::atomic<const HostParameters::ShownValues*> source { nullptr };
+};
+
+// Each kind's own value as JUCE's getValue() gives it, which is private to the kind.
+float ownValue (const juce::AudioParameterFloat& p) { return p.convertTo0to1 (p.get()); }
+float ownValue (const juce::AudioParameterInt& p) { return p.convertTo0to1 ((float) p.get()); }
+float ownValue (const juce::AudioParameterBool& p) { return p.get() ? 1.0f : 0.0f; }
+float ownValue (const juce::AudioParameterChoice& p) { return p.convertTo0to1 ((float) p.getIndex()); }
+
 // Gives every parameter kind the host-facing short names without changing its class: the
 // plug-in's own code and hosts still see the JUCE parameter types they expect.
 template <typename Base>
-class HostNamed final : public Base
+class HostNamed final : public Base, public ShowsValues
 {
 public:
     using Base::Base;
@@ -31,11 +45,30 @@ public:
     {
         return HostParameters::abbreviate (this->name, maximumStringLength);
     }
+
+    // Format wrappers drop a host's write that equals what the parameter reads back (JUCE's VST3
+    // and LV2 wrappers compare with getValue() before they pass it on): while a program waits,
+    // a host that writes after asking for it must be compared with the program's values, or a
+    // write that happens to equal the value before the program would be lost to the program.
+    float getValue() const override
+    {
+        float shown = 0.0f;
+        if (const auto* shownValues = source.load(); shownValues != nullptr && shownValues->shownValue (this->getParameterIndex(), shown))
+            return shown;
+        return ownValue (*this);
+    }
 };
 } // namespace
 
 namespace HostParameters
 {
+void showValuesFrom (juce::AudioProcessor& processor, const ShownValues* source)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* shows = dynamic_cast<ShowsValues*> (parameter))
+            shows->source.store (source);
+}
+
 juce::String abbreviate (const juce::String& name, int maximumLength)
 {
     if (maximumLength <= 0 || name.length() <= maximumLength)

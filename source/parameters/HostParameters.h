@@ -25,6 +25,19 @@ using GroupPath = std::vector<Group>;
 // shortened first, then spaces dropped, and only then is the name cut.
 juce::String abbreviate (const juce::String& name, int maximumLength);
 
+// Values a parameter reads back in place of its own for a while (those of a program that waits
+// to be applied). Any thread, the audio thread included: lock-free.
+class ShownValues
+{
+public:
+    virtual ~ShownValues() = default;
+    // Whether parameter `index` reads back `normalised` now instead of its own value.
+    virtual bool shownValue (int index, float& normalised) const noexcept = 0;
+};
+
+// Lets `source` (or nothing) decide what every parameter made here reads back; others are left.
+void showValuesFrom (juce::AudioProcessor& processor, const ShownValues* source);
+
 std::unique_ptr<juce::RangedAudioParameter> makeFloat (const juce::String& id, const juce::String& hostName,
                                                        juce::NormalisableRange<float> range, float defaultValue,
                                                        ValueFormat format);

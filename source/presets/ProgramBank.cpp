@@ -103,6 +103,13 @@ void ProgramBank::select (int number)
     apply (number);
 }
 
+std::optional<QuorlSynthProgram> ProgramBank::getProgramSelectWouldApply (int number) const
+{
+    if (number != 0 && programHeldByState.load() == number)
+        return {};
+    return getProgram (number);
+}
+
 void ProgramBank::apply (int number)
 {
     auto program = getProgram (number);

@@ -72,6 +72,8 @@ public:
     // changes nothing: hosts choose the program they remember again after restoring a project,
     // and applying it would throw away every edit the project kept.
     void select (int number);
+    // The program select (number) would apply now; none when it would change nothing.
+    std::optional<QuorlSynthProgram> getProgramSelectWouldApply (int number) const;
     // The editor's choice: always applies the program.
     void apply (int number);
     // A restored state's current program: remembered, not applied. Out-of-range numbers are none.

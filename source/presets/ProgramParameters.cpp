@@ -7,6 +7,8 @@
 #include "parameters/VoiceCount.h"
 #include "presets/ProgramLayout.h"
 
+#include <cmath>
+
 namespace ProgramParameters
 {
 namespace
@@ -40,12 +42,12 @@ float rawValue (juce::AudioProcessorValueTreeState& state, const juce::String& i
     const auto* raw = state.getRawParameterValue (id);
     return raw != nullptr ? raw->load() : 0.0f;
 }
-} // namespace
 
-void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing)
+// Every value of `program` by parameter ID, in the order apply() writes them; the routing
+// switches inside `aroundSwitches`.
+template <typename Write, typename AroundSwitches>
+void forEachProgramValue (const QuorlSynthProgram& program, const Write& write, const AroundSwitches& aroundSwitches)
 {
-    const ParameterWriter write { state };
-
     const auto& rows = ProgramLayout::tableRows();
     const auto table = program.getTableValues();
     for (size_t i = 0; i < rows.size(); ++i)
@@ -65,18 +67,47 @@ void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState
         for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
             write (RoutingParameters::levelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
 
-    {
-        const RoutingChangeSequence::ScopedChange routingChange (routing);
-        for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
-            for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
-                write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
-    }
+    aroundSwitches ([&]
+                    {
+                        for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+                            for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
+                                write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
+                    });
 
     for (int i = 0; i < QuorlSynthProgram::numNodes; ++i)
     {
         write (RoutingParameters::nodeXId (i), entry (program.nodeX, i));
         write (RoutingParameters::nodeYId (i), entry (program.nodeY, i));
     }
+}
+} // namespace
+
+void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing)
+{
+    const ParameterWriter write { state };
+    forEachProgramValue (program, write, [&routing] (const auto& writeSwitches)
+                         {
+                             const RoutingChangeSequence::ScopedChange routingChange (routing);
+                             writeSwitches();
+                         });
+}
+
+void forEachValue (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state,
+                   const std::function<void (juce::RangedAudioParameter&, float normalised)>& visit)
+{
+    const auto read = [&] (const juce::String& id, const juce::var& value)
+    {
+        auto* parameter = state.getParameter (id);
+        const auto plain = (float) (double) value;
+        if (parameter == nullptr || ! std::isfinite (plain))
+            return;
+
+        // As the parameter reads back once apply() has written it: clamped, then on its steps.
+        const auto& range = parameter->getNormalisableRange();
+        const auto normalised = parameter->convertTo0to1 (juce::jlimit (range.start, range.end, plain));
+        visit (*parameter, parameter->convertTo0to1 (parameter->convertFrom0to1 (normalised)));
+    };
+    forEachProgramValue (program, read, [] (const auto& readSwitches) { readSwitches(); });
 }
 
 QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTreeState& state)

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 // Moves programs in and out of the parameters. Values go in the parameters' own units; each
 // parameter clamps what it receives and rounds it to its steps.
 namespace ProgramParameters
@@ -16,6 +18,11 @@ namespace ProgramParameters
 // The routing switches are written inside one change of `routing`, so the audio thread plays the
 // old routing or the new one, never a mixture.
 void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing);
+
+// Each parameter `program` sets and the normalised value it reads back once apply() has written
+// it, without writing anything.
+void forEachValue (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state,
+                   const std::function<void (juce::RangedAudioParameter&, float normalised)>& visit);
 
 // A program named `name` holding the current values; switches and positions truncated to int.
 QuorlSynthProgram capture (const juce::String& name, juce::AudioProcessorValueTreeState& state);

@@ -3,6 +3,9 @@
 #include "helpers/ParameterFixture.h"
 #include "hosting/PluginOwnState.h"
 
+#include <cmath>
+#include <optional>
+
 
 // What the plug-in holds, saves and shows after a restore agree, whoever wrote a parameter last:
 // the host, a program chosen through the host's program-change parameter, or a restored state.
@@ -150,4 +153,110 @@ TEST (HostedParameterWrites, RestoreOverScrambledValuesShowsEveryStoredValue)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     expectHostShows (rows, saved);
     EXPECT_EQ (savedValues (*plugin), saved);
+}
+
+namespace
+{
+class HostWritesAfterAProgram : public ::testing::TestWithParam<hosted::Format>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostWritesAfterAProgram, ::testing::Values (hosted::Format::vst3, hosted::Format::lv2),
+                          hosted::formatName);
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+// Master Volume as the plug-in holds it (its saved state), in its own units.
+double heldMasterVolume (juce::AudioPluginInstance& plugin)
+{
+    const auto saved = savedValues (plugin);
+    const auto found = saved.find ("volumegen");
+    return found != saved.end() ? found->second : -1.0;
+}
+
+struct Played
+{
+    double rms = 0.0;
+    double masterVolume = -1.0;
+};
+
+// A host as an offline renderer is one: it chooses the program on its own thread, writes Master
+// Volume right after (or not at all) and then renders a note on the same thread.
+Played playProgramThenWrite (hosted::Format format, const juce::String& programName, std::optional<float> written)
+{
+    Played played;
+    auto plugin = hosted::load (format, 48000.0, 512);
+    if (plugin == nullptr)
+    {
+        ADD_FAILURE() << "the bundle does not load";
+        return played;
+    }
+    plugin->enableAllBuses();
+    plugin->prepareToPlay (48000.0, 512);
+
+    const auto index = hosted::programIndexOf (*plugin, programName);
+    auto* master = parameterNamed (*plugin, "Master Volume");
+    if (index < 0 || master == nullptr)
+    {
+        ADD_FAILURE() << programName << " or Master Volume is not listed";
+        return played;
+    }
+
+    plugin->setCurrentProgram (index);
+    if (written.has_value())
+    {
+        master->beginChangeGesture();
+        master->setValueNotifyingHost (*written);
+        master->endChangeGesture();
+    }
+
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), 512);
+    double sum = 0.0;
+    juce::int64 counted = 0;
+    for (int block = 0; block < 94; ++block) // about a second
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        if (block < 47) // past the attack and the smoothing
+            continue;
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += (double) buffer.getSample (0, i) * buffer.getSample (0, i);
+        counted += buffer.getNumSamples();
+    }
+    played.rms = std::sqrt (sum / (double) juce::jmax ((juce::int64) 1, counted));
+    played.masterVolume = heldMasterVolume (*plugin);
+    return played;
+}
+} // namespace
+
+// Format wrappers pass a host's write on only when it differs from what the parameter reads back.
+// A write right after choosing a program must hold even when it equals the value from before the
+// program (here Init's Master Volume, 0.5), which is what the parameters read until the program
+// is applied at the first block.
+TEST_P (HostWritesAfterAProgram, AWriteRightAfterChoosingAProgramKeepsTheHostsValue)
+{
+    const auto format = GetParam();
+    const juce::String program = "Factory 3";
+
+    const auto plain = playProgramThenWrite (format, program, std::nullopt);
+    ASSERT_GT (plain.rms, 0.001);
+    ASSERT_GT (plain.masterVolume, 0.0);
+    ASSERT_NE (plain.masterVolume, 0.5) << "the program must set Master Volume away from Init's for this to show anything";
+
+    for (const auto volume : { 0.5, 0.25, 1.0 })
+    {
+        SCOPED_TRACE ("Master Volume " + juce::String (volume));
+        const auto played = playProgramThenWrite (format, program, (float) (volume / 2.0)); // its range is 0 to 2
+        EXPECT_NEAR (played.masterVolume, volume, 1.0e-4) << "the plug-in holds the program's value, not the host's";
+        EXPECT_NEAR (played.rms / plain.rms, volume / plain.masterVolume, 0.02 * volume / plain.masterVolume);
+    }
 }
