@@ -33,8 +33,7 @@ static void runProcessBlock (benchmark::State& state, bool allLfos, int unisonVo
         for (const auto* suffix : { "", "2" })
         {
             const juce::String path (suffix);
-            const auto set = [&] (const juce::String& id, float value)
-            {
+            const auto set = [&] (const juce::String& id, float value) {
                 auto* parameter = processor.getValueTreeState().getParameter (id + path);
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
             };

@@ -15,8 +15,8 @@
 // (xvfb-run) like the GUI tests.
 namespace
 {
-constexpr int rowHeight = 117;     // (600 - 15) / 5
-constexpr int displayHeight = 95;  // the display row, (int) (117 * 5 / 6) - 2
+constexpr int rowHeight = 117; // (600 - 15) / 5
+constexpr int displayHeight = 95; // the display row, (int) (117 * 5 / 6) - 2
 constexpr double sampleRate = 48000.0;
 
 struct PlayingProcessor
@@ -87,8 +87,7 @@ static void BM_SpectrumFrame (benchmark::State& state)
     SpectrumView spectrum (playing.feeds());
     spectrum.stopTimer();
     spectrum.setSize (330, rowHeight);
-    paintFrames (state, spectrum, [&]
-    {
+    paintFrames (state, spectrum, [&] {
         playing.handOverSpectrumBlock();
         spectrum.timerCallback();
     });

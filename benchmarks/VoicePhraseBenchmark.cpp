@@ -9,8 +9,7 @@
 // Instances read the factory bank as installed, from a folder of their own.
 static void useInstalledFactoryBank()
 {
-    static const bool ready = []
-    {
+    static const bool ready = [] {
         const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quorlsynth-benchmark-bank");
         (void) folder.createDirectory();
         const auto written = FactoryPresets::writeFactoryBank (folder);
@@ -53,8 +52,7 @@ static void runPhrase (benchmark::State& state, int blockSize, int program)
     double sounding = 0.0;
     std::int64_t blocks = 0;
 
-    auto scheduleBlock = [&]
-    {
+    auto scheduleBlock = [&] {
         midi.clear();
         for (int v = 0; v < 6; ++v)
         {

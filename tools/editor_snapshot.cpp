@@ -67,8 +67,7 @@ int main (int argc, char* argv[])
             processor.processBlock (buffer, midi);
 
             // The displays' own timers would run on a message loop; here they are ticked in step.
-            std::function<void (juce::Component&)> tick = [&] (juce::Component& component)
-            {
+            std::function<void (juce::Component&)> tick = [&] (juce::Component& component) {
                 for (auto* child : component.getChildren())
                 {
                     if (auto* timer = dynamic_cast<juce::Timer*> (child))

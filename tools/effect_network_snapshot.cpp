@@ -62,6 +62,7 @@ int main (int argc, char* argv[])
         juce::ScopedJuceInitialiser_GUI gui;
         QuorlSynthAudioProcessor processor;
 
+        // clang-format off
         // "In" -> "Chorus" -> "Delay" -> "Out" and "In" -> "Reverb" -> "Out", at a few levels.
         struct Connection { int from, to; float level; };
         const Connection connections[] { { EffectNode::in, EffectNode::chorus, 0.95f }, { EffectNode::chorus, EffectNode::delay, 0.7f },
@@ -73,6 +74,7 @@ int main (int argc, char* argv[])
             set (processor, RoutingParameters::switchId (c.from, c.to), 1.0f);
             set (processor, RoutingParameters::levelId (c.from, c.to), c.level);
         }
+        // clang-format on
 
         {
             EditorContext context (processor);
@@ -83,8 +85,7 @@ int main (int argc, char* argv[])
             pump (100);
 
             // The mouse rests on the label of "Chorus" -> "Delay".
-            const auto box = [&] (int node)
-            {
+            const auto box = [&] (int node) {
                 return EffectGraphGeometry::boxFor (context.getNodeX (node), context.getNodeY (node), context.getEffectWindowScale());
             };
             const auto label = EffectGraphGeometry::labelPoint (box (EffectNode::chorus), box (EffectNode::delay)).toFloat();

@@ -86,7 +86,7 @@ private:
     struct Move
     {
         int parameterIndex; // -1: a program change
-        int source;         // the controller, or the program number
+        int source; // the controller, or the program number
         float normalised;
     };
 

@@ -13,7 +13,7 @@ class EditHistory
 public:
     struct Change
     {
-        int index = 0;       // the parameter's index in the processor
+        int index = 0; // the parameter's index in the processor
         float before = 0.0f; // normalised values
         float after = 0.0f;
     };

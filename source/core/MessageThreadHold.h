@@ -26,11 +26,10 @@ public:
             return;
 
         const auto shared = state;
-        const auto posted = juce::MessageManager::callAsync ([shared]
-                                                             {
-                                                                 shared->entered.signal();
-                                                                 shared->released.wait (maximumHoldMilliseconds);
-                                                             });
+        const auto posted = juce::MessageManager::callAsync ([shared] {
+            shared->entered.signal();
+            shared->released.wait (maximumHoldMilliseconds);
+        });
         if (! posted || ! state->entered.wait (timeoutMilliseconds))
             state->released.signal(); // a late message passes straight through
     }

@@ -289,11 +289,10 @@ bool QuorlSynthAudioProcessor::previewProgram (int number, std::vector<float>& n
     if (! program.has_value())
         return false;
 
-    ProgramParameters::forEachValue (*program, valueTreeState, [&normalised] (juce::RangedAudioParameter& parameter, float value)
-                                     {
-                                         if (juce::isPositiveAndBelow (parameter.getParameterIndex(), (int) normalised.size()))
-                                             normalised[(size_t) parameter.getParameterIndex()] = value;
-                                     });
+    ProgramParameters::forEachValue (*program, valueTreeState, [&normalised] (juce::RangedAudioParameter& parameter, float value) {
+        if (juce::isPositiveAndBelow (parameter.getParameterIndex(), (int) normalised.size()))
+            normalised[(size_t) parameter.getParameterIndex()] = value;
+    });
     return true;
 }
 

@@ -185,6 +185,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     juce::ChangeBroadcaster programChangeBroadcaster;
 
+    // clang-format off
     // The player's edits, for undo and redo. It lives here rather than in the editor so that it
     // survives closing and reopening the editor; a state restore clears it.
     // Besides the parameters, a step keeps the current program's number and the pitch-bend range,
@@ -192,6 +193,7 @@ private:
     enum EditSetting { programNumberSetting, pitchBendSetting };
     PlayerEdits playerEdits { *this, [this] (const PlayerEdits::Values& values) { writeEditValues (values); }, {},
                               [this] { return std::vector<float> { (float) getCurrentProgram(), (float) getPitchBendRange() }; } };
+    // clang-format on
 
     ProgramBank programBank { PresetStore::locateFolder(), *this };
 
@@ -203,8 +205,7 @@ private:
     // A MIDI program change names a program as the host's program list numbers them; it always
     // applies, as the player's own choice does.
     ControllerMap controllerMap { *this, valueTreeState, [this] (int number) { programBank.apply (number); },
-                                  [this] (const std::function<void()>& writes)
-                                  {
+                                  [this] (const std::function<void()>& writes) {
                                       const PlayerEdits::ScopedUnrecorded unrecorded (playerEdits);
                                       writes();
                                   } };

@@ -23,8 +23,7 @@ struct KnownNode
 
 const KnownNode knownNodes[] {
     { "lastSizeMainWindow", false, false, { "width", "height" } },
-    { "lastSizeEffectWindow", false, false,
-      { "width", "height", "colourMainR", "colourMainG", "colourMainB", "myFromDrawBackgroundColour" } },
+    { "lastSizeEffectWindow", false, false, { "width", "height", "colourMainR", "colourMainG", "colourMainB", "myFromDrawBackgroundColour" } },
     { "lastTuningFolder", false, false, { "path" } },
     { "UiSize", false, false, { "percent" } },
     { QuorlSynthAudioProcessor::currentProgramTag, true, false, { "number" } },
@@ -67,8 +66,7 @@ void removeChildrenWhere (juce::XmlElement& parent, const std::function<bool (ju
 
 void tidyMappings (juce::XmlElement& mappings)
 {
-    removeChildrenWhere (mappings, [] (juce::XmlElement& entry)
-    {
+    removeChildrenWhere (mappings, [] (juce::XmlElement& entry) {
         if (entry.isTextElement() || entry.getTagName() != mappingTag)
             return true;
         keepOnlyAttributes (entry, { "parameter", "source" });
@@ -89,8 +87,7 @@ void keepOnlyKnown (juce::XmlElement& root, const std::function<bool (const juce
     std::set<const KnownNode*> nodesSeen;
     std::map<const KnownNode*, juce::XmlElement*> lastNodes;
 
-    removeChildrenWhere (root, [&] (juce::XmlElement& child)
-    {
+    removeChildrenWhere (root, [&] (juce::XmlElement& child) {
         if (child.isTextElement())
             return true;
 

@@ -4,6 +4,6 @@ juce::File userConfigFolder()
 {
     const auto overridden = juce::SystemStats::getEnvironmentVariable ("QUORLSYNTH_CONFIG_DIR", {});
     return overridden.isNotEmpty()
-               ? juce::File (overridden)
-               : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("QuorlSynth");
+        ? juce::File (overridden)
+        : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("QuorlSynth");
 }

@@ -86,10 +86,16 @@ public:
 
                 switch (element())
                 {
-                    case Element::refused: return false;
-                    case Element::none: --depth; break;
-                    case Element::closed: break;
-                    case Element::opened: ++depth; break;
+                    case Element::refused:
+                        return false;
+                    case Element::none:
+                        --depth;
+                        break;
+                    case Element::closed:
+                        break;
+                    case Element::opened:
+                        ++depth;
+                        break;
                 }
                 continue;
             }
@@ -108,9 +114,9 @@ private:
     enum class Element
     {
         refused, // beyond the limits, or the parser would fail here
-        none,    // no element: the parser reads nothing more into the parent
-        closed,  // an element with no children
-        opened   // an element whose children follow
+        none, // no element: the parser reads nothing more into the parent
+        closed, // an element with no children
+        opened // an element whose children follow
     };
 
     void skipWhiteSpace()

@@ -12,10 +12,10 @@ namespace XmlShapeScan
 {
 struct Limits
 {
-    int depth;            // elements open at once
-    int elements;         // elements in the document
-    int attributes;       // attributes in the document
-    int attributeBytes;   // bytes of one attribute's value as written, entities included
+    int depth; // elements open at once
+    int elements; // elements in the document
+    int attributes; // attributes in the document
+    int attributeBytes; // bytes of one attribute's value as written, entities included
 };
 
 // False when the parser would go deeper or further than `limits`, would loop for ever, would meet

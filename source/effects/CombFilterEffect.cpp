@@ -30,8 +30,8 @@ void CombFilterEffect::process (juce::AudioBuffer<float>& nodeBuffer, const Effe
         return;
 
     const auto rate = values[EffectParam::combFilterSync]->load() < 0.5f
-                          ? values[EffectParam::combFilterLfoFreq]->load()
-                          : tempoSyncedRate (context.bpm, values[EffectParam::combFilterLfoFreqSync]->load());
+        ? values[EffectParam::combFilterLfoFreq]->load()
+        : tempoSyncedRate (context.bpm, values[EffectParam::combFilterLfoFreqSync]->load());
     lfo.updateForBlock (rate, (int) values[EffectParam::combFilterLfoWave]->load());
 
     const auto numChannels = juce::jmin (context.numChannels, 2, nodeBuffer.getNumChannels());
@@ -84,7 +84,7 @@ void CombFilterEffect::process (juce::AudioBuffer<float>& nodeBuffer, const Effe
             {
                 // Three times a sample near the float limit: saturate rather than overflow.
                 const auto wide = (double) x + history[(size_t) current] + (double) history[(size_t) i0] * (1.0f - frac)
-                                  + (double) history[(size_t) i1] * frac;
+                    + (double) history[(size_t) i1] * frac;
                 constexpr auto largest = (double) std::numeric_limits<float>::max();
                 y = (float) juce::jlimit (-largest, largest, wide);
             }

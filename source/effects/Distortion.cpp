@@ -155,18 +155,30 @@ float DistortionCurve::apply (int mode, float x, float drive, float threshold) n
 {
     switch (mode)
     {
-        case analogClip1: return analogClip1Curve (x, drive, threshold);
-        case analogClip2: return analogClip2Curve (x, drive, threshold);
-        case hardClip:    return hardClipCurve (x, drive, threshold);
-        case hardAnalog:  return hardAnalogCurve (x, drive, threshold);
-        case rectifier:   return rectifierCurve (x, drive, threshold);
-        case foldBack:    return foldBackCurve (x, threshold);
-        case nonLinear1:  return nonLinear1Curve (x, drive, threshold);
-        case squareRoot:  return squareRootCurve (x, drive, threshold);
-        case nonLinear2:  return nonLinear2Curve (x, drive, threshold);
-        case waveshaper1: return waveshaper1Curve (x, drive, threshold);
-        case waveshaper2: return waveshaper2Curve (x, drive, threshold);
-        default:          return x;
+        case analogClip1:
+            return analogClip1Curve (x, drive, threshold);
+        case analogClip2:
+            return analogClip2Curve (x, drive, threshold);
+        case hardClip:
+            return hardClipCurve (x, drive, threshold);
+        case hardAnalog:
+            return hardAnalogCurve (x, drive, threshold);
+        case rectifier:
+            return rectifierCurve (x, drive, threshold);
+        case foldBack:
+            return foldBackCurve (x, threshold);
+        case nonLinear1:
+            return nonLinear1Curve (x, drive, threshold);
+        case squareRoot:
+            return squareRootCurve (x, drive, threshold);
+        case nonLinear2:
+            return nonLinear2Curve (x, drive, threshold);
+        case waveshaper1:
+            return waveshaper1Curve (x, drive, threshold);
+        case waveshaper2:
+            return waveshaper2Curve (x, drive, threshold);
+        default:
+            return x;
     }
 }
 

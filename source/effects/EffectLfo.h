@@ -10,7 +10,14 @@
 class EffectLfo
 {
 public:
-    enum Waveform : int { sine = 0, square, saw, inverseSaw, numWaveforms };
+    enum Waveform : int
+    {
+        sine = 0,
+        square,
+        saw,
+        inverseSaw,
+        numWaveforms
+    };
 
     EffectLfo() = default;
 

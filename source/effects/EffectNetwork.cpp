@@ -90,7 +90,7 @@ void EffectNetwork::reloadRoutingIfChanged() noexcept
         const auto* const seen = routingBitsSeen[s];
         for (int d = 0; d < numEffectNodes; d += 4)
             bitsChanged |= (bitsOf (switches[d]->load()) ^ seen[d]) | (bitsOf (switches[d + 1]->load()) ^ seen[d + 1])
-                           | (bitsOf (switches[d + 2]->load()) ^ seen[d + 2]) | (bitsOf (switches[d + 3]->load()) ^ seen[d + 3]);
+                | (bitsOf (switches[d + 2]->load()) ^ seen[d + 2]) | (bitsOf (switches[d + 3]->load()) ^ seen[d + 3]);
     }
 
     if (bitsChanged == 0 && ! effectMatrixDirty.load())
@@ -274,18 +274,44 @@ void EffectNetwork::runNode (int node) noexcept
 {
     switch (node)
     {
-        case EffectNode::reverb:     processBlockReverb(); break;
-        case EffectNode::delay:      processBlockDleay(); break;
-        case EffectNode::chorus:     processBlockChorus(); break;
-        case EffectNode::phaser:     processBlockPhaser(); break;
-        case EffectNode::distortion: processBlockDistortion(); break;
-        case EffectNode::decimator:  processBlockDecimator(); break;
-        case EffectNode::vibrato:    processBlockVibrato(); break;
-        case EffectNode::tremolo:    processBlockTremolo(); break;
-        case EffectNode::pitchShift: processBlockPitchShifter(); break;
-        case EffectNode::combFilter: processBlockCombFilter(); break;
-        case EffectNode::in:         processBlockIn(); break;
-        case EffectNode::out:        processBlockOut(); break;
-        default:                     jassertfalse; break;
+        case EffectNode::reverb:
+            processBlockReverb();
+            break;
+        case EffectNode::delay:
+            processBlockDleay();
+            break;
+        case EffectNode::chorus:
+            processBlockChorus();
+            break;
+        case EffectNode::phaser:
+            processBlockPhaser();
+            break;
+        case EffectNode::distortion:
+            processBlockDistortion();
+            break;
+        case EffectNode::decimator:
+            processBlockDecimator();
+            break;
+        case EffectNode::vibrato:
+            processBlockVibrato();
+            break;
+        case EffectNode::tremolo:
+            processBlockTremolo();
+            break;
+        case EffectNode::pitchShift:
+            processBlockPitchShifter();
+            break;
+        case EffectNode::combFilter:
+            processBlockCombFilter();
+            break;
+        case EffectNode::in:
+            processBlockIn();
+            break;
+        case EffectNode::out:
+            processBlockOut();
+            break;
+        default:
+            jassertfalse;
+            break;
     }
 }

@@ -25,5 +25,19 @@ extern const std::vector<EffectProcessData> effectProcessData;
 
 namespace EffectNode
 {
-enum : int { in = 0, reverb, delay, chorus, phaser, distortion, decimator, vibrato, tremolo, pitchShift, combFilter, out };
+enum : int
+{
+    in = 0,
+    reverb,
+    delay,
+    chorus,
+    phaser,
+    distortion,
+    decimator,
+    vibrato,
+    tremolo,
+    pitchShift,
+    combFilter,
+    out
+};
 }

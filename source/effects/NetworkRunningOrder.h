@@ -18,7 +18,7 @@ class NetworkRunningOrder
 public:
     struct EffectCount
     {
-        int inputs = 0;  // edges into the node from nodes reachable from "In"
+        int inputs = 0; // edges into the node from nodes reachable from "In"
         int pending = 0; // inputs that have not arrived when a block's run ends: the node waits on a loop
     };
     using Counts = EffectCount[numEffectNodes];
@@ -26,7 +26,7 @@ public:
     struct Input
     {
         int source = 0;
-        float divisor = 1.0f;   // the edge's level is divided by the number of inputs averaged
+        float divisor = 1.0f; // the edge's level is divided by the number of inputs averaged
         bool fadingOut = false; // the edge heads for silence instead
     };
 

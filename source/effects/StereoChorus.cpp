@@ -111,7 +111,7 @@ void StereoChorus::runOscillator (float* values, int numSamples) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
             values[i] = oscillatorPhase.advance (baseIncrement * oscillatorFrequency.getNextValue())
-                        - juce::MathConstants<float>::pi;
+                - juce::MathConstants<float>::pi;
 
         for (int i = 0; i < numSamples; ++i)
             values[i] = 0.0f + std::sin (values[i]);

@@ -9,8 +9,8 @@ void TremoloEffect::process (juce::AudioBuffer<float>& nodeBuffer, const EffectV
                              const EffectContext& context) noexcept
 {
     const auto rate = values[EffectParam::tremoloSync]->load() < 0.5f
-                          ? values[EffectParam::tremoloFreq]->load()
-                          : tempoSyncedRate (context.bpm, values[EffectParam::tremoloFreqSync]->load());
+        ? values[EffectParam::tremoloFreq]->load()
+        : tempoSyncedRate (context.bpm, values[EffectParam::tremoloFreqSync]->load());
     lfo.updateForBlock (rate, (int) values[EffectParam::tremoloWave]->load());
 
     const auto depth = values[EffectParam::tremoloDepth]->load();

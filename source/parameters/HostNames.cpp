@@ -92,7 +92,7 @@ const EffectRow effectRows[] {
     { EffectParam::effectDryWet, "Effects Dry/Wet", F::percent, none },
 };
 
-const char* const nodeNames[numEffectNodes] { "In",      "Reverb",  "Delay",       "Chorus",      "Phaser", "Distortion",
+const char* const nodeNames[numEffectNodes] { "In", "Reverb", "Delay", "Chorus", "Phaser", "Distortion",
                                               "Decimator", "Vibrato", "Tremolo", "Pitch Shift", "Comb Filter", "Out" };
 
 struct RowName
@@ -101,6 +101,8 @@ struct RowName
     ValueFormat format;
 };
 
+// clang-format off
+// clang-format off
 const RowName envelopeRows[] { { "Attack", F::seconds }, { "Decay", F::seconds }, { "Sustain", F::percent },
                                { "Release", F::seconds }, { "Amount", F::percent }, { "Velocity", F::plain } };
 const RowName filterRows[] { { "Cutoff", F::cutoffShare }, { "Resonance", F::plain }, { "Type", F::filterMode } };
@@ -117,6 +119,8 @@ const RowName legacyChorusRows[] { { "Dry/Wet", F::percent }, { "Depth", F::perc
 const RowName algorithmRows[] { { "Ring Amount", F::percent }, { "FM Amount", F::plain }, { "Wavefront Drive", F::plain },
                                 { "Glide", F::plain }, { "Master Volume", F::percent } };
 const RowName unisonRows[] { { "Unison Voices", F::integer }, { "Unison Detune", F::cents }, { "Unison Spread", F::percent } };
+// clang-format on
+// clang-format on
 
 // The four LFOs of a path act on these, in order.
 const char* const lfoTargets[4] { "Amp", "Filter", "Pitch", "Sync" };
@@ -126,8 +130,7 @@ const Group masterGroup { "master", "Algorithms & Master" };
 // Settings programs keep for a voice effect no longer in the sound path.
 HostNames::Described legacy (const juce::String& effect, const char* groupId, const RowName& row)
 {
-    return { "Legacy " + effect + " " + row.name, row.format,
-             { { "legacyVoiceEffects", "Legacy Voice Effects" }, { groupId, "Legacy " + effect } } };
+    return { "Legacy " + effect + " " + row.name, row.format, { { "legacyVoiceEffects", "Legacy Voice Effects" }, { groupId, "Legacy " + effect } } };
 }
 
 template <size_t n>
@@ -156,31 +159,39 @@ Described effect (int valueTreeNameIndex)
     return { valueTreeNames[valueTreeNameIndex], F::plain, { effectsGroup } };
 }
 
+// clang-format off
 Described routingLevel (int source, int destination)
 {
     const auto from = nodeName (source);
     return { "Route " + from + " > " + nodeName (destination) + " Level", F::percent,
              { { "routing", "Routing" }, { "from" + juce::String (source), "Routing from " + from } } };
 }
+// clang-format on
 
+// clang-format off
 Described routingSwitch (int source, int destination)
 {
     const auto from = nodeName (source);
     return { "Route " + from + " > " + nodeName (destination), F::onOff,
              { { "routing", "Routing" }, { "from" + juce::String (source), "Routing from " + from } } };
 }
+// clang-format on
 
+// clang-format off
 Described nodePosition (int node, char axis)
 {
     return { "Node " + nodeName (node) + " " + juce::String::charToString ((juce::juce_wchar) axis), F::integer,
              { { "routing", "Routing" }, { "nodePositions", "Node Positions" } } };
 }
+// clang-format on
 
 Described synth (SynthTable table, int path, int lfo, int row)
 {
     const auto osc = "Osc " + juce::String (path + 1);
     const auto oscId = "osc" + juce::String (path + 1);
 
+    // clang-format off
+    // clang-format off
     switch (table)
     {
         case SynthTable::ampEnvelope:
@@ -230,6 +241,8 @@ Described synth (SynthTable table, int path, int lfo, int row)
             return { r.name, r.format, { masterGroup } };
         }
     }
+    // clang-format on
+    // clang-format on
 
     jassertfalse;
     return {};

@@ -13,7 +13,19 @@ struct Described
     HostParameters::GroupPath path;
 };
 
-enum class SynthTable { ampEnvelope, filterEnvelope, filter, oscillator, lfo, legacyDelay, legacyReverb, legacyChorus, algorithm, unison };
+enum class SynthTable
+{
+    ampEnvelope,
+    filterEnvelope,
+    filter,
+    oscillator,
+    lfo,
+    legacyDelay,
+    legacyReverb,
+    legacyChorus,
+    algorithm,
+    unison
+};
 
 Described effect (int valueTreeNameIndex);
 Described routingLevel (int source, int destination);

@@ -6,19 +6,58 @@ namespace
 {
 // Longer phrases first, so that "Fine Tune" is not caught by a rule for one of its words.
 const std::pair<const char*, const char*> abbreviations[] {
-    { "Route ", "" },          { " > ", ">" },           { "Oscillator", "Osc" },     { "Envelope", "Env" },
-    { "Synced Rate", "SRate" }, { "Tempo Sync", "Sync" }, { "Fine Tune", "Fine" },    { "Room Size", "Room" },
-    { "Pitch Shift", "PShift" }, { "Comb Filter", "Comb" }, { "Ring Mod", "Ring" },   { "Dry/Wet", "Mix" },
-    { "Attack", "Atk" },       { "Decay", "Dcy" },        { "Sustain", "Sus" },        { "Release", "Rel" },
-    { "Velocity", "Vel" },     { "Amount", "Amt" },       { "Filter", "Flt" },         { "Cutoff", "Cut" },
-    { "Resonance", "Res" },    { "Volume", "Vol" },       { "Octave", "Oct" },         { "Semitones", "Semi" },
-    { "Depth", "Dpt" },        { "Feedback", "Fb" },      { "Chorus", "Cho" },         { "Reverb", "Rev" },
-    { "Delay", "Dly" },        { "Phaser", "Phs" },       { "Distortion", "Dist" },    { "Decimator", "Deci" },
-    { "Tremolo", "Trem" },     { "Vibrato", "Vib" },      { "Level", "Lvl" },          { "Legacy", "Old" },
-    { "Master", "Mst" },       { "Monophonic", "Mono" },  { "Threshold", "Thr" },      { "Interpolation", "Interp" },
-    { "Width", "Wid" },        { "Damping", "Damp" },     { "Effects", "Fx" },         { "Effect", "Fx" },
-    { "Musical", "Mus" },      { "Wave", "Wav" },         { "Rate", "Rt" },            { "Node ", "" },
-    { "Glide", "Gld" },        { "Centre", "Ctr" },       { "Drive", "Drv" },          { "Sync", "Syn" },
+    { "Route ", "" },
+    { " > ", ">" },
+    { "Oscillator", "Osc" },
+    { "Envelope", "Env" },
+    { "Synced Rate", "SRate" },
+    { "Tempo Sync", "Sync" },
+    { "Fine Tune", "Fine" },
+    { "Room Size", "Room" },
+    { "Pitch Shift", "PShift" },
+    { "Comb Filter", "Comb" },
+    { "Ring Mod", "Ring" },
+    { "Dry/Wet", "Mix" },
+    { "Attack", "Atk" },
+    { "Decay", "Dcy" },
+    { "Sustain", "Sus" },
+    { "Release", "Rel" },
+    { "Velocity", "Vel" },
+    { "Amount", "Amt" },
+    { "Filter", "Flt" },
+    { "Cutoff", "Cut" },
+    { "Resonance", "Res" },
+    { "Volume", "Vol" },
+    { "Octave", "Oct" },
+    { "Semitones", "Semi" },
+    { "Depth", "Dpt" },
+    { "Feedback", "Fb" },
+    { "Chorus", "Cho" },
+    { "Reverb", "Rev" },
+    { "Delay", "Dly" },
+    { "Phaser", "Phs" },
+    { "Distortion", "Dist" },
+    { "Decimator", "Deci" },
+    { "Tremolo", "Trem" },
+    { "Vibrato", "Vib" },
+    { "Level", "Lvl" },
+    { "Legacy", "Old" },
+    { "Master", "Mst" },
+    { "Monophonic", "Mono" },
+    { "Threshold", "Thr" },
+    { "Interpolation", "Interp" },
+    { "Width", "Wid" },
+    { "Damping", "Damp" },
+    { "Effects", "Fx" },
+    { "Effect", "Fx" },
+    { "Musical", "Mus" },
+    { "Wave", "Wav" },
+    { "Rate", "Rt" },
+    { "Node ", "" },
+    { "Glide", "Gld" },
+    { "Centre", "Ctr" },
+    { "Drive", "Drv" },
+    { "Sync", "Syn" },
 };
 
 // Where a parameter's read-back may come from instead of its own value.
@@ -86,6 +125,7 @@ juce::String abbreviate (const juce::String& name, int maximumLength)
     return shortened.substring (0, maximumLength);
 }
 
+// clang-format off
 std::unique_ptr<juce::RangedAudioParameter> makeFloat (const juce::String& id, const juce::String& hostName,
                                                        juce::NormalisableRange<float> range, float defaultValue,
                                                        ValueFormat format)
@@ -98,7 +138,9 @@ std::unique_ptr<juce::RangedAudioParameter> makeFloat (const juce::String& id, c
     return std::make_unique<HostNamed<juce::AudioParameterFloat>> (juce::ParameterID { id, 1 }, hostName, range,
                                                                     defaultValue, attributes);
 }
+// clang-format on
 
+// clang-format off
 std::unique_ptr<juce::RangedAudioParameter> makeInt (const juce::String& id, const juce::String& hostName, int minimum,
                                                      int maximum, int defaultValue, ValueFormat format)
 {
@@ -110,6 +152,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeInt (const juce::String& id, con
     return std::make_unique<HostNamed<juce::AudioParameterInt>> (juce::ParameterID { id, 1 }, hostName, minimum, maximum,
                                                                   defaultValue, attributes);
 }
+// clang-format on
 
 std::unique_ptr<juce::RangedAudioParameter> makeBool (const juce::String& id, const juce::String& hostName, bool defaultValue)
 {
@@ -120,7 +163,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeChoice (const juce::String& id, 
                                                         const juce::StringArray& choices, int defaultIndex)
 {
     return std::make_unique<HostNamed<juce::AudioParameterChoice>> (juce::ParameterID { id, 1 }, hostName, choices,
-                                                                     defaultIndex);
+                                                                    defaultIndex);
 }
 
 void Tree::add (std::unique_ptr<juce::RangedAudioParameter> parameter, const GroupPath& path)

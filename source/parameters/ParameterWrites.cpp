@@ -30,6 +30,7 @@ bool setPlainValueExactly (juce::RangedAudioParameter& parameter, float value)
     if (! std::isfinite (value))
         return false;
 
+    // clang-format off
     // A parameter keeps the value its normalised input gives, and the value-tree state saves the
     // value its normalised reading gives back. The nearest normalised input can end an ulp away
     // after those two steps, and the next save would store another value than the one restored;
@@ -38,6 +39,7 @@ bool setPlainValueExactly (juce::RangedAudioParameter& parameter, float value)
     const auto wanted = juce::jlimit (range.start, range.end, value);
     const auto saved = [&parameter] (float normalised)
     { return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (normalised))); };
+    // clang-format on
 
     auto normalised = parameter.convertTo0to1 (wanted);
     for (int step = 1; step <= maximumNudges && saved (normalised) != wanted; ++step)

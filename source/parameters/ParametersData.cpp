@@ -182,15 +182,15 @@ const std::vector<ParametersData> unisonParData[2] = {
 };
 
 const juce::StringArray syncValuesString { "1/32", "1/24", "1/16", "1/12", "1/8", "1/6",
-                                           "1/4",  "1/3",  "1/2",  "2/3",  "3/4", "1" };
+                                           "1/4", "1/3", "1/2", "2/3", "3/4", "1" };
 const juce::StringArray midiNote { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 const juce::StringArray interpolationItemsUI { "None", "Linear", "Cubic" };
 const juce::StringArray LFOWaveName { "SIN", "SQR", "SAW", "INV" };
 const juce::StringArray LFOWaveStringArray { "Sin", "Saw", "Triangle", "Square", "InvSaw" };
 const juce::StringArray waveChoice_str { "Sin", "Saw", "Triangle", "Square", "Noise" };
-const juce::StringArray distChoicesStr { "ByPass",       "AnalogClip 1", "AnalogClip 2", "Hard Clip",
-                                         "Hard Analog",  "Rectifier",    "FoldBack",     "Non Linear 1",
-                                         "Sqr root",     "Non Linear 2", "Waveshaper 1", "Waveshaper 2" };
+const juce::StringArray distChoicesStr { "ByPass", "AnalogClip 1", "AnalogClip 2", "Hard Clip",
+                                         "Hard Analog", "Rectifier", "FoldBack", "Non Linear 1",
+                                         "Sqr root", "Non Linear 2", "Waveshaper 1", "Waveshaper 2" };
 const std::string filterType[3] { "LP", "HP", "BP" };
 const juce::String LFO_type_String[4] { "Amp", "Filter", "Pitch", "Sync" };
 const juce::String waveOscName[5] { "Sin", "Saw", "Triangle", "Square", "Noise" };
@@ -202,23 +202,23 @@ const juce::String EffectCoordYStr { "YCOORD" };
 const juce::String pluginPresetFileCheckName { "QuorlSynthPresets" };
 
 const juce::StringArray valueTreeNames {
-    "CHORUSRATE",       "CHORUSDEPTH",         "CHORUSDELAY",       "CHORUSFEEDBACK",     "CHORUSMIX",
-    "REVERBROOMSIZE",   "REVERBDAMPING",       "REVERBWETLEVEL",    "REVERBDRYLEVEL",     "REVERBWIDTH",
-    "DELAYDREYWETDELAY", "DELAYTIMEDELAY",     "DELAYTIMEDELAYSYNC", "DELAYFEEDBACKDELAY", "DELAYSYNC",
-    "PHASERDEPTH",      "PHASERPEEDBAC",       "PHASERMIX",         "PHASERDECAY",        "PHASERRATE",
-    "DISTMODE",         "DISTDRIVE",           "DISTMIX",           "DISTTRESHOLD",       "PITCHVALUE",
-    "RATEDECIMATOR",    "BITDECIMATOR",        "COMBFILTERDELAY",   "REPEATERDIVIDE",     "PITCHSLIDEVALUE",
-    "LFOFREQ",          "LFODEPTH",            "LFOWAVETYPE",       "LFOSYNC",            "LFOSYNCFREQ",
-    "REPEATEFADOUT",    "FILTERAPPLYEFFECT",   "TREMOLOFWAVE",      "TREMOLOFREQ",        "TREMOLODEPTH",
-    "RINGLOFWAVE",      "RINGLOFREQ",          "RINGODEPTH",        "VIBRATOWIDTH",       "VIBRATOLFOFREQ",
-    "VIBRATOLFOWAVE",   "VIBRATOINTERPOLATION", "TREMOLOSYNC",      "TREMOLOFREQSYNC",    "RINGMUSICALSET",
-    "RINGMUSICALNOTE",  "RINGMUSICALOCTAVE",   "RINGMUSICALFINE",   "PITCHMUSICALSET",    "PITCHMUSICALOCTAVE",
-    "PITCHMUSICALFINE", "REVERBINST",          "EFFECTDRYWET",      "COMBFILTERLFOWAVE",  "COMBFILTERDEPTH",
-    "COMBFILTERLFOFREQ", "COMBFILTERLFOFREQSYNC", "COMBFILTERSYNC", "CUTOFFDECIMATOR",    "DISTCUTOFF"
+    "CHORUSRATE", "CHORUSDEPTH", "CHORUSDELAY", "CHORUSFEEDBACK", "CHORUSMIX",
+    "REVERBROOMSIZE", "REVERBDAMPING", "REVERBWETLEVEL", "REVERBDRYLEVEL", "REVERBWIDTH",
+    "DELAYDREYWETDELAY", "DELAYTIMEDELAY", "DELAYTIMEDELAYSYNC", "DELAYFEEDBACKDELAY", "DELAYSYNC",
+    "PHASERDEPTH", "PHASERPEEDBAC", "PHASERMIX", "PHASERDECAY", "PHASERRATE",
+    "DISTMODE", "DISTDRIVE", "DISTMIX", "DISTTRESHOLD", "PITCHVALUE",
+    "RATEDECIMATOR", "BITDECIMATOR", "COMBFILTERDELAY", "REPEATERDIVIDE", "PITCHSLIDEVALUE",
+    "LFOFREQ", "LFODEPTH", "LFOWAVETYPE", "LFOSYNC", "LFOSYNCFREQ",
+    "REPEATEFADOUT", "FILTERAPPLYEFFECT", "TREMOLOFWAVE", "TREMOLOFREQ", "TREMOLODEPTH",
+    "RINGLOFWAVE", "RINGLOFREQ", "RINGODEPTH", "VIBRATOWIDTH", "VIBRATOLFOFREQ",
+    "VIBRATOLFOWAVE", "VIBRATOINTERPOLATION", "TREMOLOSYNC", "TREMOLOFREQSYNC", "RINGMUSICALSET",
+    "RINGMUSICALNOTE", "RINGMUSICALOCTAVE", "RINGMUSICALFINE", "PITCHMUSICALSET", "PITCHMUSICALOCTAVE",
+    "PITCHMUSICALFINE", "REVERBINST", "EFFECTDRYWET", "COMBFILTERLFOWAVE", "COMBFILTERDEPTH",
+    "COMBFILTERLFOFREQ", "COMBFILTERLFOFREQSYNC", "COMBFILTERSYNC", "CUTOFFDECIMATOR", "DISTCUTOFF"
 };
 
 const std::array<double, 12> syncValues { 1.0 / 32.0, 1.0 / 24.0, 1.0 / 16.0, 1.0 / 12.0, 1.0 / 8.0, 1.0 / 6.0,
-                                          1.0 / 4.0,  1.0 / 3.0,  1.0 / 2.0,  2.0 / 3.0,  3.0 / 4.0, 1.0 };
+                                          1.0 / 4.0, 1.0 / 3.0, 1.0 / 2.0, 2.0 / 3.0, 3.0 / 4.0, 1.0 };
 
 namespace
 {

@@ -136,7 +136,13 @@ enum Index : int
 // differs from the valueTreeNames index order.
 struct EffectParameterDefinition
 {
-    enum class Type { floating, integer, boolean, choice };
+    enum class Type
+    {
+        floating,
+        integer,
+        boolean,
+        choice
+    };
 
     int nameIndex; // into valueTreeNames
     Type type;

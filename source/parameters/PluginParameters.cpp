@@ -162,8 +162,7 @@ void PluginParameters::prepareSmoothers (double sampleRate)
 
 void PluginParameters::publishSmoothedValues (int numSamples)
 {
-    const auto next = [numSamples] (juce::LinearSmoothedValue<float>& smoother, const std::atomic<float>* source)
-    {
+    const auto next = [numSamples] (juce::LinearSmoothedValue<float>& smoother, const std::atomic<float>* source) {
         smoother.skip (numSamples);
         smoother.setTargetValue (source->load());
         return smoother.getNextValue();

@@ -65,9 +65,66 @@ private:
 };
 
 // Row positions inside the per-table vectors.
-namespace OscRow { enum { volume = 0, wave, octave, fine, sync }; }
-namespace EnvRow { enum { attack = 0, decay, sustain, release, gain, velocity }; }
-namespace FilterRow { enum { cutoff = 0, resonance, type }; }
-namespace LfoRow { enum { rate = 0, rateSync, depth, type }; }
-namespace UnisonRow { enum { voices = 0, detune, spread, count }; }
-namespace AlgorithmRow { enum { ring = 0, fm, wavefold, gliss, masterVolume }; }
+namespace OscRow
+{
+enum
+{
+    volume = 0,
+    wave,
+    octave,
+    fine,
+    sync
+};
+}
+namespace EnvRow
+{
+enum
+{
+    attack = 0,
+    decay,
+    sustain,
+    release,
+    gain,
+    velocity
+};
+}
+namespace FilterRow
+{
+enum
+{
+    cutoff = 0,
+    resonance,
+    type
+};
+}
+namespace LfoRow
+{
+enum
+{
+    rate = 0,
+    rateSync,
+    depth,
+    type
+};
+}
+namespace UnisonRow
+{
+enum
+{
+    voices = 0,
+    detune,
+    spread,
+    count
+};
+}
+namespace AlgorithmRow
+{
+enum
+{
+    ring = 0,
+    fm,
+    wavefold,
+    gliss,
+    masterVolume
+};
+}

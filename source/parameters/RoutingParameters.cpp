@@ -81,7 +81,7 @@ bool isConnected (juce::AudioProcessorValueTreeState& state, int source, int des
 bool setConnected (juce::AudioProcessorValueTreeState& state, int source, int destination, bool connected)
 {
     return isNode (source) && isNode (destination)
-           && ParameterWrites::setPlainValue (state, switchId (source, destination), connected ? 1.0 : 0.0);
+        && ParameterWrites::setPlainValue (state, switchId (source, destination), connected ? 1.0 : 0.0);
 }
 
 juce::RangedAudioParameter* levelParameter (juce::AudioProcessorValueTreeState& state, int source, int destination)

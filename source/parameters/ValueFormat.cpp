@@ -57,23 +57,49 @@ juce::String toText (ValueFormat format, float value, int maximumLength)
     juce::String text;
     switch (format)
     {
-        case ValueFormat::plain: text = withDecimals (value, decimalsFor (value)); break;
-        case ValueFormat::integer: text = juce::String (juce::roundToInt (value)); break;
-        case ValueFormat::seconds: text = withDecimals (value, 2) + " s"; break;
-        case ValueFormat::milliseconds: text = withDecimals (value, 1) + " ms"; break;
+        case ValueFormat::plain:
+            text = withDecimals (value, decimalsFor (value));
+            break;
+        case ValueFormat::integer:
+            text = juce::String (juce::roundToInt (value));
+            break;
+        case ValueFormat::seconds:
+            text = withDecimals (value, 2) + " s";
+            break;
+        case ValueFormat::milliseconds:
+            text = withDecimals (value, 1) + " ms";
+            break;
         case ValueFormat::hertz:
             text = std::abs (value) >= 1000.0f ? withDecimals (value / 1000.0f, 2) + " kHz"
                                                : withDecimals (value, decimalsFor (value)) + " Hz";
             break;
-        case ValueFormat::percent: text = withDecimals (value * 100.0f, 1) + " %"; break;
-        case ValueFormat::semitones: text = signedWithDecimals (value, 2) + " st"; break;
-        case ValueFormat::octaves: text = signedWithDecimals (value, 2) + " oct"; break;
-        case ValueFormat::cents: text = signedWithDecimals (value, 1) + " ct"; break;
-        case ValueFormat::bits: text = juce::String (juce::roundToInt (value)) + " bit"; break;
-        case ValueFormat::cutoffShare: text = juce::String ((int) (value * cutoffDisplayHz)) + " Hz"; break;
-        case ValueFormat::onOff: text = value >= 0.5f ? "On" : "Off"; break;
-        case ValueFormat::filterMode: text = filterType[juce::jlimit (0, 2, juce::roundToInt (value))]; break;
-        case ValueFormat::chorusType: text = value >= 0.5f ? "Flanger" : "Chorus"; break;
+        case ValueFormat::percent:
+            text = withDecimals (value * 100.0f, 1) + " %";
+            break;
+        case ValueFormat::semitones:
+            text = signedWithDecimals (value, 2) + " st";
+            break;
+        case ValueFormat::octaves:
+            text = signedWithDecimals (value, 2) + " oct";
+            break;
+        case ValueFormat::cents:
+            text = signedWithDecimals (value, 1) + " ct";
+            break;
+        case ValueFormat::bits:
+            text = juce::String (juce::roundToInt (value)) + " bit";
+            break;
+        case ValueFormat::cutoffShare:
+            text = juce::String ((int) (value * cutoffDisplayHz)) + " Hz";
+            break;
+        case ValueFormat::onOff:
+            text = value >= 0.5f ? "On" : "Off";
+            break;
+        case ValueFormat::filterMode:
+            text = filterType[juce::jlimit (0, 2, juce::roundToInt (value))];
+            break;
+        case ValueFormat::chorusType:
+            text = value >= 0.5f ? "Flanger" : "Chorus";
+            break;
         case ValueFormat::noteLength:
             text = syncValuesString[juce::jlimit (0, syncValuesString.size() - 1, juce::roundToInt (value))];
             break;
@@ -88,11 +114,16 @@ float fromText (ValueFormat format, const juce::String& text)
 
     switch (format)
     {
-        case ValueFormat::seconds: return says (text, "ms") ? number / 1000.0f : number;
-        case ValueFormat::milliseconds: return says (text, "ms") || ! says (text, "s") ? number : number * 1000.0f;
-        case ValueFormat::hertz: return says (text, "khz") ? number * 1000.0f : number;
-        case ValueFormat::percent: return number / 100.0f;
-        case ValueFormat::cutoffShare: return (says (text, "khz") ? number * 1000.0f : number) / cutoffDisplayHz;
+        case ValueFormat::seconds:
+            return says (text, "ms") ? number / 1000.0f : number;
+        case ValueFormat::milliseconds:
+            return says (text, "ms") || ! says (text, "s") ? number : number * 1000.0f;
+        case ValueFormat::hertz:
+            return says (text, "khz") ? number * 1000.0f : number;
+        case ValueFormat::percent:
+            return number / 100.0f;
+        case ValueFormat::cutoffShare:
+            return (says (text, "khz") ? number * 1000.0f : number) / cutoffDisplayHz;
         case ValueFormat::onOff:
             if (labelIndex (text, { "off", "no", "false" }) >= 0)
                 return 0.0f;

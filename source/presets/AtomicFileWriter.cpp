@@ -82,7 +82,8 @@ juce::Result replace (const juce::File& linkOrTarget, const void* data, size_t n
         return juce::Result::fail ("it is not a file");
 
     mode_t mode = 0644;
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
     {
         // A file marked read-only stays as it is, even for a user (root) whom the system would let

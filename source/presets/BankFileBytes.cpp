@@ -13,11 +13,21 @@ Read fromFileRead (RegularFileReader::Result&& fileRead)
     Read result;
     switch (fileRead.outcome)
     {
-        case Outcome::read:       result.status = Read::Status::ok; break;
-        case Outcome::missing:    result.status = Read::Status::missing; break;
-        case Outcome::notRegular: result.status = Read::Status::notRegularFile; break;
-        case Outcome::tooLarge:   result.status = Read::Status::tooLarge; break;
-        case Outcome::unreadable: result.status = Read::Status::unreadable; break;
+        case Outcome::read:
+            result.status = Read::Status::ok;
+            break;
+        case Outcome::missing:
+            result.status = Read::Status::missing;
+            break;
+        case Outcome::notRegular:
+            result.status = Read::Status::notRegularFile;
+            break;
+        case Outcome::tooLarge:
+            result.status = Read::Status::tooLarge;
+            break;
+        case Outcome::unreadable:
+            result.status = Read::Status::unreadable;
+            break;
     }
 
     if (result.ok())

@@ -15,10 +15,10 @@ struct Read
     enum class Status
     {
         ok,
-        missing,         // nothing of that name
-        notRegularFile,  // a folder, a FIFO, a device or a socket
-        tooLarge,        // more bytes than were asked for at most
-        unreadable       // no permission, or an error while reading
+        missing, // nothing of that name
+        notRegularFile, // a folder, a FIFO, a device or a socket
+        tooLarge, // more bytes than were asked for at most
+        unreadable // no permission, or an error while reading
     };
 
     Status status = Status::missing;

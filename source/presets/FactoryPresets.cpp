@@ -12,7 +12,14 @@ const juce::String bankName { "Factory" };
 namespace
 {
 // Effect node numbers of the routing network.
-enum Node { in = 0, reverb = 1, delay = 2, chorus = 3, out = 11 };
+enum Node
+{
+    in = 0,
+    reverb = 1,
+    delay = 2,
+    chorus = 3,
+    out = 11
+};
 
 constexpr int factoryNodeX[QuorlSynthProgram::numNodes] = { 100, 650, 400, 250, 160, 270, 380, 490, 600, 710, 820, 900 };
 constexpr int factoryNodeY[QuorlSynthProgram::numNodes] = { 100, 100, 100, 100, 200, 200, 200, 200, 200, 200, 200, 100 };
@@ -25,6 +32,7 @@ struct ColumnOverride
     int column;
 };
 
+// clang-format off
 constexpr ColumnOverride columnOverrides[] = {
     { EffectParam::delayDryWet, 80 },    { EffectParam::delayTime, 81 },      { EffectParam::delayTimeSync, 82 },
     { EffectParam::delayFeedback, 83 },  { EffectParam::delaySync, 84 },      { EffectParam::reverbWetLevel, 85 },
@@ -32,6 +40,7 @@ constexpr ColumnOverride columnOverrides[] = {
     { EffectParam::chorusMix, 89 },      { EffectParam::chorusDepth, 90 },    { EffectParam::chorusRate, 91 },
     { EffectParam::chorusFeedback, 92 }, // the old chorus phase column, not its feedback column
 };
+// clang-format on
 
 std::vector<float> effectDefaults()
 {

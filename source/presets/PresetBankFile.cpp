@@ -112,11 +112,15 @@ juce::String problemReading (BankFileBytes::Read::Status status)
     using Status = BankFileBytes::Read::Status;
     switch (status)
     {
-        case Status::notRegularFile: return "it is not a regular file";
-        case Status::tooLarge:       return "it is larger than " + juce::String ((int) (BankFileBytes::maximumBankBytes >> 20)) + " MB, more than a bank may be";
-        case Status::unreadable:     return "it could not be opened for reading";
+        case Status::notRegularFile:
+            return "it is not a regular file";
+        case Status::tooLarge:
+            return "it is larger than " + juce::String ((int) (BankFileBytes::maximumBankBytes >> 20)) + " MB, more than a bank may be";
+        case Status::unreadable:
+            return "it could not be opened for reading";
         case Status::ok:
-        case Status::missing:        break;
+        case Status::missing:
+            break;
     }
     return {};
 }

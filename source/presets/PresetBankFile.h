@@ -20,11 +20,11 @@ struct Contents
 {
     enum class Kind
     {
-        missing,    // no file there
-        empty,      // a file with nothing in it, or only white space: it holds nothing to lose
-        bank,       // a bank this plug-in reads
-        otherData,  // a bank that also holds what this plug-in does not keep: read, never written
-        unreadable  // a file that could not be opened or parsed: its presets are listed as none
+        missing, // no file there
+        empty, // a file with nothing in it, or only white space: it holds nothing to lose
+        bank, // a bank this plug-in reads
+        otherData, // a bank that also holds what this plug-in does not keep: read, never written
+        unreadable // a file that could not be opened or parsed: its presets are listed as none
     };
 
     Kind kind = Kind::missing;

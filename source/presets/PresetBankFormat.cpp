@@ -3,7 +3,6 @@
 #include "presets/PresetBankReader.h"
 #include "presets/PresetKeys.h"
 
-
 namespace PresetBankFormat
 {
 const juce::String legacyBankName { "QuorlSynthPresetsV3" };
@@ -59,13 +58,12 @@ void walkJsonText (const juce::String& text, Visit&& visit)
 
 bool unsafeForParser (const juce::String& text)
 {
-    int exponentDigits = -1;   // -1: not inside an exponent
-    int integerDigits = 0;     // significant digits of the integer part read so far
+    int exponentDigits = -1; // -1: not inside an exponent
+    int integerDigits = 0; // significant digits of the integer part read so far
     bool inFraction = false, unsafe = false;
     char previous = 0;
 
-    walkJsonText (text, [&] (char c, bool inString, int depth)
-    {
+    walkJsonText (text, [&] (char c, bool inString, int depth) {
         const auto refuse = [&unsafe] { unsafe = true; return false; };
 
         if (! inString)
@@ -156,8 +154,7 @@ juce::var programToJson (const QuorlSynthProgram& program)
     for (size_t i = 0; i < k.effects.size(); ++i)
         object->setProperty (k.effects[i], number (i < program.effectValues.size() ? program.effectValues[i] : 0.0f));
 
-    const auto cell = [] (const auto& matrix, int s, int d, auto fallback)
-    {
+    const auto cell = [] (const auto& matrix, int s, int d, auto fallback) {
         return (size_t) s < matrix.size() && (size_t) d < matrix[(size_t) s].size() ? matrix[(size_t) s][(size_t) d] : fallback;
     };
 
@@ -235,8 +232,7 @@ int countTopLevelMembers (const juce::String& text)
     // first level of nesting; colons of nested objects lie deeper.
     int members = 0;
 
-    walkJsonText (text, [&members] (char c, bool inString, int depth)
-    {
+    walkJsonText (text, [&members] (char c, bool inString, int depth) {
         if (inString)
             return true;
         if ((c == ']' || c == '}') && depth <= 0)

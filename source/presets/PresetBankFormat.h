@@ -12,7 +12,7 @@
 // switch, the 65 effect values, the routing levels, the routing switches and the node positions.
 namespace PresetBankFormat
 {
-extern const juce::String legacyBankName;   // "QuorlSynthPresetsV3"
+extern const juce::String legacyBankName; // "QuorlSynthPresetsV3"
 extern const juce::String legacyPresetsKey; // "Presets": where that bank keeps its array
 
 juce::var programToJson (const QuorlSynthProgram& program);

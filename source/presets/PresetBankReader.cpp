@@ -122,8 +122,16 @@ public:
                 return {};
 
             skipWhitespace();
-            if (*p == ',') { ++p; continue; }
-            if (*p == '}') { ++p; break; }
+            if (*p == ',')
+            {
+                ++p;
+                continue;
+            }
+            if (*p == '}')
+            {
+                ++p;
+                break;
+            }
             return {};
         }
 
@@ -161,7 +169,11 @@ private:
         {
             skipWhitespace();
 
-            if (*p == ']') { ++p; break; }
+            if (*p == ']')
+            {
+                ++p;
+                break;
+            }
             if (*p++ != '{')
                 return {};
 
@@ -171,8 +183,16 @@ private:
             programs.push_back (std::move (*program));
 
             skipWhitespace();
-            if (*p == ',') { ++p; continue; }
-            if (*p == ']') { ++p; break; }
+            if (*p == ',')
+            {
+                ++p;
+                continue;
+            }
+            if (*p == ']')
+            {
+                ++p;
+                break;
+            }
             return {};
         }
 
@@ -231,8 +251,16 @@ private:
             }
 
             skipWhitespace();
-            if (*p == ',') { ++p; continue; }
-            if (*p == '}') { ++p; break; }
+            if (*p == ',')
+            {
+                ++p;
+                continue;
+            }
+            if (*p == '}')
+            {
+                ++p;
+                break;
+            }
             return {};
         }
 

@@ -21,8 +21,7 @@ bool isWhitespace (char c) { return c == ' ' || (c >= 9 && c <= 13); }
 // "\r" or "\r\n"). Kept as bytes: a scan meets arbitrary files, and only an ASCII key is looked for.
 std::string_view secondLine (std::string_view start)
 {
-    const auto endOfLine = [&] (size_t from)
-    {
+    const auto endOfLine = [&] (size_t from) {
         auto end = from;
         while (end < start.size() && start[end] != 0 && start[end] != '\n' && start[end] != '\r')
             ++end;
@@ -55,8 +54,8 @@ bool looksLikeBank (std::string_view start, const juce::String& name)
 {
     const std::string_view key = pluginPresetFileCheckName.toRawUTF8();
     return name == PresetBankFormat::legacyBankName
-           || secondLine (start).find (key) != std::string_view::npos
-           || opensWithBankKey (start.substr (0, start.find ('\0')), key);
+        || secondLine (start).find (key) != std::string_view::npos
+        || opensWithBankKey (start.substr (0, start.find ('\0')), key);
 }
 } // namespace
 

@@ -22,10 +22,10 @@ bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 bool sameProgram (const QuorlSynthProgram& a, const QuorlSynthProgram& b)
 {
     return a.name == b.name && a.getTableValues() == b.getTableValues() && a.mono == b.mono
-           && a.pitchBendRange == b.pitchBendRange
-           && a.voices == b.voices
-           && a.effectValues == b.effectValues && a.connections == b.connections
-           && a.connectionLevels == b.connectionLevels && a.nodeX == b.nodeX && a.nodeY == b.nodeY;
+        && a.pitchBendRange == b.pitchBendRange
+        && a.voices == b.voices
+        && a.effectValues == b.effectValues && a.connections == b.connections
+        && a.connectionLevels == b.connectionLevels && a.nodeX == b.nodeX && a.nodeY == b.nodeY;
 }
 
 // The programs of `now` that `before` does not hold (as many times as they are missing).
@@ -54,12 +54,14 @@ const juce::String noBankMessage ("Its presets are still loaded, but there is no
 
 juce::String quoted (const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
 
+// clang-format off
 ProgramBank::Outcome lockRefused (const juce::String& title, const juce::File& folder)
 {
     return ProgramBank::Outcome::refused (title, "Another instance of the plug-in has been changing the banks in " + quoted (folder)
                                                      + " for several seconds, so nothing was written.\nTry again in a moment.");
 }
 } // namespace
+// clang-format on
 
 ProgramBank::ProgramBank (const juce::File& storeFolder, Synth& synthToUse)
     : resourceFile (storeFolder.getChildFile (ProgramTableExport::fileName)),
@@ -228,20 +230,24 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
     if (now.kind == Kind::missing && (change == Change::save || change == Change::remove))
         return Outcome::refused (noBankTitle, noBankMessage);
 
+    // clang-format off
     if (now.kind == Kind::unreadable)
         return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " could not be read (" + now.problem + "), so it is left exactly as it is.\n"
                                                 "Its presets are not shown. Repair or move the file, then load the bank again.");
+    // clang-format on
 
+    // clang-format off
     if (now.kind == Kind::otherData)
         return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " is left exactly as it is: " + now.problem + ".\n"
                                                 "Its presets can be played; save new ones into another bank.");
+    // clang-format on
 
     // Loaded with presets and still empty after waiting: most likely a copy that emptied the file and
     // has not filled it again (or never will). Saving would leave one preset where a bank was.
     if (now.kind == Kind::empty && isLoaded && size() > 0 && ! (stampValid && sameBytes (now.bytes, stamp)))
         return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " is empty, though it held presets when it was read: "
-                                                "something may be copying a bank over it. It is left as it is.\n"
-                                                "Load the bank again once the copy is done.");
+                                                                                   "something may be copying a bank over it. It is left as it is.\n"
+                                                                                   "Load the bank again once the copy is done.");
 
     std::vector<QuorlSynthProgram> known;
     {
@@ -255,8 +261,7 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
     auto applyAfter = 0;
 
     // When nothing is written the strip still shows what the file holds now.
-    const auto showFileAsItIs = [&]
-    {
+    const auto showFileAsItIs = [&] {
         if (! isLoaded || ! changedOutside || now.kind == Kind::missing)
             return;
         stamp = now.bytes;
@@ -330,6 +335,7 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
             break;
     }
 
+    // clang-format off
     // A bank read from a file of empty presets would grow by every value of every one of them.
     const auto tooLarge = [&] (const juce::String& what)
     {
@@ -337,6 +343,7 @@ ProgramBank::Outcome ProgramBank::modifyLoadedBank (Change change, const QuorlSy
         return Outcome::refused (notSavedTitle, "The bank file " + quoted (file) + " was not written: " + what + ".\n"
                                                 "Save new presets into another bank.");
     };
+    // clang-format on
 
     if (fresh.size() > PresetBankFile::maximumPresets)
         return tooLarge ("it would hold " + juce::String ((juce::int64) fresh.size()) + " presets, more than the "

@@ -93,7 +93,7 @@ public:
     juce::StringArray findBanks() const;
 
     void load (const juce::String& bankName); // "<bankName>.json" from the store folder
-    void reload();                            // the loaded file again
+    void reload(); // the loaded file again
     Outcome saveCurrentAs (const juce::String& name);
     // Deletes program `number` as this instance lists it (the last one of a bank stays).
     Outcome deleteProgram (int number);

@@ -7,8 +7,7 @@ namespace
 std::vector<const ParametersData*> buildTableRows()
 {
     std::vector<const ParametersData*> rows;
-    const auto append = [&rows] (const std::vector<ParametersData>& table)
-    {
+    const auto append = [&rows] (const std::vector<ParametersData>& table) {
         for (const auto& row : table)
             rows.push_back (&row);
     };

@@ -15,7 +15,7 @@ namespace ProgramLayout
 constexpr int numTableColumns = 100;
 constexpr int monoColumn = 100;
 constexpr int numColumns = 101; // a factory table row: the table columns plus the mono switch
-constexpr int numLfoRows = 5;   // rate, rate sync, depth, type, sync switch
+constexpr int numLfoRows = 5; // rate, rate sync, depth, type, sync switch
 
 // The definition rows of the table parameters, in column order.
 const std::vector<const ParametersData*>& tableRows();

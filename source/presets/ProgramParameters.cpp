@@ -67,12 +67,11 @@ void forEachProgramValue (const QuorlSynthProgram& program, const Write& write, 
         for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
             write (RoutingParameters::levelId (s, d), (double) cell (program.connectionLevels, s, d, 0.0f));
 
-    aroundSwitches ([&]
-                    {
-                        for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
-                            for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
-                                write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
-                    });
+    aroundSwitches ([&] {
+        for (int s = 0; s < QuorlSynthProgram::numNodes; ++s)
+            for (int d = 0; d < QuorlSynthProgram::numNodes; ++d)
+                write (RoutingParameters::switchId (s, d), cell (program.connections, s, d, 0));
+    });
 
     for (int i = 0; i < QuorlSynthProgram::numNodes; ++i)
     {
@@ -85,18 +84,16 @@ void forEachProgramValue (const QuorlSynthProgram& program, const Write& write, 
 void apply (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state, RoutingChangeSequence& routing)
 {
     const ParameterWriter write { state };
-    forEachProgramValue (program, write, [&routing] (const auto& writeSwitches)
-                         {
-                             const RoutingChangeSequence::ScopedChange routingChange (routing);
-                             writeSwitches();
-                         });
+    forEachProgramValue (program, write, [&routing] (const auto& writeSwitches) {
+        const RoutingChangeSequence::ScopedChange routingChange (routing);
+        writeSwitches();
+    });
 }
 
 void forEachValue (const QuorlSynthProgram& program, juce::AudioProcessorValueTreeState& state,
                    const std::function<void (juce::RangedAudioParameter&, float normalised)>& visit)
 {
-    const auto read = [&] (const juce::String& id, const juce::var& value)
-    {
+    const auto read = [&] (const juce::String& id, const juce::var& value) {
         auto* parameter = state.getParameter (id);
         const auto plain = (float) (double) value;
         if (parameter == nullptr || ! std::isfinite (plain))

@@ -38,8 +38,8 @@ struct QuorlSynthProgram
     std::vector<float> reverbValues;
     std::vector<float> chorusValues;
     std::vector<float> algorithmValues;
-    std::vector<float> effectValues;                  // in valueTreeNames order
-    std::vector<std::vector<int>> connections;        // [source][destination], 0 or 1
+    std::vector<float> effectValues; // in valueTreeNames order
+    std::vector<std::vector<int>> connections; // [source][destination], 0 or 1
     std::vector<std::vector<float>> connectionLevels; // [source][destination]
     std::vector<int> nodeX;
     std::vector<int> nodeY;

@@ -24,7 +24,8 @@ Result readRegular (const juce::File& file, size_t maximumBytes, bool wholeFileO
 
     // Checked before opening, so that nothing but a regular file is ever opened: even a
     // non-blocking open of a device can act on it.
-    struct stat before {};
+    struct stat before
+    {};
     if (::stat (path.toRawUTF8(), &before) != 0)
         return withOutcome (errno == ENOENT || errno == ENOTDIR ? Result::Outcome::missing : Result::Outcome::unreadable);
     if (! S_ISREG (before.st_mode))
@@ -42,7 +43,8 @@ Result readRegular (const juce::File& file, size_t maximumBytes, bool wholeFileO
         ~Closer() { ::close (fd); }
     } closer { fd };
 
-    struct stat opened {};
+    struct stat opened
+    {};
     if (::fstat (fd, &opened) != 0)
         return withOutcome (Result::Outcome::unreadable);
     if (! S_ISREG (opened.st_mode))

@@ -15,11 +15,11 @@ struct Result
 {
     enum class Outcome
     {
-        read,       // `bytes` holds the whole file (or its start, for readStart)
-        missing,    // nothing by that name
+        read, // `bytes` holds the whole file (or its start, for readStart)
+        missing, // nothing by that name
         notRegular, // a pipe, a device, a socket or a folder: left alone, never opened to read
-        tooLarge,   // larger than the bound: nothing read, so nothing half-read is used
-        unreadable  // there, but opening or reading it failed
+        tooLarge, // larger than the bound: nothing read, so nothing half-read is used
+        unreadable // there, but opening or reading it failed
     };
 
     Outcome outcome = Outcome::missing;

@@ -41,7 +41,7 @@ private:
     static constexpr int freshFlag = 4;
 
     std::array<Value, 3> slots;
-    int writeSlot = 0;          // writer thread only
+    int writeSlot = 0; // writer thread only
     std::atomic<int> spare { 1 }; // slot index, plus freshFlag while it holds an unread value
-    int readSlot = 2;           // reader thread only
+    int readSlot = 2; // reader thread only
 };

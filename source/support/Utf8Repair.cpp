@@ -11,11 +11,27 @@ size_t validSequenceLength (const unsigned char* data, size_t i, size_t length)
     size_t extra = 0;
     juce::uint32 minimum = 0, codePoint = lead;
 
-    if (lead < 0x80)                       return 1;
-    if (lead >= 0xc2 && lead <= 0xdf)      { extra = 1; minimum = 0x80;    codePoint = lead & 0x1fu; }
-    else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; minimum = 0x800;   codePoint = lead & 0x0fu; }
-    else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; minimum = 0x10000; codePoint = lead & 0x07u; }
-    else                                   return 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+    {
+        extra = 1;
+        minimum = 0x80;
+        codePoint = lead & 0x1fu;
+    }
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        extra = 2;
+        minimum = 0x800;
+        codePoint = lead & 0x0fu;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        extra = 3;
+        minimum = 0x10000;
+        codePoint = lead & 0x07u;
+    }
+    else
+        return 0;
 
     for (size_t k = 1; k <= extra; ++k)
     {

@@ -105,7 +105,7 @@ KeyboardMap::Reading KeyboardMap::read (const juce::String& text)
     const auto entries = values.size() - headerLines;
     if (entries > (size_t) map.mapSize)
         return mapFailure (values[headerLines + (size_t) map.mapSize].number,
-                        "an entry beyond the " + juce::String (map.mapSize) + " the map size gives");
+                           "an entry beyond the " + juce::String (map.mapSize) + " the map size gives");
 
     for (size_t e = 0; e < entries; ++e)
     {

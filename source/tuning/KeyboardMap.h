@@ -12,14 +12,14 @@ struct KeyboardMap
 {
     static constexpr int unmapped = -1;
 
-    int mapSize = 0;         // 0: every key plays the next degree
-    int firstNote = 0;       // keys outside first..last do not sound
+    int mapSize = 0; // 0: every key plays the next degree
+    int firstNote = 0; // keys outside first..last do not sound
     int lastNote = 127;
-    int middleNote = 60;     // plays the first entry of the mapping (degree 0 without one)
+    int middleNote = 60; // plays the first entry of the mapping (degree 0 without one)
     int referenceNote = 69;
     double referenceFrequency = 440.0;
     int formalOctaveDegree = 0; // degrees between repeats of the mapping; 0: the scale's size
-    std::vector<int> degrees;   // mapSize entries, `unmapped` for "x" and for entries left out
+    std::vector<int> degrees; // mapSize entries, `unmapped` for "x" and for entries left out
     std::vector<int> entryLines; // the line of each written entry, for messages
     int referenceNoteLine = 0;
 

@@ -93,11 +93,10 @@ ScalaScale::Reading ScalaScale::read (const juce::String& text)
 
     const auto listed = (long long) values.size() - 1;
     if (listed < *count)
-        return scaleFailure (countLine.number, "the count says " + juce::String (*count) + " notes but " + juce::String (listed)
-                                              + " are listed");
+        return scaleFailure (countLine.number, "the count says " + juce::String (*count) + " notes but " + juce::String (listed) + " are listed");
     if (listed > *count)
         return scaleFailure (values[(size_t) *count + 1].number,
-                        "a pitch beyond the " + juce::String (*count) + " the count line gives");
+                             "a pitch beyond the " + juce::String (*count) + " the count line gives");
 
     for (size_t i = 1; i < values.size(); ++i)
     {

@@ -43,13 +43,16 @@ Tuning::Building Tuning::fromTexts (const juce::String& scaleText, const juce::S
     const auto& scale = *scaleReading.scale;
     const auto& map = *mapReading.map;
 
+    // clang-format off
     // An entry may name the scale's size: that degree is the period, which the scale holds.
     for (size_t e = 0; e < map.degrees.size(); ++e)
         if (map.degrees[e] > scale.size())
             return { std::nullopt, TuningFileText::problem ("Keyboard map", map.entryLines[e],
                                                             "degree " + juce::String (map.degrees[e]) + " lies past the scale's period, degree "
                                                                 + juce::String (scale.size())) };
+    // clang-format on
 
+    // clang-format off
     const auto octaveDegrees = map.formalOctaveDegree > 0 ? map.formalOctaveDegree : scale.size();
     const auto referenceDegree = degreeOfKey (map, octaveDegrees, map.referenceNote);
     if (! referenceDegree.has_value())
@@ -57,6 +60,7 @@ Tuning::Building Tuning::fromTexts (const juce::String& scaleText, const juce::S
                                                         "the reference note " + juce::String (map.referenceNote)
                                                             + " is a key the map leaves unmapped") };
     const auto referenceCents = scale.centsOfDegree (*referenceDegree);
+    // clang-format on
 
     Tuning tuning;
     tuning.keys.standard = false;
@@ -66,8 +70,8 @@ Tuning::Building Tuning::fromTexts (const juce::String& scaleText, const juce::S
         // a 12-step scale written in cents then gives that formula's frequencies to the bit.
         const auto degree = degreeOfKey (map, octaveDegrees, key);
         const auto frequency = degree.has_value()
-                                   ? map.referenceFrequency * std::pow (2.0, (scale.centsOfDegree (*degree) - referenceCents) / 1200.0)
-                                   : 0.0;
+            ? map.referenceFrequency * std::pow (2.0, (scale.centsOfDegree (*degree) - referenceCents) / 1200.0)
+            : 0.0;
         const auto inRange = frequency >= lowestFrequency && frequency <= highestFrequency;
         const auto played = key >= map.firstNote && key <= map.lastNote;
 

@@ -25,7 +25,7 @@ struct Lines
 {
     std::vector<Line> lines; // every line but the "!" comments, in order
     int lastLineNumber = 0;
-    juce::String error;      // empty when the text was read
+    juce::String error; // empty when the text was read
 };
 
 // Splits `text` into lines (LF, CRLF or CR), dropping comment lines. `fileKind` starts messages.

@@ -92,7 +92,7 @@ juce::SynthesiserVoice* LockableSynthesiser::findFreeVoice (juce::SynthesiserSou
     SynthVoice* nearestEnd = nullptr;
     for (auto* voice : voices)
         if (auto* synthVoice = fadingVoice (voice); synthVoice != nullptr && synthVoice->isFadingOut()
-                                                   && (nearestEnd == nullptr || synthVoice->getFadeSamplesLeft() < nearestEnd->getFadeSamplesLeft()))
+            && (nearestEnd == nullptr || synthVoice->getFadeSamplesLeft() < nearestEnd->getFadeSamplesLeft()))
             nearestEnd = synthVoice;
     return nearestEnd != nullptr ? nearestEnd : juce::Synthesiser::findVoiceToSteal (sound, midiChannel, midiNoteNumber);
 }

@@ -299,7 +299,7 @@ const SynthVoice::PathSettings& SynthVoice::updatePath (int path, float frequenc
 bool SynthVoice::filterLfoSilent (const PathSettings& settings) noexcept
 {
     return settings.lfoDepths[filterLfo] == 0.0f && settings.cutoff >= 0.0f && settings.cutoff <= 1.0f
-           && settings.filterEnvelopeGain >= 0.0f && settings.filterEnvelopeGain <= std::numeric_limits<float>::max();
+        && settings.filterEnvelopeGain >= 0.0f && settings.filterEnvelopeGain <= std::numeric_limits<float>::max();
 }
 
 bool SynthVoice::amplitudeEnvelopesIdle() const noexcept
@@ -328,8 +328,7 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     if constexpr (anyLfoRuns)
     {
         auto& pathLfos = lfos[path];
-        const auto fillModulation = [&] (int role, double* modulation)
-        {
+        const auto fillModulation = [&] (int role, double* modulation) {
             if (settings.lfoRuns[role])
                 pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
             else
@@ -387,8 +386,8 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         const auto modulatedCutoff = envelopedCutoff + filterModulation;
 
         const auto cutoff = envelopeAmount < 1.0f
-                                ? std::abs (modulatedCutoff * filterVelocityScale + 0.01)
-                                : 1.01;
+            ? std::abs (modulatedCutoff * filterVelocityScale + 0.01)
+            : 1.01;
         if (cutoff > 0.001)
             filter.cutoff = cutoff;
         filter.calculateFeedback();
@@ -428,12 +427,24 @@ void SynthVoice::renderPathForWave (const PathSettings& settings, const SharedSe
 {
     switch (settings.wave)
     {
-        case WaveTableList::sine:     renderPath<path, WaveTableList::sine, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::saw:      renderPath<path, WaveTableList::saw, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::triangle: renderPath<path, WaveTableList::triangle, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::square:   renderPath<path, WaveTableList::square, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        case WaveTableList::noise:    renderPath<path, WaveTableList::noise, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
-        default:                      renderPath<path, -1, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered); break;
+        case WaveTableList::sine:
+            renderPath<path, WaveTableList::sine, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
+        case WaveTableList::saw:
+            renderPath<path, WaveTableList::saw, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
+        case WaveTableList::triangle:
+            renderPath<path, WaveTableList::triangle, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
+        case WaveTableList::square:
+            renderPath<path, WaveTableList::square, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
+        case WaveTableList::noise:
+            renderPath<path, WaveTableList::noise, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
+        default:
+            renderPath<path, -1, anyLfoRuns, inPlace> (settings, shared, numSamples, path0Samples, samples, filtered);
+            break;
     }
 }
 
@@ -472,8 +483,7 @@ void SynthVoice::renderStereoBlock (const PathSettings* const* paths, const Shar
     const auto numChannels = outputBuffer.getNumChannels();
     auto* const* output = outputBuffer.getArrayOfWritePointers();
 
-    const auto fold = [foldThreshold] (double sum)
-    {
+    const auto fold = [foldThreshold] (double sum) {
         if (sum > foldThreshold)
             return 2.0 * foldThreshold - sum;
         if (sum < -foldThreshold)

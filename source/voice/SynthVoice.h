@@ -25,7 +25,14 @@ class SynthVoice : public juce::SynthesiserVoice
 public:
     using MyLfo = VoiceLfo;
 
-    enum LfoRole { ampLfo = 0, filterLfo, pitchLfo, syncLfo, numLfoRoles };
+    enum LfoRole
+    {
+        ampLfo = 0,
+        filterLfo,
+        pitchLfo,
+        syncLfo,
+        numLfoRoles
+    };
 
     // `tuningKeys` (owned by the audio thread) gives each key's frequency; without it, or while it
     // holds the standard tuning, notes follow the twelve-tone formula. `bendSemitones` (written by
@@ -95,7 +102,7 @@ private:
     // called the oscillator, the envelopes and the filter per sample instead of inlining them.
     template <int path, int waveform, bool anyLfoRuns, bool inPlace>
     [[gnu::noinline]] void renderPath (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
-                     double* samples, double* filtered) noexcept;
+                                       double* samples, double* filtered) noexcept;
     template <int path, bool anyLfoRuns, bool inPlace>
     void renderPathForWave (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
@@ -167,7 +174,7 @@ private:
     // changes nothing while it stays silent).
     unsigned lfosToSkip[numPaths] {};
     const int voiceIndex = 0;
-    int fadeLength = 88;     // samples of the steal's fade
+    int fadeLength = 88; // samples of the steal's fade
     int fadeSamplesLeft = 0; // of a steal's fade under way; 0: none
     const TuningKeys* const tuningKeys = nullptr;
     const std::atomic<int>* const bendSemitones = nullptr;

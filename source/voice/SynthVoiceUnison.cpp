@@ -20,8 +20,7 @@ void SynthVoice::renderUnisonPath (const PathSettings& settings, const SharedSet
     const auto filterLfoRuns = settings.lfoRuns[filterLfo];
     {
         auto& pathLfos = lfos[path];
-        const auto fillModulation = [&] (int role, double* modulation)
-        {
+        const auto fillModulation = [&] (int role, double* modulation) {
             if (settings.lfoRuns[role])
                 pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
             else

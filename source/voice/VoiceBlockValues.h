@@ -23,7 +23,15 @@ public:
     static constexpr int numPaths = 2;
     static constexpr int numLfos = 4;
 
-    enum LfoSlot { lfoRate = 0, lfoRateSync, lfoSynced, lfoType, lfoDepth, numLfoSlots };
+    enum LfoSlot
+    {
+        lfoRate = 0,
+        lfoRateSync,
+        lfoSynced,
+        lfoType,
+        lfoDepth,
+        numLfoSlots
+    };
 
     // Per path.
     enum Slot
@@ -96,7 +104,7 @@ public:
         std::uint32_t changed = bitsOf (*tempoSource) ^ bitsOf (wholeNotesPerSecond);
         for (int i = 0; i < numValues; i += 4)
             changed |= (bitsOf (sources[i]->load()) ^ bitsOf (values[i])) | (bitsOf (sources[i + 1]->load()) ^ bitsOf (values[i + 1]))
-                       | (bitsOf (sources[i + 2]->load()) ^ bitsOf (values[i + 2])) | (bitsOf (sources[i + 3]->load()) ^ bitsOf (values[i + 3]));
+                | (bitsOf (sources[i + 2]->load()) ^ bitsOf (values[i + 2])) | (bitsOf (sources[i + 3]->load()) ^ bitsOf (values[i + 3]));
 
         if (changed == 0 && taken && ! anyNaN)
             return;

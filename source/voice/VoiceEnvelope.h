@@ -108,12 +108,18 @@ public:
     }
 
 private:
-    enum class State { idle, attack, decay, sustain, release };
+    enum class State
+    {
+        idle,
+        attack,
+        decay,
+        sustain,
+        release
+    };
 
     void recalculateRates() noexcept
     {
-        const auto getRate = [] (float distance, float timeInSeconds, double sr)
-        {
+        const auto getRate = [] (float distance, float timeInSeconds, double sr) {
             return timeInSeconds > 0.0f ? (float) (distance / (timeInSeconds * sr)) : -1.0f;
         };
 

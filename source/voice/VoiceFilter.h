@@ -9,7 +9,12 @@
 class VoiceFilter
 {
 public:
-    enum Type { lowPass = 0, highPass = 1, bandPass = 2 };
+    enum Type
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2
+    };
 
     double cutoff = 0.99; // normalised coefficient; process() clamps it to [0.01, 0.99]
     double resonance = 0.3;

@@ -18,7 +18,7 @@ void shapeInto (const float* phases, double* samples, int numSamples) noexcept
 void VoiceLfo::setParamaters (juce::dsp::ProcessSpec spec)
 {
     constexpr LfoOscillator::Generator shapes[numWaveforms] { LfoShapes::sine, LfoShapes::saw, LfoShapes::triangle,
-                                                               LfoShapes::square, LfoShapes::inverseSaw };
+                                                              LfoShapes::square, LfoShapes::inverseSaw };
 
     for (size_t i = 0; i < waveOscillators.size(); ++i)
     {
@@ -41,12 +41,24 @@ void VoiceLfo::renderSamples (double* samples, int numSamples) noexcept
         auto* run = samples + start;
         switch (waveIndex)
         {
-            case sine:       shapeInto<LfoShapes::sine> (phases, run, length); break;
-            case saw:        shapeInto<LfoShapes::saw> (phases, run, length); break;
-            case triangle:   shapeInto<LfoShapes::triangle> (phases, run, length); break;
-            case square:     shapeInto<LfoShapes::square> (phases, run, length); break;
-            case inverseSaw: shapeInto<LfoShapes::inverseSaw> (phases, run, length); break;
-            default:         std::fill (run, run + length, 0.0); break;
+            case sine:
+                shapeInto<LfoShapes::sine> (phases, run, length);
+                break;
+            case saw:
+                shapeInto<LfoShapes::saw> (phases, run, length);
+                break;
+            case triangle:
+                shapeInto<LfoShapes::triangle> (phases, run, length);
+                break;
+            case square:
+                shapeInto<LfoShapes::square> (phases, run, length);
+                break;
+            case inverseSaw:
+                shapeInto<LfoShapes::inverseSaw> (phases, run, length);
+                break;
+            default:
+                std::fill (run, run + length, 0.0);
+                break;
         }
     }
 }

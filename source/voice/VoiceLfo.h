@@ -12,7 +12,15 @@
 class VoiceLfo
 {
 public:
-    enum Waveform { sine = 0, saw, triangle, square, inverseSaw, numWaveforms };
+    enum Waveform
+    {
+        sine = 0,
+        saw,
+        triangle,
+        square,
+        inverseSaw,
+        numWaveforms
+    };
 
     VoiceLfo() = default;
 

@@ -12,7 +12,15 @@
 class WaveTableList
 {
 public:
-    enum Wave { sine = 0, saw, triangle, square, noise, numWaves };
+    enum Wave
+    {
+        sine = 0,
+        saw,
+        triangle,
+        square,
+        noise,
+        numWaves
+    };
 
     static constexpr int tableLength = 1024;
     static constexpr int numTables = 4; // noise has no table
@@ -163,10 +171,10 @@ public:
 
     const WaveTableList* tableSet = nullptr;
     double tableLength = 1024.0;
-    double sampleRate = 44100.0;     // always a whole number of Hz
-    double phase = 0.0;              // read position in table samples
+    double sampleRate = 44100.0; // always a whole number of Hz
+    double phase = 0.0; // read position in table samples
     double phaseIncrement = 0.0;
-    double syncPeriod = 1024.0;      // master cycle length in table samples, written by the voice
+    double syncPeriod = 1024.0; // master cycle length in table samples, written by the voice
     double syncPhase = 0.0;
     juce::Random noiseRandom;
 

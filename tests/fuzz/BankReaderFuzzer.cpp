@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+// clang-format off
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     writeSeedsOnRequest ([] (const juce::File& seeds)
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     });
     return 0;
 }
+// clang-format on
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

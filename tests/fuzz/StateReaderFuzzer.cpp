@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     messageThread = new juce::ScopedJuceInitialiser_GUI();
     processor = new QuorlSynthAudioProcessor();
 
-    writeSeedsOnRequest ([] (const juce::File& seeds)
-    {
+    writeSeedsOnRequest ([] (const juce::File& seeds) {
         for (const auto program : { 0, 1, 7, 30 })
         {
             processor->setCurrentProgram (program);
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
         // The depths that overflowed the host's stack, and a root with far more attributes than a
         // state holds: the fuzzer starts from them instead of never growing an input that large.
-        const auto writeXml = [&seeds] (const char* name, const std::string& xml)
-        {
+        const auto writeXml = [&seeds] (const char* name, const std::string& xml) {
             const auto blob = stateBlobOfXml (xml);
             seeds.getChildFile (name).replaceWithData (blob.getData(), blob.getSize());
         };

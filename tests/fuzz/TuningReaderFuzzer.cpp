@@ -12,11 +12,9 @@
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    writeSeedsOnRequest ([] (const juce::File& seeds)
-    {
+    writeSeedsOnRequest ([] (const juce::File& seeds) {
         // The input is the scale's text, a zero byte, and the keyboard map's text.
-        const auto write = [&seeds] (const char* name, const juce::String& scale, const juce::String& map)
-        {
+        const auto write = [&seeds] (const char* name, const juce::String& scale, const juce::String& map) {
             juce::MemoryOutputStream out;
             out << scale;
             out.writeByte (0);

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     messageThread = new juce::ScopedJuceInitialiser_GUI();
     processor = new QuorlSynthAudioProcessor();
 
-    writeSeedsOnRequest ([] (const juce::File& seeds)
-    {
+    writeSeedsOnRequest ([] (const juce::File& seeds) {
         auto& map = processor->getControllerMap();
         map.map (21, 0);
         map.map (74, 5);

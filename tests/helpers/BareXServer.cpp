@@ -19,8 +19,7 @@ namespace
 // job) as CTEST_RESOURCE_GROUP_0_XSERVER="id:NN,slots:1"; the test then works on display NN, so GUI
 // tests on different servers can run side by side. Done before main, ahead of anything that could
 // open the display.
-[[maybe_unused]] const bool displayFromCtest = []
-{
+[[maybe_unused]] const bool displayFromCtest = [] {
     const auto* group = std::getenv ("CTEST_RESOURCE_GROUP_0");
     const auto* server = std::getenv ("CTEST_RESOURCE_GROUP_0_XSERVER");
     if (group == nullptr || server == nullptr || std::strcmp (group, "xserver") != 0)

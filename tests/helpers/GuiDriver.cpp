@@ -99,11 +99,11 @@ void hover (const juce::Component& target, juce::Point<int> at)
     const auto global = target.localPointToGlobal (at);
     juce::Desktop::setMousePosition (global);
     pump (20);
-    pumpUntil ([global]
-    {
+    pumpUntil ([global] {
         const auto position = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
         return position.getDistanceFrom (global.toFloat()) < 1.0f;
-    }, 1000);
+    },
+               1000);
     mouse (target, at, {});
 }
 
@@ -114,8 +114,7 @@ bool focusWindowOf (const juce::Component& target)
     if (peer == nullptr)
         return false;
 
-    const auto settled = [peer]
-    {
+    const auto settled = [peer] {
         return peer->isFocused() && juce::Process::isForegroundProcess();
     };
     window->toFront (true);
@@ -189,11 +188,10 @@ std::vector<juce::Component*> findAll (juce::Component& parent, const std::funct
 
 juce::TextButton* findTextButton (juce::Component& parent, const juce::String& text)
 {
-    for (auto* c : findAll (parent, [&] (juce::Component& candidate)
-                            {
-                                auto* button = dynamic_cast<juce::TextButton*> (&candidate);
-                                return button != nullptr && button->getButtonText() == text;
-                            }))
+    for (auto* c : findAll (parent, [&] (juce::Component& candidate) {
+             auto* button = dynamic_cast<juce::TextButton*> (&candidate);
+             return button != nullptr && button->getButtonText() == text;
+         }))
         return dynamic_cast<juce::TextButton*> (c);
     return nullptr;
 }
@@ -201,11 +199,11 @@ juce::TextButton* findTextButton (juce::Component& parent, const juce::String& t
 juce::AlertWindow* waitForAlert()
 {
     juce::AlertWindow* alert = nullptr;
-    pumpUntil ([&]
-    {
+    pumpUntil ([&] {
         alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         return alert != nullptr;
-    }, 1000);
+    },
+               1000);
     return alert;
 }
 

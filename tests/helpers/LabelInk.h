@@ -28,8 +28,7 @@ inline juce::Rectangle<float> inkOf (const juce::Label& label)
 inline std::vector<juce::Label*> visibleLabelsIn (juce::Component& root)
 {
     std::vector<juce::Label*> found;
-    std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
-    {
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& parent) {
         for (auto* child : parent.getChildren())
         {
             if (! child->isVisible())

@@ -25,8 +25,8 @@ Function next (std::atomic<void*>& slot, const char* name) noexcept
     return reinterpret_cast<Function> (function);
 }
 
-#define QUORLSYNTH_FORWARD(name, signature, ...)                                                       \
-    static std::atomic<void*> slot { nullptr };                                                      \
+#define QUORLSYNTH_FORWARD(name, signature, ...) \
+    static std::atomic<void*> slot { nullptr };  \
     return next<signature> (slot, #name) (__VA_ARGS__)
 } // namespace
 
@@ -51,53 +51,53 @@ void LockWatcher::add (const void* lock) noexcept
 
 extern "C"
 {
-int pthread_mutex_lock (pthread_mutex_t* m)
-{
-    LockWatcher::record (m);
-    static std::atomic<void*> slot { nullptr };
-    const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_lock") (m);
-    if (result == 0)
-        HeapUnderLockCounter::lockTaken (m);
-    return result;
-}
+    int pthread_mutex_lock (pthread_mutex_t* m)
+    {
+        LockWatcher::record (m);
+        static std::atomic<void*> slot { nullptr };
+        const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_lock") (m);
+        if (result == 0)
+            HeapUnderLockCounter::lockTaken (m);
+        return result;
+    }
 
-int pthread_mutex_unlock (pthread_mutex_t* m)
-{
-    HeapUnderLockCounter::lockReleased (m);
-    QUORLSYNTH_FORWARD (pthread_mutex_unlock, int (*) (pthread_mutex_t*), m);
-}
+    int pthread_mutex_unlock (pthread_mutex_t* m)
+    {
+        HeapUnderLockCounter::lockReleased (m);
+        QUORLSYNTH_FORWARD (pthread_mutex_unlock, int (*) (pthread_mutex_t*), m);
+    }
 
-int pthread_mutex_trylock (pthread_mutex_t* m)
-{
-    LockWatcher::record (m);
-    static std::atomic<void*> slot { nullptr };
-    const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_trylock") (m);
-    if (result == 0)
-        HeapUnderLockCounter::lockTaken (m);
-    return result;
-}
+    int pthread_mutex_trylock (pthread_mutex_t* m)
+    {
+        LockWatcher::record (m);
+        static std::atomic<void*> slot { nullptr };
+        const auto result = next<int (*) (pthread_mutex_t*)> (slot, "pthread_mutex_trylock") (m);
+        if (result == 0)
+            HeapUnderLockCounter::lockTaken (m);
+        return result;
+    }
 
-int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* t)
-{
-    LockWatcher::record (m);
-    QUORLSYNTH_FORWARD (pthread_mutex_timedlock, int (*) (pthread_mutex_t*, const struct timespec*), m, t);
-}
+    int pthread_mutex_timedlock (pthread_mutex_t* m, const struct timespec* t)
+    {
+        LockWatcher::record (m);
+        QUORLSYNTH_FORWARD (pthread_mutex_timedlock, int (*) (pthread_mutex_t*, const struct timespec*), m, t);
+    }
 
-int pthread_rwlock_rdlock (pthread_rwlock_t* l)
-{
-    LockWatcher::record (l);
-    QUORLSYNTH_FORWARD (pthread_rwlock_rdlock, int (*) (pthread_rwlock_t*), l);
-}
+    int pthread_rwlock_rdlock (pthread_rwlock_t* l)
+    {
+        LockWatcher::record (l);
+        QUORLSYNTH_FORWARD (pthread_rwlock_rdlock, int (*) (pthread_rwlock_t*), l);
+    }
 
-int pthread_rwlock_wrlock (pthread_rwlock_t* l)
-{
-    LockWatcher::record (l);
-    QUORLSYNTH_FORWARD (pthread_rwlock_wrlock, int (*) (pthread_rwlock_t*), l);
-}
+    int pthread_rwlock_wrlock (pthread_rwlock_t* l)
+    {
+        LockWatcher::record (l);
+        QUORLSYNTH_FORWARD (pthread_rwlock_wrlock, int (*) (pthread_rwlock_t*), l);
+    }
 
-int pthread_spin_lock (pthread_spinlock_t* l)
-{
-    LockWatcher::record ((const void*) l);
-    QUORLSYNTH_FORWARD (pthread_spin_lock, int (*) (pthread_spinlock_t*), l);
-}
+    int pthread_spin_lock (pthread_spinlock_t* l)
+    {
+        LockWatcher::record ((const void*) l);
+        QUORLSYNTH_FORWARD (pthread_spin_lock, int (*) (pthread_spinlock_t*), l);
+    }
 }

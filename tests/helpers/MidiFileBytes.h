@@ -45,7 +45,7 @@ inline Bytes chunk (const char* tag, const Bytes& body) { return text (tag) + bi
 inline Bytes header (int format, int tracks, int division, int length = 6)
 {
     return text ("MThd") + bigEndian ((juce::uint32) length, 4) + bigEndian ((juce::uint32) format, 2) + bigEndian ((juce::uint32) tracks, 2)
-         + bigEndian ((juce::uint32) division, 2) + Bytes ((size_t) (length - 6), 0);
+        + bigEndian ((juce::uint32) division, 2) + Bytes ((size_t) (length - 6), 0);
 }
 
 // One event of a track: its delta time and bytes.
@@ -67,7 +67,7 @@ inline Bytes noteTrack() { return track (at (480, { 0x90, 60, 100 }) + at (480, 
 inline Bytes riff (const Bytes& midi)
 {
     const auto body = text ("RMID") + text ("INFO") + littleEndian32 (3) + Bytes { 'a', 'b', 'c', 0 } + text ("data")
-                    + littleEndian32 ((juce::uint32) midi.size()) + midi;
+        + littleEndian32 ((juce::uint32) midi.size()) + midi;
     return text ("RIFF") + littleEndian32 ((juce::uint32) body.size()) + body;
 }
 

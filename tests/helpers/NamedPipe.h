@@ -28,7 +28,8 @@ public:
     bool wasCreated() const noexcept { return created; }
     bool isStillAPipe() const
     {
-        struct stat info {};
+        struct stat info
+        {};
         return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
     }
 
@@ -39,8 +40,7 @@ public:
         std::condition_variable finished;
         bool done = false, helped = false;
 
-        std::thread watchdog ([&]
-        {
+        std::thread watchdog ([&] {
             std::unique_lock<std::mutex> lock (mutex);
             if (finished.wait_for (lock, std::chrono::seconds (5), [&] { return done; }))
                 return;

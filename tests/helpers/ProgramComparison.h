@@ -13,8 +13,7 @@ inline std::string firstProgramDifference (const std::vector<QuorlSynthProgram>&
     if (a.size() != b.size())
         return "count " + std::to_string (a.size()) + " vs " + std::to_string (b.size());
 
-    const auto sameBits = [] (const auto& x, const auto& y)
-    {
+    const auto sameBits = [] (const auto& x, const auto& y) {
         return x.size() == y.size() && (x.empty() || std::memcmp (x.data(), y.data(), x.size() * sizeof (x[0])) == 0);
     };
 

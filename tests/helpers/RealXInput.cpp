@@ -7,8 +7,6 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
-
-
 namespace
 {
 // A connection of the test's own, apart from JUCE's, as a second program (xdotool, the player's
@@ -108,7 +106,7 @@ bool isOnScreen (const juce::Component& window)
     const auto handle = windowOf (window);
     XWindowAttributes attributes {};
     return display != nullptr && handle != 0 && XGetWindowAttributes (display, handle, &attributes) != 0
-           && attributes.map_state == IsViewable;
+        && attributes.map_state == IsViewable;
 }
 
 bool isWhereJuceThinks (const juce::Component& window)
@@ -144,8 +142,8 @@ juce::String describeWindow (const juce::Component& window)
     const char* const states[] = { "unmapped", "mapped under an unmapped parent", "viewable" };
     const auto state = attributes.map_state >= 0 && attributes.map_state <= 2 ? states[attributes.map_state] : "in an unknown map state";
     return "its X window is " + juce::String (state) + ", "
-           + (parent == root ? juce::String ("directly on the root window (not reparented by a window manager)")
-                             : "inside a window manager's frame");
+        + (parent == root ? juce::String ("directly on the root window (not reparented by a window manager)")
+                          : "inside a window manager's frame");
 }
 
 bool hasXFocus (const juce::Component& window)

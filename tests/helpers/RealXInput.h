@@ -16,7 +16,11 @@ bool isAvailable();
 
 // After the last event of a gesture the message loop runs for a moment, as it does while a player
 // goes on; or it does not, as when the application is busy and the events wait in its queue.
-enum class Then { applicationRuns, applicationIsBusy };
+enum class Then
+{
+    applicationRuns,
+    applicationIsBusy
+};
 
 // Presses and releases one key per character of `text` (printable ASCII, Shift held where the
 // keyboard map needs it), with the message loop running briefly after each, as fast typing does.

@@ -79,7 +79,6 @@ struct HostWindow
     juce::DocumentWindow window { "Host", juce::Colours::black, 0 };
 };
 
-
 // A point inside the title bar of the first oscillator's knob group, painted in the main colour.
 juce::Point<int> titleBarOfOsc1 (int editorWidth) { return { 150, (int) (30 * editorWidth / 1150.0) + 16 }; }
 } // namespace
@@ -146,8 +145,7 @@ TEST (HostedEditor, SizeAndColoursTravelWithTheHostState)
 TEST (HostedEditor, TheProjectsUiSizeAndTheHostsScaleBothSizeTheHostsWindow)
 {
     ASSERT_TRUE (prepareBareXServer()) << "the GUI tests need a display (run them under xvfb-run)";
-    const auto isAbout = [] (const juce::Component& c, int width, int height)
-    {
+    const auto isAbout = [] (const juce::Component& c, int width, int height) {
         return std::abs (c.getWidth() - width) <= 1 && std::abs (c.getHeight() - height) <= 1;
     };
     const auto windowSize = [] (const juce::Component& c) { return juce::String (c.getWidth()) + " x " + juce::String (c.getHeight()); };

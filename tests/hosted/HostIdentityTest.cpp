@@ -54,8 +54,7 @@ TEST (HostIdentityVst3, AcceptsMonoAndStereoOutputOnly)
     auto instance = hosted::load();
     ASSERT_NE (instance, nullptr);
 
-    const auto layoutWith = [] (const juce::AudioChannelSet& output)
-    {
+    const auto layoutWith = [] (const juce::AudioChannelSet& output) {
         juce::AudioProcessor::BusesLayout layout;
         layout.outputBuses.add (output);
         return layout;

@@ -55,10 +55,14 @@ TEST (HostView, EveryParameterHasItsOwnTrimmedName)
 
     // A few by their place in the synth.
     const std::pair<const char*, const char*> named[] {
-        { "attackEnvAmp", "Osc 1 Amp Env Attack" },     { "_2lforate2", "Osc 2 Filter LFO Rate" },
-        { "DELAYFEEDBACKDELAY", "Delay Feedback" },      { "EFFECTCONN0-1", "Route In > Reverb" },
-        { "PAREFFECTCONNVOL0-1", "Route In > Reverb Level" }, { "XCOORD1", "Node Reverb X" },
-        { "lforatesync", "Osc 1 Amp LFO Synced Rate" },  { "syhthMono", "Monophonic" },
+        { "attackEnvAmp", "Osc 1 Amp Env Attack" },
+        { "_2lforate2", "Osc 2 Filter LFO Rate" },
+        { "DELAYFEEDBACKDELAY", "Delay Feedback" },
+        { "EFFECTCONN0-1", "Route In > Reverb" },
+        { "PAREFFECTCONNVOL0-1", "Route In > Reverb Level" },
+        { "XCOORD1", "Node Reverb X" },
+        { "lforatesync", "Osc 1 Amp LFO Synced Rate" },
+        { "syhthMono", "Monophonic" },
     };
     const auto byId = hosted::parametersByVst3Id (*instance);
     for (const auto& [id, name] : named)
@@ -71,24 +75,30 @@ TEST (HostView, ValuesReadWithTheirUnitsAndTypedTextReadsBack)
     ASSERT_NE (instance, nullptr);
     const auto byId = hosted::parametersByVst3Id (*instance);
 
-    struct Case { const char* id; float plainValue; const char* text; const char* typed; };
+    struct Case
+    {
+        const char* id;
+        float plainValue;
+        const char* text;
+        const char* typed;
+    };
     const Case cases[] {
-        { "attackEnvAmp", 0.5f, "0.50 s", "500 ms" },          // time
+        { "attackEnvAmp", 0.5f, "0.50 s", "500 ms" }, // time
         { "CHORUSDELAY", 12.5f, "12.5 ms", "12.5" },
-        { "CHORUSRATE", 2.0f, "2.00 Hz", "2 Hz" },              // frequency
+        { "CHORUSRATE", 2.0f, "2.00 Hz", "2 Hz" }, // frequency
         { "DISTCUTOFF", 1200.0f, "1.20 kHz", "1.2 kHz" },
         { "cutoff", 0.5f, "10000 Hz", "10 kHz" },
-        { "CHORUSMIX", 0.4f, "40.0 %", "40" },                 // percent
+        { "CHORUSMIX", 0.4f, "40.0 %", "40" }, // percent
         { "PHASERMIX", -0.5f, "-50.0 %", "-50 %" },
-        { "finetune", 3.0f, "+3.00 st", "3" },                 // semitones
-        { "ocatave", -1.0f, "-1.00 oct", "-1 oct" },           // integers
+        { "finetune", 3.0f, "+3.00 st", "3" }, // semitones
+        { "ocatave", -1.0f, "-1.00 oct", "-1 oct" }, // integers
         { "BITDECIMATOR", 8.0f, "8 bit", "8" },
         { "XCOORD5", 420.0f, "420", "420" },
         { "ftype", 1.0f, "HP", "hp" },
-        { "waveselect", 1.0f, "Saw", "Saw" },                  // choices
+        { "waveselect", 1.0f, "Saw", "Saw" }, // choices
         { "lforatesync", 4.0f, "1/8", "1/8" },
         { "DISTMODE", 3.0f, "Hard Clip", "Hard Clip" },
-        { "lfosync", 1.0f, "On", "on" },                       // switches
+        { "lfosync", 1.0f, "On", "on" }, // switches
         { "EFFECTCONN0-5", 1.0f, "On", "On" },
         { "DELAYSYNC", 0.0f, "Off", "off" },
     };
@@ -114,8 +124,8 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
     ASSERT_NE (instance, nullptr);
     const auto& tree = instance->getParameterTree();
 
-    const std::vector<juce::String> sections { "Effects",    "Routing", "Amp Envelopes", "Filter Envelopes", "Filters",
-                                               "Oscillators", "LFOs",   "Legacy Voice Effects", "Algorithms & Master",
+    const std::vector<juce::String> sections { "Effects", "Routing", "Amp Envelopes", "Filter Envelopes", "Filters",
+                                               "Oscillators", "LFOs", "Legacy Voice Effects", "Algorithms & Master",
                                                "Oscillators", "Voices" };
     EXPECT_EQ (groupNamesOf (tree), sections);
 
@@ -139,8 +149,7 @@ TEST (HostView, ParametersSitInAGroupTreeBySection)
     ASSERT_NE (lfos, nullptr);
     const auto* osc2Lfos = childNamed (*lfos, "Osc 2 LFOs");
     ASSERT_NE (osc2Lfos, nullptr);
-    EXPECT_EQ (groupNamesOf (*osc2Lfos), (std::vector<juce::String> { "Osc 2 Amp LFO", "Osc 2 Filter LFO", "Osc 2 Pitch LFO",
-                                                                      "Osc 2 Sync LFO" }));
+    EXPECT_EQ (groupNamesOf (*osc2Lfos), (std::vector<juce::String> { "Osc 2 Amp LFO", "Osc 2 Filter LFO", "Osc 2 Pitch LFO", "Osc 2 Sync LFO" }));
 
     // Every parameter of the plug-in is in a group, and the groups hold them in the plug-in's order.
     const auto parameters = pluginParameters (*instance);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 
-
 // What the plug-in holds, saves and shows after a restore agree, whoever wrote a parameter last:
 // the host, a program chosen through the host's program-change parameter, or a restored state.
 //

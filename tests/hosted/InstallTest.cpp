@@ -225,8 +225,7 @@ TEST_F (InstallTest, TheInstalledAppFindsTheFactoryBankBesideIt)
             + ":\"$PATH\" && echo $$ > " + pidFile.getFullPathName().quoted() + " && exec " + appName }));
 
     // Judged only once it runs: its window is on the X server.
-    const auto windowShown = [&]
-    {
+    const auto windowShown = [&] {
         const auto names = namesOfWindowsOnXServer();
         return std::any_of (names.begin(), names.end(), [] (const std::string& name) { return name.find (appName) != std::string::npos; });
     };
@@ -262,7 +261,12 @@ TEST_F (InstallTest, SaysHowToPutItsBinFolderOnThePathOnlyWhenItIsNotThere)
     const auto bin = home.getChildFile (".local/bin").getFullPathName();
     const juce::String pathLine = "export PATH=\"$HOME/.local/bin:$PATH\"";
 
-    struct Case { const char* name; juce::String path; bool told; };
+    struct Case
+    {
+        const char* name;
+        juce::String path;
+        bool told;
+    };
     const Case cases[] {
         { "a fresh Debian user's PATH", "/usr/local/bin:/usr/bin:/bin", true },
         { "on the PATH", "/usr/bin:" + bin + ":/bin", false },
@@ -287,8 +291,7 @@ TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
     if (geteuid() != 0 || ! juce::File ("/usr/sbin/useradd").existsAsFile())
         GTEST_SKIP() << "needs root and useradd";
 
-    const auto runAsRoot = [] (const juce::StringArray& command)
-    {
+    const auto runAsRoot = [] (const juce::StringArray& command) {
         juce::ChildProcess process;
         if (! process.start (command))
             return juce::String ("could not start ") + command[0];
@@ -344,7 +347,8 @@ TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
     const auto result = installWith ({ "SUDO_USER=" + player.name, "PATH=/usr/sbin:/usr/bin:/sbin:/bin" }, stagedScript, stagedBuild);
     EXPECT_EQ (result.exitCode, 0) << result.output;
 
-    struct stat playerHomeStatus {};
+    struct stat playerHomeStatus
+    {};
     ASSERT_EQ (::stat (playerHome.getFullPathName().toRawUTF8(), &playerHomeStatus), 0);
     const auto playerId = playerHomeStatus.st_uid;
     EXPECT_NE (playerId, 0u);
@@ -360,7 +364,8 @@ TEST_F (InstallTest, ThroughSudoItInstallsIntoTheInvokingUsersHomeAsThatUser)
     int notTheirs = 0, seen = 0;
     for (const auto& entry : juce::RangedDirectoryIterator (playerHome, true, "*", juce::File::findFilesAndDirectories))
     {
-        struct stat status {};
+        struct stat status
+        {};
         ASSERT_EQ (::lstat (entry.getFile().getFullPathName().toRawUTF8(), &status), 0);
         ++seen;
         if (status.st_uid != playerId)

@@ -8,7 +8,11 @@ namespace
 {
 // Parameters a user changes on top of a program; none is at these values in "Factory 1".
 const std::pair<const char*, float> edits[] {
-    { "CHORUSRATE", 0.61f }, { "REVERBROOMSIZE", 0.83f }, { "DISTDRIVE", 0.37f }, { "volumegen", 0.3f }, { "syhthMono", 1.0f },
+    { "CHORUSRATE", 0.61f },
+    { "REVERBROOMSIZE", 0.83f },
+    { "DISTDRIVE", 0.37f },
+    { "volumegen", 0.3f },
+    { "syhthMono", 1.0f },
 };
 
 class ProgramReselect : public ::testing::TestWithParam<Format>
@@ -54,7 +58,11 @@ TEST_P (ProgramReselect, EditsOnTopOfAProgramSurviveTheHostChoosingItAgainAround
         plugin->getStateInformation (state);
     }
 
-    enum When { before = 1, after = 2 };
+    enum When
+    {
+        before = 1,
+        after = 2
+    };
     for (const auto when : { (int) before, (int) after, before | after })
     {
         SCOPED_TRACE (juce::String ((when & before) != 0 ? "chosen before the restore " : "")

@@ -23,6 +23,7 @@ std::vector<double> noteOnTimes (const StandardMidiFile::Song& song)
 }
 } // namespace
 
+// clang-format off
 TEST (RenderMidiFile, PlaysWhatTheFileHoldsAtItsTimes)
 {
     struct Case
@@ -50,6 +51,7 @@ TEST (RenderMidiFile, PlaysWhatTheFileHoldsAtItsTimes)
           header (0, 1, 480) + track (at (0, { 0xf0, 3, 0x7e, 0x7f, 0xf7 }) + at (0, { 0xff, 0x01, 2, 'h', 'i' }) + at (480, { 0x90, 60, 100 }) + endOfTrack (480)), { 0.5 }, 1.0 },
         { "no End of Track", header (0, 1, 480) + track (at (480, { 0x90, 60, 100 }) + at (960, { 0x80, 60, 0 })), { 0.5 }, 1.5 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -73,7 +75,7 @@ TEST (RenderMidiFile, PlaysWhatTheFileHoldsAtItsTimes)
 TEST (RenderMidiFile, ANoteEndingWhereTheNextStartsEndsFirst)
 {
     const auto file = header (0, 1, 480)
-                    + track (at (0, { 0x90, 60, 100 }) + at (480, { 0x90, 60, 90 }) + at (0, { 0x80, 60, 0 }) + at (480, { 0x90, 60, 0 }) + endOfTrack (0));
+        + track (at (0, { 0x90, 60, 100 }) + at (480, { 0x90, 60, 90 }) + at (0, { 0x80, 60, 0 }) + at (480, { 0x90, 60, 0 }) + endOfTrack (0));
     const auto reading = readBytes (file);
     ASSERT_TRUE (reading.song.has_value()) << reading.error;
 
@@ -85,8 +87,7 @@ TEST (RenderMidiFile, ANoteEndingWhereTheNextStartsEndsFirst)
 
 TEST (RenderMidiFile, DamagedFilesAreRefusedNamingWhy)
 {
-    const auto tooMany = [&]
-    {
+    const auto tooMany = [&] {
         auto events = at (0, { 0x90, 60, 100 });
         for (int i = 0; i < StandardMidiFile::maximumEvents; ++i)
             append (events, { 0, 60, (juce::uint8) (i & 1 ? 100 : 0) });

@@ -209,8 +209,7 @@ TEST_F (RenderTool, MidiFileFollowsItsTempoMap)
 
 TEST_F (RenderTool, ProgramChoiceChangesTheSound)
 {
-    const auto render = [&] (int program)
-    {
+    const auto render = [&] (int program) {
         const auto out = folder.getChildFile ("program" + juce::String (program) + ".wav");
         const auto result = runRenderer ({ "--plugin", plugin, "--program", juce::String (program), "--out",
                                            out.getFullPathName(), "--seconds", "2", "--tail", "0" });
@@ -231,8 +230,7 @@ TEST_F (RenderTool, ProgramChoiceChangesTheSound)
 // and it is applied: it does not sound like "Init" (program 0).
 TEST_F (RenderTool, AProgramSoundsTheSameThroughEitherBundle)
 {
-    const auto render = [&] (hosted::Format format, int program)
-    {
+    const auto render = [&] (hosted::Format format, int program) {
         const auto out = folder.getChildFile (juce::String (hosted::nameOf (format)) + juce::String (program) + ".wav");
         const auto result = runRenderer ({ "--plugin", hosted::bundle (format).getFullPathName(), "--program", juce::String (program),
                                            "--out", out.getFullPathName(), "--seconds", "2", "--tail", "0", "--block-size", "512" });
@@ -303,7 +301,13 @@ TEST_F (RenderTool, BadInputExitsWithOneLineAndLeavesNoFile)
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto renderOf = [&] (const juce::String& midi) { return juce::StringArray { "--plugin", plugin, "--midi", midi, "--out", out }; };
 
-    struct Case { const char* what; juce::StringArray arguments; juce::String expectedText; juce::String outputFile; };
+    struct Case
+    {
+        const char* what;
+        juce::StringArray arguments;
+        juce::String expectedText;
+        juce::String outputFile;
+    };
     const Case cases[] {
         { "an unknown last option", { "--out", out, "--bogus" }, "unknown option --bogus", out },
         { "an unknown option with a value", { "--bogus", "1", "--out", out }, "unknown option --bogus", out },
@@ -366,8 +370,7 @@ TEST_F (RenderTool, SetParametersChangeTheSound)
     const auto scl = folder.getChildFile ("12.scl");
     ASSERT_TRUE (scl.replaceWithText ("twelve equal steps\n12\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n2/1\n"));
 
-    const auto render = [&] (Format format, const juce::StringArray& sets, const juce::StringArray& options = {})
-    {
+    const auto render = [&] (Format format, const juce::StringArray& sets, const juce::StringArray& options = {}) {
         const auto out = folder.getChildFile ("set.wav");
         juce::StringArray arguments { "--plugin", hosted::bundle (format).getFullPathName(), "--program", "3", "--midi",
                                       midi.getFullPathName(), "--out", out.getFullPathName(), "--seconds", "1", "--tail", "0" };
@@ -399,7 +402,7 @@ TEST_F (RenderTool, SetParametersChangeTheSound)
         Format format;
         juce::StringArray sets;
         juce::StringArray options;
-        double levelRatio = 0;   // to the render at half the master volume; 0: not looked at
+        double levelRatio = 0; // to the render at half the master volume; 0: not looked at
         double largestOnset = 0; // of the first 50 ms, as a share of the plain render's; 0: not looked at
         bool changesTheWave = false;
     };
@@ -659,7 +662,8 @@ TEST_F (RenderTool, AnOutputThatIsNotAPlainWavIsLeftAlone)
     EXPECT_EQ (midi.loadFileAsString(), midiBefore);
     EXPECT_EQ (scl.loadFileAsString(), sclBefore);
     EXPECT_EQ (notes.loadFileAsString(), notesBefore);
-    struct stat info {};
+    struct stat info
+    {};
     EXPECT_TRUE (::lstat (fifo.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
     EXPECT_TRUE (linkToMidi.isSymbolicLink() && linkToFifo.isSymbolicLink());
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), filesBefore) << "something was written beside them";
@@ -683,7 +687,8 @@ TEST_F (RenderTool, ADeviceNodeAsTheOutputIsLeftAlone)
         EXPECT_EQ (result.exitCode, 1) << result.output;
         EXPECT_TRUE (result.output.contains ("is a character device")) << result.output;
 
-        struct stat info {};
+        struct stat info
+        {};
         ASSERT_EQ (::lstat (device.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_TRUE (S_ISCHR (info.st_mode)) << "the device node was replaced";
     }
@@ -767,8 +772,7 @@ TEST_P (RenderToolFormat, AMonoProgramRendersAChordWithOneVoice)
         file.writeTo (out, 0);
     }
 
-    const auto levelOf = [&] (const juce::File& midi)
-    {
+    const auto levelOf = [&] (const juce::File& midi) {
         const auto out = folder.getChildFile (midi.getFileNameWithoutExtension() + ".wav");
         const auto result = runRenderer ({ "--plugin", hosted::bundle (GetParam()).getFullPathName(), "--program", "2", "--midi",
                                            midi.getFullPathName(), "--out", out.getFullPathName(), "--tail", "0" });

@@ -302,8 +302,7 @@ TEST_F (SampleAccurate, LastPointOfAQueueHolds)
     ASSERT_NO_FATAL_FAILURE (start (block));
     auto& host = *directHost;
 
-    const auto peakOf = [&] (int numBlocks, std::vector<Point> volumePoints, bool noteOn)
-    {
+    const auto peakOf = [&] (int numBlocks, std::vector<Point> volumePoints, bool noteOn) {
         float peak = 0.0f;
         for (int b = 0; b < numBlocks; ++b)
         {

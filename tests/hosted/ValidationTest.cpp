@@ -187,8 +187,7 @@ TEST (Validation, ParameterFuzzWhileProcessing)
     int changes = 0;
 
     // Whole-block jumps of every parameter, routing included, then bursts of a few at a time.
-    const auto check = play (*plugin, { 128, 7, 300, 1 }, 3000, random, 2, [&] (int block)
-    {
+    const auto check = play (*plugin, { 128, 7, 300, 1 }, 3000, random, 2, [&] (int block) {
         if (block % 100 == 0)
         {
             for (auto* parameter : parameters)
@@ -223,15 +222,13 @@ TEST (Validation, StateCallsFromAnotherThreadWhileProcessing)
     std::atomic<int> stateCalls { 0 };
     OutputCheck check;
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::Random random (23);
         check = play (*plugin, { 256, 64 }, 1500, random);
         audioDone = true;
     });
 
-    std::thread other ([&]
-    {
+    std::thread other ([&] {
         juce::Random random (21);
         while (! audioDone.load())
         {
@@ -288,8 +285,7 @@ TEST (Validation, EditorOpensAndClosesWhileAudioAndAutomationRun)
 
     std::atomic<juce::int64> nonFinite { 0 }, blocks { 0 };
     // The audio thread automates too, as a host playing back an automation lane does.
-    StoppingThread audio ([&] (const std::atomic<bool>& stop)
-    {
+    StoppingThread audio ([&] (const std::atomic<bool>& stop) {
         juce::Random random (41);
         const auto automate = [&] (int) { parameters[(size_t) random.nextInt ((int) parameters.size())]->setValue (random.nextFloat()); };
         while (! stop.load())

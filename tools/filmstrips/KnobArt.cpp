@@ -15,7 +15,7 @@ constexpr int oversampling = 4;
 
 // Pointer travel: 0 is 12 o'clock, angles grow clockwise.
 constexpr float startAngle = -0.75f * juce::MathConstants<float>::pi; // about 7:30
-constexpr float endAngle = 0.75f * juce::MathConstants<float>::pi;    // about 4:30
+constexpr float endAngle = 0.75f * juce::MathConstants<float>::pi; // about 4:30
 
 float angleOfFrame (int frame)
 {
@@ -90,8 +90,7 @@ void drawGreenFrame (juce::Graphics& g, float size, int frame)
         path.startNewSubPath (centre.getPointOnCircumference (isMajor ? 15.2f : 15.8f, tickAngle));
         path.lineTo (centre.getPointOnCircumference (18.2f, tickAngle));
         g.setColour (passed ? green.withAlpha (0.9f) : Colour (0xFF737983));
-        g.strokePath (path, juce::PathStrokeType (isMajor ? 1.3f : 1.05f, juce::PathStrokeType::curved,
-                                                  juce::PathStrokeType::butt));
+        g.strokePath (path, juce::PathStrokeType (isMajor ? 1.3f : 1.05f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     }
 
     const auto radius = 13.0f;

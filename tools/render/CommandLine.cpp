@@ -95,12 +95,11 @@ std::optional<RenderOptions> parseCommandLine (const juce::StringArray& argument
 
         const auto value = arguments[++i];
         double number = 0.0;
-        const auto needNumber = [&] (double minimum, double maximum)
-        {
+        const auto needNumber = [&] (double minimum, double maximum) {
             if (parseNumber (value, number) && number >= minimum && number <= maximum)
                 return true;
             error = name + " takes a number from " + juce::String (minimum) + " to " + juce::String (maximum)
-                  + ", not \"" + value + "\"";
+                + ", not \"" + value + "\"";
             return false;
         };
 

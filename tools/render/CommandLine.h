@@ -16,8 +16,8 @@ struct RenderOptions
     juce::File plugin;
     int program = 0;
     juce::File midiFile;
-    juce::File scaleFile;   // --scl: a Scala scale to play in
-    juce::File mapFile;     // --kbm: its keyboard map
+    juce::File scaleFile; // --scl: a Scala scale to play in
+    juce::File mapFile; // --kbm: its keyboard map
     std::vector<ParameterSetting> settings; // --set, in the order given
     std::optional<double> seconds;
     double sampleRate = 48000.0;

@@ -33,7 +33,8 @@ extern "C" void onSignal (int signal)
 
 void install()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART; // a write the signal lands in finishes; the loop then stops
@@ -60,10 +61,14 @@ juce::String nameOf (int signal)
 {
     switch (signal)
     {
-        case SIGINT:  return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP:  return "SIGHUP";
-        default:      return "signal " + juce::String (signal);
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + juce::String (signal);
     }
 }
 } // namespace Interruption

@@ -62,7 +62,8 @@ struct Music
 // never end.
 void checkInputFile (const juce::File& file, const juce::String& what)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
         throw RenderError { what + " not found: " + file.getFullPathName() };
     if (! S_ISREG (info.st_mode))
@@ -241,7 +242,8 @@ void applyTuning (juce::AudioPluginInstance& plugin, const RenderOptions& option
 
 juce::int64 freeBytesIn (const juce::File& folder)
 {
-    struct statvfs info {};
+    struct statvfs info
+    {};
     // Unknown (or a file system such as /proc that gives no sizes): the writes themselves will tell.
     if (::statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0 || info.f_blocks == 0)
         return std::numeric_limits<juce::int64>::max();
@@ -270,6 +272,7 @@ struct RemovedOnSecondSignal
     ~RemovedOnSecondSignal() { Interruption::forgetFileToRemove(); }
 };
 
+// clang-format off
 int render (const RenderOptions& options)
 {
     const auto target = OutputTarget::resolve (options.output, { { "--midi", options.midiFile },
@@ -279,6 +282,7 @@ int render (const RenderOptions& options)
         throw RenderError { target.error };
     const auto& output = target.file;
     const auto folder = output.getParentDirectory();
+    // clang-format on
 
     Music music;
     if (options.midiFile != juce::File())

@@ -17,9 +17,9 @@ bool statOf (const juce::File& file, struct stat& info, bool followLink)
 
 juce::String kindOf (mode_t mode)
 {
-    if (S_ISDIR (mode))  return "a folder";
-    if (S_ISCHR (mode))  return "a character device";
-    if (S_ISBLK (mode))  return "a block device";
+    if (S_ISDIR (mode)) return "a folder";
+    if (S_ISCHR (mode)) return "a character device";
+    if (S_ISBLK (mode)) return "a block device";
     if (S_ISFIFO (mode)) return "a FIFO";
     if (S_ISSOCK (mode)) return "a socket";
     return "not a regular file";
@@ -44,7 +44,8 @@ OutputTarget OutputTarget::resolve (const juce::File& requested, const std::vect
     auto target = requested;
     for (int links = 0;; ++links)
     {
-        struct stat info {};
+        struct stat info
+        {};
         if (! statOf (target, info, false) || ! S_ISLNK (info.st_mode))
             break;
         if (links == maximumLinks)
@@ -63,13 +64,15 @@ OutputTarget OutputTarget::resolve (const juce::File& requested, const std::vect
     if (! target.getParentDirectory().isDirectory())
         return failure ("output folder does not exist: " + target.getParentDirectory().getFullPathName());
 
-    struct stat existing {};
+    struct stat existing
+    {};
     if (! statOf (target, existing, false))
         return { target, {} };
 
     for (const auto& [option, input] : inputs)
     {
-        struct stat read {};
+        struct stat read
+        {};
         if (input != juce::File() && statOf (input, read, true) && read.st_dev == existing.st_dev && read.st_ino == existing.st_ino)
             return failure ("--out " + name + " is the " + option + " input, which a render must not overwrite");
     }

@@ -10,8 +10,8 @@
 // is written through: its target (a new file or an old WAV) is replaced and the link stays.
 struct OutputTarget
 {
-    juce::File file;     // the regular file to replace or create
-    juce::String error;  // one line; empty when `file` is set
+    juce::File file; // the regular file to replace or create
+    juce::String error; // one line; empty when `file` is set
 
     // `inputs` are the files the render reads, each with the option that named it ("--midi").
     static OutputTarget resolve (const juce::File& requested, const std::vector<std::pair<juce::String, juce::File>>& inputs);

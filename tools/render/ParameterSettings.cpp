@@ -18,8 +18,7 @@ std::optional<Reading> readNumber (const juce::String& text)
     const auto trimmed = text.trim();
     int i = 0;
     const auto at = [&] (int index) { return index < trimmed.length() ? trimmed[index] : (juce::juce_wchar) 0; };
-    const auto digitsFrom = [&] (int& index)
-    {
+    const auto digitsFrom = [&] (int& index) {
         const auto start = index;
         while (juce::CharacterFunctions::isDigit (at (index)))
             ++index;
@@ -58,8 +57,7 @@ std::optional<Reading> readNumber (const juce::String& text)
 // "kHz"); 0 when they are not the same unit.
 double prefixScale (const juce::String& from, const juce::String& to)
 {
-    const auto prefixOf = [] (const juce::String& longer, const juce::String& shorter)
-    {
+    const auto prefixOf = [] (const juce::String& longer, const juce::String& shorter) {
         if (shorter.isEmpty() || longer.length() != shorter.length() + 1 || ! longer.substring (1).equalsIgnoreCase (shorter))
             return 0.0;
         return longer[0] == 'k' || longer[0] == 'K' ? 1000.0 : (longer[0] == 'm' ? 0.001 : 0.0);

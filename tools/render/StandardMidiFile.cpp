@@ -106,8 +106,7 @@ void readTrack (const juce::uint8* data, size_t size, int trackNumber, Tracks& t
     juce::uint64 tick = 0;
     juce::uint8 runningStatus = 0;
 
-    const auto countOne = [&]
-    {
+    const auto countOne = [&] {
         if (tracks.events.size() + tracks.tempos.size() >= (size_t) maximumEvents)
             throw Failure { "more than " + juce::String (maximumEvents) + " events (notes, controllers and tempo changes)" };
     };
@@ -324,8 +323,7 @@ Song readSong (const juce::uint8* fileData, size_t fileSize)
     Clock clock (division, std::move (tracks.tempos));
 
     // Tracks play together: their events are merged by time, track by track at the same tick.
-    std::stable_sort (tracks.events.begin(), tracks.events.end(), [] (const auto& a, const auto& b)
-    {
+    std::stable_sort (tracks.events.begin(), tracks.events.end(), [] (const auto& a, const auto& b) {
         if (a.tick != b.tick)
             return a.tick < b.tick;
         if (a.track != b.track)

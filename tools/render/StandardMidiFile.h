@@ -19,8 +19,8 @@ constexpr int maximumEvents = 2000000;
 struct Song
 {
     juce::MidiMessageSequence events; // channel events in playing order, timestamps in seconds
-    double endSeconds = 0.0;           // the last track's End of Track, where the music ends
-    double tempo = 120.0;              // the first tempo, in beats per minute
+    double endSeconds = 0.0; // the last track's End of Track, where the music ends
+    double tempo = 120.0; // the first tempo, in beats per minute
 };
 
 struct Reading

@@ -1,7 +1,7 @@
 #include "editor/controls/ChoiceBox.h"
 
 std::unique_ptr<ControlAttachment> ChoiceBox::attachTo (juce::AudioProcessorValueTreeState& state,
-                                                    const juce::String& parameterId)
+                                                        const juce::String& parameterId)
 {
     return makeAttachment<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, *this);
 }
@@ -36,8 +36,7 @@ void ChoiceBox::showPopup()
     auto& look = getLookAndFeel();
     menu.setLookAndFeel (&look);
     menu.showMenuAsync (look.getOptionsForComboBoxPopupMenu (*this, *text),
-                        [safeThis = juce::Component::SafePointer<ChoiceBox> (this)] (int result)
-                        {
+                        [safeThis = juce::Component::SafePointer<ChoiceBox> (this)] (int result) {
                             if (safeThis == nullptr)
                                 return;
                             const auto secondPress = result == 0 && safeThis->wasClosedByASecondPressOnTheBox();
@@ -55,5 +54,5 @@ bool ChoiceBox::wasClosedByASecondPressOnTheBox() const
     // list that closed by itself, or by Escape, leaves the mouse's last press the one that opened it.
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     return mouse.getNumberOfMultipleClicks() >= 2
-           && getScreenBounds().toFloat().contains (mouse.getLastMouseDownPosition());
+        && getScreenBounds().toFloat().contains (mouse.getLastMouseDownPosition());
 }

@@ -54,10 +54,8 @@ void ControlBinding::showMenu()
 
     // The menu outlives a click; its items act only while this binding does.
     const std::weak_ptr<bool> bound = alive;
-    const auto whileBound = [this, bound] (void (ControlBinding::*action)())
-    {
-        return [this, bound, action]
-        {
+    const auto whileBound = [this, bound] (void (ControlBinding::*action)()) {
+        return [this, bound, action] {
             if (! bound.expired())
                 (this->*action)();
         };

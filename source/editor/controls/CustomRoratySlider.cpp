@@ -5,7 +5,7 @@
 namespace
 {
 constexpr float startAngle = 3.9269909858703613f; // 1.25 pi
-constexpr float endAngle = 8.63938045501709f;     // 2.75 pi
+constexpr float endAngle = 8.63938045501709f; // 2.75 pi
 constexpr float captionFontHeight = 11.0f;
 } // namespace
 

@@ -24,7 +24,7 @@ class KnobRow
 public:
     struct Style
     {
-        int textBoxHeight = 20;             // kept by the knob though its text box is hidden
+        int textBoxHeight = 20; // kept by the knob though its text box is hidden
         std::optional<juce::Font> nameFont; // until resized() sets the height; JUCE's label font if none
     };
 

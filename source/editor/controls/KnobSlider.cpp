@@ -8,7 +8,7 @@ KnobSlider::KnobSlider()
 }
 
 std::unique_ptr<ControlAttachment> KnobSlider::attachTo (juce::AudioProcessorValueTreeState& state,
-                                                     const juce::String& parameterId)
+                                                         const juce::String& parameterId)
 {
     auto attachment = makeAttachment<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
 

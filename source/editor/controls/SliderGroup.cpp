@@ -9,7 +9,7 @@
 namespace
 {
 constexpr int envelopeKnobs = 4; // attack, decay, sustain, release lead every envelope table
-constexpr int oscWaveKnob = 1;      // the "Osc" table's waveform row
+constexpr int oscWaveKnob = 1; // the "Osc" table's waveform row
 const juce::Rectangle<int> groupTitleBounds { 10, 0, 120, 30 };
 constexpr int nameLabelHeight = 20, valueLabelHeight = 10;
 
@@ -19,9 +19,12 @@ juce::Colour titleColourFor (int oscillatorIndex)
 {
     switch (oscillatorIndex)
     {
-        case 0: return juce::Colours::orange;
-        case 1: return juce::Colours::orangered;
-        default: return juce::Colours::gold;
+        case 0:
+            return juce::Colours::orange;
+        case 1:
+            return juce::Colours::orangered;
+        default:
+            return juce::Colours::gold;
     }
 }
 } // namespace
@@ -120,8 +123,7 @@ void SliderGroup::updateDisplayView()
     }
     else if (auto* envelopeView = dynamic_cast<ADSRGui*> (view); envelopeView != nullptr && knobCount >= envelopeKnobs)
     {
-        const auto share = [this] (int i)
-        {
+        const auto share = [this] (int i) {
             const auto& knob = knobs.knob (i);
             const auto maximum = knob.getMaximum();
             return maximum != 0.0 ? shownValueOf (knob) / maximum : 0.0;

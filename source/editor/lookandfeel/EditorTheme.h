@@ -8,9 +8,9 @@
 // parents. Message thread only.
 struct EditorTheme
 {
-    juce::Colour mycolour { 0xFF0F0F0F };                   // main panel colour
-    juce::Colour mycolourdark { 0xFF0F0F0F };               // panel title bars; follows mycolour
-    juce::Colour mybordercolour { juce::Colours::black };   // panel outlines
+    juce::Colour mycolour { 0xFF0F0F0F }; // main panel colour
+    juce::Colour mycolourdark { 0xFF0F0F0F }; // panel title bars; follows mycolour
+    juce::Colour mybordercolour { juce::Colours::black }; // panel outlines
     juce::Colour myFromDrawBackgroundColour { 0x00000000 }; // translucent tint over the display views
 
     void setMainColour (juce::Colour colour) noexcept

@@ -1,6 +1,5 @@
 #include "editor/lookandfeel/KnobLookAndFeelSpecialForEffect.h"
 
-
 #include <BinaryData.h>
 
 #include <cmath>

@@ -34,8 +34,7 @@ ControlPanel::ControlPanel (EditorContext& contextToUse)
     presetSelector.setColour (juce::ComboBox::arrowColourId, dimYellow);
     presetSelector.setColour (juce::ComboBox::outlineColourId, dimYellow);
     presetSelector.setColour (juce::ComboBox::focusedOutlineColourId, dimYellow);
-    presetSelector.onChange = [this]
-    {
+    presetSelector.onChange = [this] {
         if (presetSelector.getNumItems() > 0 && presetSelector.getSelectedId() != 0)
             context.selectProgram (presetSelector.getSelectedId());
     };
@@ -146,13 +145,11 @@ void ControlPanel::savePresetMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    const auto onOk = [safeThis] (const juce::String& name)
-    {
+    const auto onOk = [safeThis] (const juce::String& name) {
         if (safeThis != nullptr)
             safeThis->savePreset (name);
     };
-    PresetDialogs::keep (openDialogs, PresetDialogs::askForName ("Add Preset", "Please enter your preset name",
-                                                                 "Preset", "Preset ?", onOk));
+    PresetDialogs::keep (openDialogs, PresetDialogs::askForName ("Add Preset", "Please enter your preset name", "Preset", "Preset ?", onOk));
 }
 
 void ControlPanel::savePreset (const juce::String& name)
@@ -164,8 +161,7 @@ void ControlPanel::deletePresetMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    const auto onYes = [safeThis]
-    {
+    const auto onYes = [safeThis] {
         if (safeThis != nullptr)
             safeThis->deleteCurrentPreset();
     };
@@ -188,6 +184,7 @@ void ControlPanel::factoryPresetsMenu()
 {
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
+    // clang-format off
     const auto onYes = [safeThis]
     {
         if (safeThis != nullptr)
@@ -196,6 +193,7 @@ void ControlPanel::factoryPresetsMenu()
     PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("All user defined presets will be deleted!! ",
                                                               "Are you sure you want to reset to factory preset?", onYes));
 }
+// clang-format on
 
 void ControlPanel::factoryConfirmed()
 {
@@ -230,11 +228,9 @@ void ControlPanel::openPresetPanel()
     auto* centreAround = getParentComponent() != nullptr ? getParentComponent() : this;
     juce::Component::SafePointer<ControlPanel> safeThis (this);
 
-    presetPanelWindows.add (new PresetPanelWindow (context, std::move (panel), centreAround, [safeThis] (PresetPanelWindow& window)
-    {
+    presetPanelWindows.add (new PresetPanelWindow (context, std::move (panel), centreAround, [safeThis] (PresetPanelWindow& window) {
         // Deleted later: the window is still inside its own close handler here.
-        juce::MessageManager::callAsync ([safeThis, closed = &window]
-        {
+        juce::MessageManager::callAsync ([safeThis, closed = &window] {
             if (safeThis != nullptr)
                 safeThis->closePresetPanel (*closed);
         });

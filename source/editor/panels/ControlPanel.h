@@ -53,7 +53,7 @@ private:
     EditorContext& context;
     ProgramBank& bank;
     int bankLoadsAtOpening = 0; // "Banks" until a bank is chosen or rebuilt
-    int bankLoadsShown = 0;     // the load whose list the selector shows
+    int bankLoadsShown = 0; // the load whose list the selector shows
 
     MyLookAndFeel myLookAndFeel; // the preset selector's look
     juce::ComboBox presetSelector;

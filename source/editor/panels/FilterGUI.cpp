@@ -6,7 +6,6 @@
 #include "editor/lookandfeel/PanelBackground.h"
 #include "editor/views/FilterFreqGui.h"
 
-
 namespace
 {
 using ValueFormats::cutoffDisplayHz; // the value label shows the cutoff share of this
@@ -79,9 +78,15 @@ void FilterGUI::updateValueLabel (int i)
     juce::String text;
     switch (i)
     {
-        case cutoffKnob: text = juce::String (wholePartOf (value * cutoffDisplayHz)) + "Hz"; break;
-        case resonanceKnob: text = juce::String (value, 2); break;
-        default: text = filterType[filterTypeOf (value)]; break;
+        case cutoffKnob:
+            text = juce::String (wholePartOf (value * cutoffDisplayHz)) + "Hz";
+            break;
+        case resonanceKnob:
+            text = juce::String (value, 2);
+            break;
+        default:
+            text = filterType[filterTypeOf (value)];
+            break;
     }
     knobs.valueLabel (i).setText (text, juce::dontSendNotification);
 }

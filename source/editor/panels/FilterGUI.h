@@ -20,7 +20,12 @@ class FilterGUI : public juce::Component,
 {
 public:
     static constexpr int knobCount = 3;
-    enum Knob { cutoffKnob = 0, resonanceKnob = 1, typeKnob = 2 };
+    enum Knob
+    {
+        cutoffKnob = 0,
+        resonanceKnob = 1,
+        typeKnob = 2
+    };
 
     // `responseView` may be null; not owned, and it must outlive this section.
     FilterGUI (EditorContext& context, int oscillatorIndex, FilterFreqGui* responseView);

@@ -11,8 +11,7 @@ PitchBendBox::PitchBendBox (EditorContext& contextToUse) : context (contextToUse
     box.setLookAndFeel (&lookAndFeel);
     box.setColour (juce::ComboBox::textColourId, juce::Colours::orange);
     box.setTooltip ("Pitch wheel range, in semitones up and down (saved with each preset)");
-    box.onChange = [this]
-    {
+    box.onChange = [this] {
         if (box.getSelectedId() > 0)
             context.setPitchBendRange (semitonesOf (box.getSelectedId()));
     };

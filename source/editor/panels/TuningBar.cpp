@@ -49,8 +49,7 @@ void TuningBar::showMenu()
     menu.addItem (standardItem, "Standard tuning", true, context.isStandardTuning());
 
     juce::Component::SafePointer<TuningBar> safeThis (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button), [safeThis] (int item)
-    {
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button), [safeThis] (int item) {
         if (safeThis != nullptr)
             safeThis->chooseMenuItem (item);
     });
@@ -75,15 +74,14 @@ void TuningBar::launchChooser (MenuItem kind)
 
     juce::Component::SafePointer<TuningBar> safeThis (this);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safeThis, kind] (const juce::FileChooser& fc)
-    {
-        if (safeThis == nullptr || fc.getResult() == juce::File())
-            return;
+                          [safeThis, kind] (const juce::FileChooser& fc) {
+                              if (safeThis == nullptr || fc.getResult() == juce::File())
+                                  return;
 
-        const auto message = safeThis->loadFile (kind, fc.getResult());
-        if (message.isNotEmpty())
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tuning not loaded", message);
-    });
+                              const auto message = safeThis->loadFile (kind, fc.getResult());
+                              if (message.isNotEmpty())
+                                  juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Tuning not loaded", message);
+                          });
 }
 
 juce::String TuningBar::loadFile (MenuItem kind, const juce::File& file)

@@ -12,7 +12,12 @@
 class TuningBar : public juce::Component, private juce::ChangeListener
 {
 public:
-    enum MenuItem { loadScaleItem = 1, loadMapItem, standardItem };
+    enum MenuItem
+    {
+        loadScaleItem = 1,
+        loadMapItem,
+        standardItem
+    };
 
     explicit TuningBar (EditorContext& contextToUse);
     ~TuningBar() override;

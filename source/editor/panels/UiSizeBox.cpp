@@ -13,8 +13,7 @@ UiSizeBox::UiSizeBox()
     box.setColour (juce::ComboBox::textColourId, juce::Colours::orange);
     box.setTooltip ("UI size: how large the editor and its windows are drawn (kept with the project; "
                     "new instances open at the size chosen last)");
-    box.onChange = [this]
-    {
+    box.onChange = [this] {
         if (UiSize::isChoice (box.getSelectedId()) && onChoose != nullptr)
             onChoose (box.getSelectedId());
     };

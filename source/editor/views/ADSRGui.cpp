@@ -119,8 +119,7 @@ void ADSRGui::startEditing (int oscillatorIndex, juce::Point<float> position)
 {
     // The sustain plateau's end has no handle: a press picks attack, decay or release.
     const auto& drawing = *drawings[(size_t) oscillatorIndex];
-    const auto distanceTo = [&] (ADSRDrawGui::Handle handle)
-    {
+    const auto distanceTo = [&] (ADSRDrawGui::Handle handle) {
         return std::abs (position.x - (float) (drawing.getX() + drawing.getHandle (handle).x));
     };
 

@@ -11,7 +11,13 @@
 class ADSRDrawGui : public juce::Component
 {
 public:
-    enum Handle { attackHandle = 0, decayHandle = 1, sustainEndHandle = 2, releaseHandle = 3 };
+    enum Handle
+    {
+        attackHandle = 0,
+        decayHandle = 1,
+        sustainEndHandle = 2,
+        releaseHandle = 3
+    };
 
     explicit ADSRDrawGui (int oscillatorIndex);
 
@@ -43,7 +49,7 @@ public:
     struct Curve
     {
         std::array<juce::Slider*, 4> knobs {}; // attack, decay, sustain, release; not owned
-        std::array<double, 4> proportions {};  // value / range maximum, 0..1
+        std::array<double, 4> proportions {}; // value / range maximum, 0..1
     };
 
     explicit ADSRGui (EditorContext& context);

@@ -13,10 +13,10 @@ struct effectData
 // taken in float and truncated, as the boxes are whole pixels.
 namespace EffectGraphGeometry
 {
-constexpr int boxWidth = 70, boxHeight = 40;    // at ratio 1
-constexpr int hitRadius = 29;                   // a press this close to a centre or output side hits it
-constexpr int labelHitRadius = 20;              // a pointer closer than this to a label point grabs it
-constexpr int connectionHitDistance = 9;        // right-click this close to a connection offers "Delete"
+constexpr int boxWidth = 70, boxHeight = 40; // at ratio 1
+constexpr int hitRadius = 29; // a press this close to a centre or output side hits it
+constexpr int labelHitRadius = 20; // a pointer closer than this to a label point grabs it
+constexpr int connectionHitDistance = 9; // right-click this close to a connection offers "Delete"
 constexpr int labelWidth = 30, labelHeight = 20;
 constexpr int raisedLabelOffset = 20;
 
@@ -31,9 +31,9 @@ juce::Point<int> labelPoint (const effectData& from, const effectData& to);
 
 struct ConnectionLayout
 {
-    float angle = 0.0f;          // clockwise from "up", from the source centre to the target centre
-    juce::Point<int> middle;     // where the dot sits and the label hangs from
-    int labelOffset = 0;         // the label is raised by this much on connections that run right or up-left
+    float angle = 0.0f; // clockwise from "up", from the source centre to the target centre
+    juce::Point<int> middle; // where the dot sits and the label hangs from
+    int labelOffset = 0; // the label is raised by this much on connections that run right or up-left
     juce::Rectangle<int> labelArea() const { return { middle.x, middle.y - labelOffset, labelWidth, labelHeight }; }
     juce::Rectangle<int> dot() const { return { middle.x - 3, middle.y - 3, 6, 6 }; }
 };

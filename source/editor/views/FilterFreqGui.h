@@ -10,7 +10,12 @@
 class FilterFreqDrawGui : public juce::Component
 {
 public:
-    enum Type { lowPass = 0, highPass = 1, bandPass = 2 };
+    enum Type
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2
+    };
 
     explicit FilterFreqDrawGui (int oscillatorIndex);
 

@@ -4,7 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 // The stereo level meter: one bar per channel rising from a fixed base line, -100 dB to +6 dB.
 class SimpleVueMeter : public juce::Component,
                        private juce::Timer

@@ -8,7 +8,6 @@
 
 #include <array>
 
-
 // The spectrum of the output over a skewed frequency axis, with a slowly falling peak hold. It
 // transforms each block the processor hands over and then hands the block back.
 class SpectrumView : public juce::Component,

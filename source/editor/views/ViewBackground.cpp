@@ -1,6 +1,5 @@
 #include "editor/views/ViewBackground.h"
 
-
 namespace ViewBackground
 {
 void paintTint (juce::Graphics& g, int width, int height, juce::Colour tint)

@@ -45,12 +45,10 @@ void Visualiser::buildTrace (juce::Path& path, const float* samples, int numSamp
     const auto last = numSamples - 1;
 
     // 0 at both edges and 1 over the middle, so the trace always starts and ends on the zero line.
-    const auto taper = [width] (int x)
-    {
+    const auto taper = [width] (int x) {
         return juce::jlimit (-1.0f, 1.0f, 1.5f * std::sin (juce::MathConstants<float>::pi * (float) x / (float) width));
     };
-    const auto yAt = [&] (int x, float sample)
-    {
+    const auto yAt = [&] (int x, float sample) {
         const auto y = m - m * taper (x) * 2.0f * sample;
         return std::isfinite (y) ? y : m;
     };

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-
 // The oscilloscope: the newest 1024-sample cycle of the output, tapered to the zero line at both
 // ends, and a red frame while the output has recently been clipped.
 class Visualiser : public juce::Component,

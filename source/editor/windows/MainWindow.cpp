@@ -37,8 +37,7 @@ MainWindow::MainWindow (EditorContext& contextToUse)
     // the size that resized() stores is the size it opens at. The size is read before anything
     // can lay the window out, and stored only once it has been applied. A damaged project may hold
     // any size; the window never opens outside its limits or aspect.
-    const auto size = context.accessStateTree ([] (juce::ValueTree& state)
-    {
+    const auto size = context.accessStateTree ([] (juce::ValueTree& state) {
         return EditorSettings::readWindowSize (state, EditorSettings::effectWindowNode,
                                                { minimumWidth, minimumHeight, defaultWidth, defaultHeight });
     });
@@ -168,7 +167,7 @@ MainWindow::Edge MainWindow::connectionNear (juce::Point<int> p) const
         for (int j = 0; j < numEffectNodes; ++j)
             if (isConnected (i, j)
                 && Geometry::distanceToSegment (p, Geometry::centre (nodeBoxes[(size_t) i]), Geometry::centre (nodeBoxes[(size_t) j]))
-                       <= Geometry::connectionHitDistance)
+                    <= Geometry::connectionHitDistance)
                 return { i, j };
     return noEdge;
 }
@@ -217,8 +216,7 @@ void MainWindow::resized()
     const auto w = getWidth(), h = getHeight();
     if (sizeApplied)
     {
-        context.accessStateTree ([w, h] (juce::ValueTree& state)
-        {
+        context.accessStateTree ([w, h] (juce::ValueTree& state) {
             auto node = EditorSettings::getOrCreateNode (state, EditorSettings::effectWindowNode);
             node.setProperty (EditorSettings::width, w, nullptr);
             node.setProperty (EditorSettings::height, h, nullptr);
@@ -425,8 +423,7 @@ void MainWindow::mouseDrag (const juce::MouseEvent& e)
             b.y = p.y - b.height / 2;
 
             // Positions are kept in unscaled units, so they mean the same at every window size.
-            auto write = [scale] (HeldGesture& held, juce::RangedAudioParameter* parameter, int pixels)
-            {
+            auto write = [scale] (HeldGesture& held, juce::RangedAudioParameter* parameter, int pixels) {
                 if (parameter != nullptr)
                     held.setNormalised (*parameter, parameter->convertTo0to1 ((float) pixels / scale));
             };
@@ -507,8 +504,7 @@ void MainWindow::effectPopup (int node)
         menu.addItem (i, effectProcessData[(size_t) i].name, true, i == node);
 
     juce::Component::SafePointer<MainWindow> safeThis (this);
-    menu.showMenuAsync (menuOptions(), [safeThis] (int result)
-    {
+    menu.showMenuAsync (menuOptions(), [safeThis] (int result) {
         if (safeThis != nullptr && result != 0)
             safeThis->repaint();
     });
@@ -521,8 +517,7 @@ void MainWindow::conndeletePopup (int from, int to)
     menu.addItem (1, "Delete");
 
     juce::Component::SafePointer<MainWindow> safeThis (this);
-    menu.showMenuAsync (menuOptions(), [safeThis, from, to] (int result)
-    {
+    menu.showMenuAsync (menuOptions(), [safeThis, from, to] (int result) {
         if (safeThis == nullptr || result == 0)
             return;
 

@@ -31,7 +31,6 @@ public:
     static constexpr int defaultWidth = 1000, defaultHeight = 600;
     static constexpr int minimumWidth = 750, minimumHeight = 450;
 
-
     explicit MainWindow (EditorContext& contextToUse);
     ~MainWindow() override;
 
@@ -73,7 +72,7 @@ private:
     float level (int from, int to) const;
     int boxAt (juce::Point<int> p) const;
     Edge connectionNear (juce::Point<int> p) const; // the first connection a right-click there hits
-    Edge labelAt (juce::Point<int> p) const;        // the connection whose level label lies there
+    Edge labelAt (juce::Point<int> p) const; // the connection whose level label lies there
     void rebuildWindowMatrix();
     void endGestures();
     void paintConnection (juce::Graphics& g, int from, int to);

@@ -16,7 +16,7 @@ namespace
 {
 constexpr int referenceWidth = 1150;
 constexpr int bands = 5;
-constexpr int bandReserve = 15;           // pixels of height kept out of the five bands
+constexpr int bandReserve = 15; // pixels of height kept out of the five bands
 constexpr float topBarHeight = 30.0f;
 constexpr float donateWidth = 80.0f;
 constexpr int tintStripWidth = 150;
@@ -25,7 +25,7 @@ constexpr float tuningBarWidth = 200.0f;
 constexpr float pitchBendBoxWidth = 90.0f;
 constexpr float uiSizeBoxWidth = 90.0f;
 constexpr float smallestHostScale = 0.25f, largestHostScale = 8.0f;
-constexpr int undoButtonWidth = 56;        // each of "Undo" and "Redo"
+constexpr int undoButtonWidth = 56; // each of "Undo" and "Redo"
 constexpr float voicesButtonWidth = 60.0f;
 constexpr int topBarInset = 4;
 constexpr double displayRowShare = 5.0 / 6.0;
@@ -34,7 +34,7 @@ constexpr int filterExtraWidth = 40;
 constexpr int filterKnobs = 3;
 constexpr float visualiserWidth = 330.0f;
 constexpr float meterWidth = 30.0f;
-constexpr double presetPanelReach = 1.3;  // the preset panel reaches into the keyboard band
+constexpr double presetPanelReach = 1.3; // the preset panel reaches into the keyboard band
 constexpr int firstBlinkMs = 5000, steadyMs = 90000, flashMs = 50;
 constexpr int selectorWidth = 300, selectorHeight = 400, selectorEdgeGap = 4;
 const juce::Colour titleColour { 0xFF00FFFF };
@@ -98,7 +98,8 @@ void QuorlSynthAudioProcessorEditor::ColourPanel::setTintFrom (const juce::Mouse
         return;
 
     const auto share = e.position.x / (float) getWidth();
-    const auto level = share <= 0.0f ? 0 : share >= 1.0f ? 255 : (int) std::nearbyint (share * 255.0f);
+    const auto level = share <= 0.0f ? 0 : share >= 1.0f ? 255
+                                                         : (int) std::nearbyint (share * 255.0f);
     context.getTheme().myFromDrawBackgroundColour = juce::Colour ((juce::uint8) level, (juce::uint8) level, (juce::uint8) level, (juce::uint8) 0x33);
 
     if (editor != nullptr)
@@ -117,8 +118,7 @@ QuorlSynthAudioProcessorEditor::QuorlSynthAudioProcessorEditor (QuorlSynthAudioP
     effectMixStrip = std::make_unique<ControlPanel2> (context);
     effectMixStrip->setEffectWindow (std::make_unique<MainWindow> (context));
 
-    context.accessStateTree ([&theme = context.getTheme()] (juce::ValueTree& state)
-    {
+    context.accessStateTree ([&theme = context.getTheme()] (juce::ValueTree& state) {
         theme.myFromDrawBackgroundColour = EditorSettings::readTint (state);
         theme.setMainColour (EditorSettings::readMainColour (state));
     });
@@ -275,8 +275,7 @@ void QuorlSynthAudioProcessorEditor::resized()
 
     const auto rowH = (H - bandReserve) / bands;
     auto remaining = H;
-    const auto band = [&remaining] (int wanted)
-    {
+    const auto band = [&remaining] (int wanted) {
         const auto h = juce::jlimit (0, remaining, wanted);
         remaining -= h;
         return h;
@@ -321,8 +320,7 @@ void QuorlSynthAudioProcessorEditor::resized()
     const auto d = band ((int) (rowH * displayRowShare));
     const auto viewY = T + h0 + 1;
     const auto viewH = d < 3 ? 0 : d - 2;
-    const auto placeUnder = [viewY, viewH] (juce::Component& view, const juce::Component& panel)
-    {
+    const auto placeUnder = [viewY, viewH] (juce::Component& view, const juce::Component& panel) {
         view.setBounds (panel.getX() + 1, viewY, panel.getWidth() < 3 ? 0 : panel.getWidth() - 2, viewH);
     };
     const auto& top = rows[0];

@@ -83,8 +83,7 @@ juce::AlertWindow* askForName (const juce::String& title, const juce::String& me
     // The modal manager runs the callback before it deletes the window, so the text is still there.
     juce::Component::SafePointer<juce::AlertWindow> safeWindow (window.get());
 
-    auto* launched = launch (std::move (window), [safeWindow, editorName, onOk = std::move (onOk)] (int result)
-    {
+    auto* launched = launch (std::move (window), [safeWindow, editorName, onOk = std::move (onOk)] (int result) {
         if (result == cancelResult || onOk == nullptr || safeWindow == nullptr)
             return;
 
@@ -104,8 +103,7 @@ juce::AlertWindow* confirm (const juce::String& title, const juce::String& messa
     window->addButton ("Yes", okResult, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", cancelResult, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    return launch (std::move (window), [onYes = std::move (onYes)] (int result)
-    {
+    return launch (std::move (window), [onYes = std::move (onYes)] (int result) {
         if (result != cancelResult && onYes != nullptr)
             onYes();
     });

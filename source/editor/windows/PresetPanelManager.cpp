@@ -204,8 +204,7 @@ void PresetPanelManager::newBankCreate()
 {
     juce::Component::SafePointer<PresetPanelManager> safeThis (this);
 
-    const auto onOk = [safeThis] (const juce::String& text)
-    {
+    const auto onOk = [safeThis] (const juce::String& text) {
         if (safeThis != nullptr)
             safeThis->createBank (text);
     };
@@ -242,6 +241,7 @@ void PresetPanelManager::deleteBankMenu()
     const auto file = bankFileOf (chosen);
     juce::Component::SafePointer<PresetPanelManager> safeThis (this);
 
+    // clang-format off
     const auto onYes = [safeThis, file, name = chosen.bankName]
     {
         if (safeThis != nullptr)
@@ -250,6 +250,7 @@ void PresetPanelManager::deleteBankMenu()
     PresetDialogs::keep (openDialogs, PresetDialogs::confirm ("The bank will be deleted.",
                                                               "Are you sure to delete the bank \"" + chosen.bankName + "\"?", onYes));
 }
+// clang-format on
 
 void PresetPanelManager::deleteBank (const juce::File& bankFile, const juce::String& bankName)
 {

@@ -57,7 +57,7 @@ private:
     juce::Label banksLabel { {}, "Banks" };
     juce::Label presetsLabel { {}, "Presets" };
 
-    juce::File listedBankFile;      // the bank whose presets the preset list shows
+    juce::File listedBankFile; // the bank whose presets the preset list shows
     juce::File highlightedBankFile; // the bank of the highlighted row
     bool refreshingLists = false;
     juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;

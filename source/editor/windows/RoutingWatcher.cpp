@@ -5,8 +5,7 @@
 RoutingWatcher::RoutingWatcher (juce::AudioProcessorValueTreeState& state, std::function<void()> onRoutingMovedToUse)
     : onRoutingMoved (std::move (onRoutingMovedToUse))
 {
-    auto watch = [this, &state] (const juce::String& id)
-    {
+    auto watch = [this, &state] (const juce::String& id) {
         if (auto* parameter = state.getParameter (id))
         {
             parameter->addListener (this);

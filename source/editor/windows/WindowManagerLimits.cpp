@@ -38,8 +38,7 @@ void WindowManagerLimits::update()
     const auto frameUnknown = ! knownFrame || (frame.getLeftAndRight() == 0 && frame.getTopAndBottom() == 0);
 
     const auto least = [&] (int size, int frameSize) { return (int) std::floor (size * zoom + frameSize / platformScale); };
-    const auto most = [&] (int size, int frameSize)
-    {
+    const auto most = [&] (int size, int frameSize) {
         return (int) std::ceil (size * zoom + (frameUnknown ? largestFrame : frameSize) / platformScale);
     };
     const auto minW = least (own->getMinimumWidth(), frame.getLeftAndRight());

@@ -94,8 +94,8 @@ TEST_F (ControllerMapTest, MappedControllersMoveEveryParameterOnThemOverTheWhole
 {
     map().map (21, indexOf ("cutoff"));
     map().map (21, indexOf ("REVERBROOMSIZE")); // two parameters on one controller
-    map().map (22, indexOf ("ftype"));           // a choice steps
-    map().map (23, indexOf ("REVERBINST"));      // a switch steps
+    map().map (22, indexOf ("ftype")); // a choice steps
+    map().map (23, indexOf ("REVERBINST")); // a switch steps
 
     for (const auto value : { 0, 1, 64, 126, 127 })
     {
@@ -153,6 +153,7 @@ TEST_F (ControllerMapTest, MappingsTravelWithTheStateAndNotWithPrograms)
         stateXml->deleteAllChildElementsWithTagName (ControllerMap::stateTag);
         juce::AudioProcessor::copyXmlToBinary (*stateXml, withoutMappings);
 
+        // clang-format off
         auto* damaged = stateXml->createNewChildElement (ControllerMap::stateTag);
         for (const auto& [id, source] : { std::pair<const char*, const char*> { "cutoff", "64" }, { "q", "x" },
                                           { "no such parameter", "21" }, { "gliss", "-5" }, { "ftype", "7" } })
@@ -163,6 +164,7 @@ TEST_F (ControllerMapTest, MappingsTravelWithTheStateAndNotWithPrograms)
         }
         juce::MemoryBlock damagedState;
         juce::AudioProcessor::copyXmlToBinary (*stateXml, damagedState);
+        // clang-format on
 
         restored.processor.setStateInformation (damagedState.getData(), (int) damagedState.getSize());
         EXPECT_EQ (other.getSource (indexOf ("cutoff")), -1) << "sustain is never mapped";
@@ -186,7 +188,8 @@ TEST (ControllerMapDefaults, NewInstancesStartFromTheSavedDefaultsAndIgnoreADama
     {
         ProcessorHarness second;
         EXPECT_EQ (second.processor.getControllerMap().getSource (
-                       second.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex()), 21);
+                       second.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex()),
+                   21);
     }
 
     for (const auto* damage : { "<MidiControl><Map parameter=\"cutoff\" source=", "\x01\x02 not xml", "<Other/>" })

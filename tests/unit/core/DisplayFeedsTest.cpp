@@ -14,7 +14,11 @@ TEST (DisplayFeeds, ClipFrameFadesOutAfterAnyOvershoot)
 {
     constexpr float step = 0.01f;
     constexpr auto infinity = std::numeric_limits<float>::infinity();
-    struct Case { float overshoot; float shown; };
+    struct Case
+    {
+        float overshoot;
+        float shown;
+    };
     const Case cases[] {
         { 0.5f, 0.5f }, // an ordinary overshoot is shown as it is
         { 3.0e5f, DisplayFeeds::maximumOvershoot },

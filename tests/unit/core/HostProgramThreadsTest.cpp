@@ -57,7 +57,7 @@ TEST_F (HostProgramThreads, TheHostsLaterCallsKeepTheirOrderWithAProgramChange)
     {
         const char* what;
         std::function<void()> afterTheRequest; // on the host's thread, right after it asks for program 2
-        float wave, chorusRate;                 // expected once the message thread has run
+        float wave, chorusRate; // expected once the message thread has run
         int currentProgram;
     };
     const Case cases[] {
@@ -75,20 +75,18 @@ TEST_F (HostProgramThreads, TheHostsLaterCallsKeepTheirOrderWithAProgramChange)
         processor().setStateInformation (otherSound.getData(), (int) otherSound.getSize());
         const auto waveBefore = raw ("waveselect");
         ASSERT_NE (waveBefore, 4.0f);
-        const auto programRate = [&]
-        {
+        const auto programRate = [&] {
             processor().setCurrentProgram (2);
             const auto rate = raw ("CHORUSRATE");
             processor().setStateInformation (otherSound.getData(), (int) otherSound.getSize());
             return rate;
         }();
 
-        onHostThread ([&]
-                      {
-                          processor().setCurrentProgram (2);
-                          EXPECT_EQ (processor().getCurrentProgram(), 2) << "the host hears back what it asked for at once";
-                          c.afterTheRequest();
-                      });
+        onHostThread ([&] {
+            processor().setCurrentProgram (2);
+            EXPECT_EQ (processor().getCurrentProgram(), 2) << "the host hears back what it asked for at once";
+            c.afterTheRequest();
+        });
         EXPECT_EQ (raw ("waveselect"), waveBefore) << "nothing of the program on the host's thread";
 
         ProcessorHarness::applyHandedOverProgram (processor()); // what the message thread's timer does
@@ -102,11 +100,10 @@ TEST_F (HostProgramThreads, TheHostsLaterCallsKeepTheirOrderWithAProgramChange)
 TEST_F (HostProgramThreads, AStateSavedRightAfterTheRequestHoldsTheProgram)
 {
     juce::MemoryBlock saved;
-    onHostThread ([&]
-                  {
-                      processor().setCurrentProgram (2);
-                      processor().getStateInformation (saved);
-                  });
+    onHostThread ([&] {
+        processor().setCurrentProgram (2);
+        processor().getStateInformation (saved);
+    });
 
     ProcessorHarness reopened;
     reopened.processor.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -122,11 +119,10 @@ TEST_F (HostProgramThreads, ARendererThatAsksBeforeItsFirstBlockHearsTheProgramI
     ProcessorHarness fresh;
     ProcessorHarness::resetToFactoryBank (fresh.processor);
     float waveInFirstBlock = -1.0f;
-    onHostThread ([&]
-                  {
-                      fresh.processor.setCurrentProgram (2);
-                      fresh.render (64);
-                      waveInFirstBlock = fresh.raw ("waveselect");
-                  });
+    onHostThread ([&] {
+        fresh.processor.setCurrentProgram (2);
+        fresh.render (64);
+        waveInFirstBlock = fresh.raw ("waveselect");
+    });
     EXPECT_EQ (waveInFirstBlock, 4.0f);
 }

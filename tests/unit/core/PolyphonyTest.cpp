@@ -95,7 +95,12 @@ TEST (Polyphony, VoicesIsAnIntegerParameterAppendedAfterTheOthers)
 
 TEST (Polyphony, AsManyNotesSoundAsTheCountSaysAndMonoStillPlaysOne)
 {
-    struct Case { int voices; bool mono; int expected; };
+    struct Case
+    {
+        int voices;
+        bool mono;
+        int expected;
+    };
     const Case cases[] { { 1, false, 1 }, { 6, false, 6 }, { 12, false, 12 }, { 32, false, 32 }, { 12, true, 1 } };
     for (const auto& c : cases)
     {
@@ -126,7 +131,7 @@ TEST (Polyphony, AStealFadesTheOldNoteWithoutAClickWhileTheNewOneStartsAtOnce)
         int voices;
         std::vector<Event> events;
         std::vector<int> starts; // the samples where notes begin, in order
-        size_t firstSteal;       // the first of them that finds every voice sounding
+        size_t firstSteal; // the first of them that finds every voice sounding
         int length;
     };
 
@@ -169,8 +174,7 @@ TEST (Polyphony, AStealFadesTheOldNoteWithoutAClickWhileTheNewOneStartsAtOnce)
         cases.push_back (c);
     }
 
-    const auto render = [] (const Case& c, int voices)
-    {
+    const auto render = [] (const Case& c, int voices) {
         ProcessorHarness harness (sampleRate, blockSize);
         setVoices (harness, voices);
         harness.set ("volumegen", 0.1f); // 32 voices stay clear of the clipper

@@ -32,11 +32,17 @@ struct FixedTempoPlayHead : juce::AudioPlayHead
 
 TEST (ProcessorBlock, MasterVolumeAndHardClip)
 {
-    struct Case { float level; float volume; float expected; float minimumPeak; };
+    struct Case
+    {
+        float level;
+        float volume;
+        float expected;
+        float minimumPeak;
+    };
     const Case cases[] {
         { 0.4f, 1.0f, 0.4f * 0.95f, 0.0f },
         { 0.4f, 0.0f, 0.0f, 0.0f },
-        { 1.0f, 2.0f, 1.0f, 0.89f },   // 1.9 leaves as 1.0
+        { 1.0f, 2.0f, 1.0f, 0.89f }, // 1.9 leaves as 1.0
         { -1.0f, 2.0f, -1.0f, 0.89f },
         { std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.0f }, // silenced, and no overshoot
     };
@@ -100,8 +106,7 @@ TEST (ProcessorBlock, ScopeAndSpectrumHoldTheOutputInOrderAcrossUnevenBlocks)
     ProcessorHarness harness (48000.0, 512);
     auto& p = harness.processor;
     std::vector<float> output;
-    const auto record = [&output] (const juce::AudioBuffer<float>& block)
-    {
+    const auto record = [&output] (const juce::AudioBuffer<float>& block) {
         for (int i = 0; i < block.getNumSamples(); ++i)
             output.push_back (block.getSample (0, i));
     };
@@ -149,8 +154,7 @@ TEST (ProcessorBlock, SpectrumBlockIsHandedOverOnceAndKeptUntilTaken)
     ProcessorHarness harness (48000.0, 256);
     harness.useConstantVoice (0.2f);
     std::vector<float> output;
-    const auto record = [&output] (const juce::AudioBuffer<float>& block)
-    {
+    const auto record = [&output] (const juce::AudioBuffer<float>& block) {
         for (int i = 0; i < block.getNumSamples(); ++i)
             output.push_back (block.getSample (0, i));
     };
@@ -199,7 +203,7 @@ TEST (ProcessorBlock, MeterRisesAtOnceAndFallsOverHalfASecond)
         harness.render (480);
         levels.push_back (harness.processor.getDisplayFeeds().getRmsLevel (0));
     }
-    EXPECT_GT (levels[20], -100.0f);    // still falling after 0.2 s
+    EXPECT_GT (levels[20], -100.0f); // still falling after 0.2 s
     EXPECT_LT (levels[20], levels[10]);
     EXPECT_EQ (levels.back(), -100.0f); // down after 0.5 s
 }
@@ -263,7 +267,7 @@ TEST (ProcessorBlock, UnmusicalHostTempoIsIgnoredWhileSyncedEffectsRun)
         for (const auto& lfo : lfos)
         {
             harness.set (lfo[2].id, (float) lfo[2].maxValue); // depth
-            harness.set (lfo[4].id, 1.0f);            // sync
+            harness.set (lfo[4].id, 1.0f); // sync
         }
     for (const auto* sync : { "DELAYSYNC", "TREMOLOSYNC", "COMBFILTERSYNC" })
         harness.set (sync, 1.0f);

@@ -31,7 +31,7 @@ bool lies_inside (const void* address, const void* object, std::size_t size)
 bool isPermittedAudioLock (const void* lock, QuorlSynthAudioProcessor& processor)
 {
     return lies_inside (lock, &ProcessorHarness::synthOf (processor), sizeof (LockableSynthesiser))
-           || lies_inside (lock, &processor.getKeyboardState(), sizeof (processor.getKeyboardState()));
+        || lies_inside (lock, &processor.getKeyboardState(), sizeof (processor.getKeyboardState()));
 }
 } // namespace
 
@@ -231,8 +231,7 @@ TEST (RealTimeSafety, AudioPathStaysLockAndAllocationFreeWhileTheVisualisersRun)
     std::atomic<bool> stop { false };
     std::atomic<int> allocations { 0 }, blocks { 0 };
     std::vector<const void*> otherLocks;
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         midi.ensureSize (1024);
@@ -328,27 +327,26 @@ TEST (RealTimeSafety, ProgramChangeOnTheAudioThreadAllocatesNothingAndTakesOnlyT
     int allocations = 0;
     std::vector<const void*> otherLocks;
     std::vector<int> heard;
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, 256);
-                           juce::MidiBuffer midi;
-                           heard.reserve (8);
-                           for (int block = 0; block < 8; ++block)
-                           {
-                               AllocationCounter counter;
-                               LockWatcher watcher;
-                               processor.processBlock (buffer, midi);
-                               if (block % 2 == 1)
-                               {
-                                   processor.setCurrentProgram (1 + block / 2);
-                                   heard.push_back (processor.getCurrentProgram());
-                               }
-                               allocations += counter.allocations();
-                               for (int i = 0; i < watcher.numDistinct(); ++i)
-                                   if (! isPermittedAudioLock (watcher.distinct (i), processor))
-                                       otherLocks.push_back (watcher.distinct (i));
-                           }
-                       });
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        heard.reserve (8);
+        for (int block = 0; block < 8; ++block)
+        {
+            AllocationCounter counter;
+            LockWatcher watcher;
+            processor.processBlock (buffer, midi);
+            if (block % 2 == 1)
+            {
+                processor.setCurrentProgram (1 + block / 2);
+                heard.push_back (processor.getCurrentProgram());
+            }
+            allocations += counter.allocations();
+            for (int i = 0; i < watcher.numDistinct(); ++i)
+                if (! isPermittedAudioLock (watcher.distinct (i), processor))
+                    otherLocks.push_back (watcher.distinct (i));
+        }
+    });
     audio.join();
 
     EXPECT_EQ (allocations, 0);

@@ -74,17 +74,14 @@ struct RoutingWriter
 
 const RoutingWriter writers[] {
     { "routing editor", 4000,
-      [] (ProcessorHarness& harness) -> std::function<void (bool)>
-      {
-          return [&harness] (bool toTremolo)
-          {
+      [] (ProcessorHarness& harness) -> std::function<void (bool)> {
+          return [&harness] (bool toTremolo) {
               auto matrix = toTremolo ? throughTremolo() : straightThrough();
               harness.processor.seyEffectmatrixProcessor (matrix);
           };
       } },
     { "program change", 2000,
-      [] (ProcessorHarness& harness) -> std::function<void (bool)>
-      {
+      [] (ProcessorHarness& harness) -> std::function<void (bool)> {
           auto& processor = harness.processor;
           {
               const juce::ScopedLock lock (ProcessorHarness::programListLockOf (processor));
@@ -98,10 +95,8 @@ const RoutingWriter writers[] {
           return [&processor] (bool toTremolo) { processor.setCurrentProgram (toTremolo ? 2 : 1); };
       } },
     { "state restore", 600,
-      [] (ProcessorHarness& harness) -> std::function<void (bool)>
-      {
-          auto blob = [&harness] (const Matrix& m)
-          {
+      [] (ProcessorHarness& harness) -> std::function<void (bool)> {
+          auto blob = [&harness] (const Matrix& m) {
               setRouting (harness, m);
               auto block = std::make_shared<juce::MemoryBlock>();
               harness.processor.getStateInformation (*block);
@@ -109,8 +104,7 @@ const RoutingWriter writers[] {
           };
           const auto tremolo = blob (throughTremolo());
           const auto straight = blob (straightThrough());
-          return [&harness, tremolo, straight] (bool toTremolo)
-          {
+          return [&harness, tremolo, straight] (bool toTremolo) {
               const auto& state = toTremolo ? *tremolo : *straight;
               harness.processor.setStateInformation (state.getData(), (int) state.getSize());
           };
@@ -136,8 +130,7 @@ TEST (RoutingSwitch, AudioNeverRunsAHalfWrittenRouting)
         std::atomic<bool> stop { false };
         std::atomic<int> blocksWithoutPath { 0 }, silentBlocks { 0 }, straightBlocks { 0 }, tremoloBlocks { 0 }, blocks { 0 };
 
-        std::thread audio ([&]
-        {
+        std::thread audio ([&] {
             auto& processor = harness.processor;
             juce::AudioBuffer<float> buffer (2, routingBlockSize);
             juce::MidiBuffer midi;
@@ -192,7 +185,11 @@ TEST (RoutingSwitch, HostAutomationOfOneSwitchActsOnTheNextBlock)
     harness.render (routingBlockSize);
     ASSERT_EQ (harness.effectMatrix()[EffectNode::in][EffectNode::out], 1);
 
-    struct Case { int from, to; bool connected; };
+    struct Case
+    {
+        int from, to;
+        bool connected;
+    };
     const Case cases[] { { EffectNode::in, EffectNode::delay, true },
                          { EffectNode::delay, EffectNode::out, true },
                          { EffectNode::in, EffectNode::out, false } };

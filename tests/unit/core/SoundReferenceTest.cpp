@@ -53,10 +53,22 @@ struct SoundCase
 };
 
 const std::vector<Setting> shortEnvelopes {
-    { "attackEnvAmp", 0.01f }, { "decayEnvAmp", 0.1f }, { "sustainEnvAmp", 0.7f }, { "releaseEnvAmp", 0.03f },
-    { "attackEnvAmp2", 0.02f }, { "decayEnvAmp2", 0.15f }, { "sustainEnvAmp2", 0.5f }, { "releaseEnvAmp2", 0.04f },
-    { "attackEnvFlter", 0.02f }, { "decayEnnvFilter", 0.1f }, { "sustainEnvFilter", 0.4f }, { "releaseEnvFilter", 0.05f },
-    { "attackEnvFlter2", 0.01f }, { "decayEnnvFilter2", 0.2f }, { "sustainEnvFilter2", 0.6f }, { "releaseEnvFilter2", 0.03f },
+    { "attackEnvAmp", 0.01f },
+    { "decayEnvAmp", 0.1f },
+    { "sustainEnvAmp", 0.7f },
+    { "releaseEnvAmp", 0.03f },
+    { "attackEnvAmp2", 0.02f },
+    { "decayEnvAmp2", 0.15f },
+    { "sustainEnvAmp2", 0.5f },
+    { "releaseEnvAmp2", 0.04f },
+    { "attackEnvFlter", 0.02f },
+    { "decayEnnvFilter", 0.1f },
+    { "sustainEnvFilter", 0.4f },
+    { "releaseEnvFilter", 0.05f },
+    { "attackEnvFlter2", 0.01f },
+    { "decayEnnvFilter2", 0.2f },
+    { "sustainEnvFilter2", 0.6f },
+    { "releaseEnvFilter2", 0.03f },
 };
 
 std::vector<Setting> with (std::vector<Setting> base, const std::vector<Setting>& more)
@@ -70,6 +82,7 @@ const std::vector<SoundCase>& soundCases()
     static const std::vector<SoundCase> cases {
         { "default sound, 64-sample blocks", 64, false, {}, {} },
 
+        // clang-format off
         { "saw and square, resonant filters swept by their envelopes, sync, octave, fine tune, 512", 512, false,
           with (shortEnvelopes,
                 { { "waveselect", 1 }, { "waveselect2", 3 }, { "cutoff", 0.25f }, { "q", 0.6f },
@@ -78,7 +91,9 @@ const std::vector<SoundCase>& soundCases()
                   { "envVelEnvAmp", 1.5f }, { "oscsync2", 2.5f }, { "ocatave2", -1 }, { "finetune", 0.3f },
                   { "volumeosc2", 0.6f } }),
           {} },
+        // clang-format on
 
+        // clang-format off
         { "all eight LFOs at depth, triangle and sine, FM, ring, wavefolder, high-pass, 64", 64, false,
           with (shortEnvelopes,
                 { { "waveselect", 2 }, { "waveselect2", 0 }, { "ftype", 1 }, { "cutoff", 0.5f }, { "q", 0.4f },
@@ -93,18 +108,23 @@ const std::vector<SoundCase>& soundCases()
                   { "_2lforate4", 6.0f }, { "_2lfodept4", 3.0f }, { "_2lfotypr4", 0 },
                   { "fm", 2.0f }, { "ring", 0.5f }, { "wvefront", 0.4f } }),
           {} },
+        // clang-format on
 
+        // clang-format off
         { "mono with glide, saw, pitch LFO, 512", 512, false,
           with (shortEnvelopes,
                 { { "syhthMono", 1 }, { "gliss", 0.4f }, { "waveselect", 1 }, { "waveselect2", 2 },
                   { "lforate3", 6.0f }, { "lfodept3", 1.0f }, { "cutoff", 0.6f }, { "envGainEnvFilter", 0.3f } }),
           {} },
+        // clang-format on
 
+        // clang-format off
         { "reverb, delay and chorus in series, stereo, 64", 64, true,
           with (shortEnvelopes,
                 { { "waveselect", 1 }, { "drywetreverb", 0.5f }, { "dreywetdelay", 0.5f }, { "timedelay", 0.01f },
                   { "drywetchorusfla", 0.6f } }),
           { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 11 } }, false },
+        // clang-format on
 
         // The factory sounds that spend most of their time in running LFOs, each as players hear it.
         { "factory 20, pitch LFOs on both saws, 64", 64, true, {}, {}, true, 20, tailedLength },
@@ -120,6 +140,7 @@ struct PhraseEvent
     juce::MidiMessage message;
 };
 
+// clang-format off
 // Up to six notes at once; most events fall inside a block, so the voices render partial blocks.
 std::vector<PhraseEvent> phrase()
 {
@@ -135,6 +156,7 @@ std::vector<PhraseEvent> phrase()
              { 7100, M::noteOff (1, 71) },      { 7150, M::noteOff (1, 72) },
              { 7170, M::noteOff (1, 43) },      { 7200, M::noteOff (1, 36) } };
 }
+// clang-format on
 
 juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
 {
@@ -146,8 +168,7 @@ juce::AudioBuffer<float> renderPhrase (const SoundCase& soundCase)
         processor.setCurrentProgram (processor.getNumPrograms() - 1);
     }
 
-    auto set = [&processor] (const juce::String& id, float value)
-    {
+    auto set = [&processor] (const juce::String& id, float value) {
         auto* parameter = processor.getValueTreeState().getParameter (id);
         if (parameter == nullptr)
         {

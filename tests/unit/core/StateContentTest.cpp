@@ -83,7 +83,11 @@ TEST (StateContent, OnlyWhatThePlugInReadsIsKept)
     for (int i = 0; i < 20000; ++i)
         manyAttributes += " junk" + std::to_string (i) + "=\"1\"";
 
-    struct Case { const char* what; std::string xml; };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+    };
     const Case cases[] {
         { "20 000 attributes on the root", inserted (original, "<VembSynth", manyAttributes) },
         { "an unknown child with children", inserted (original, "<VembSynth>", "<Junk a=\"1\"><More/></Junk>") },
@@ -124,7 +128,11 @@ TEST (StateContent, OversizedStatesAreRefusedAtOnce)
     for (int i = 0; i < 20000; ++i)
         nested += "</n>";
 
-    struct Case { const char* what; std::string xml; };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+    };
     const Case cases[] {
         { "100 000 attributes on the root", "<VembSynth" + manyAttributes + ">" + volume + "</VembSynth>" },
         { "20 000 nested elements", "<VembSynth>" + volume + nested + "</VembSynth>" },

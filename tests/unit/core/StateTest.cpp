@@ -23,12 +23,17 @@ juce::MemoryBlock blobWith (const juce::String& rootTag, const juce::String& vol
 
 TEST (State, RootTagIsComparedWithoutCaseAndUnreadableNumbersFallBackToDefaults)
 {
-    struct Case { const char* root; const char* value; float expected; };
+    struct Case
+    {
+        const char* root;
+        const char* value;
+        float expected;
+    };
     const Case cases[] {
         { "VembSynth", "1.25", 1.25f },
         { "vembsynth", "0.75", 0.75f },
-        { "OtherSynth", "0.3", 0.9f },          // not ours: nothing changes
-        { "VembSynth", "1e5015468590", 0.5f },  // an exponent JUCE cannot read: the default
+        { "OtherSynth", "0.3", 0.9f }, // not ours: nothing changes
+        { "VembSynth", "1e5015468590", 0.5f }, // an exponent JUCE cannot read: the default
         { "VembSynth", "2.5e-1", 0.25f },
     };
 
@@ -69,25 +74,31 @@ TEST (State, BrokenTextIsReadWithoutHangingAndDocumentTypesAreRefused)
 {
     const auto state = stateXmlWithVolume ("1.5");
     ASSERT_FALSE (state.empty());
-    const auto insertInto = [&] (const char* marker, const std::string& bytes)
-    {
+    const auto insertInto = [&] (const char* marker, const std::string& bytes) {
         auto xml = state;
         const auto at = xml.find (marker);
         return at == std::string::npos ? std::string() : xml.insert (at + std::strlen (marker), bytes);
     };
 
-    struct Case { const char* what; std::string xml; float expectedVolume; };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        float expectedVolume;
+    };
     const Case cases[] {
         { "stray continuation bytes in an id", insertInto ("id=\"DEL", "\xb8\xa6\xbb\xad\xba\xa6\xa8\xba"), 1.5f },
         { "overlong ampersand in a value", insertInto ("id=\"CHORUSRATE\" value=\"", "\xc0\xa6"), 1.5f },
         { "text ending inside a sequence", state.substr (0, state.size() - 2) + "\xe2\x82", 1.5f },
         { "document type with an entity",
           "<?xml version=\"1.0\"?><!DOCTYPE VembSynth [<!ENTITY v \"1.5\">]>"
-          "<VembSynth><PARAM id=\"volumegen\" value=\"&v;\"/></VembSynth>", 0.9f },
+          "<VembSynth><PARAM id=\"volumegen\" value=\"&v;\"/></VembSynth>",
+          0.9f },
         { "instruction followed by text in the root", insertInto ("<VembSynth>", "<?xml vers?>stray"), 1.5f },
         { "instructions between and inside elements",
           "<?xml version=\"1.0\"?> <VembSynth><?a?>x<PARAM id=\"volumegen\" value=\"1.5\"><?b c?> y</PARAM>"
-          "<?d?>\n</VembSynth>", 1.5f },
+          "<?d?>\n</VembSynth>",
+          1.5f },
         { "unclosed instruction cuts the document", insertInto ("<VembSynth>", "<?xml ver"), 0.9f },
     };
 

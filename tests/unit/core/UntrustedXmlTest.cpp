@@ -41,7 +41,12 @@ int depthOf (const juce::XmlElement& element)
 // back).
 TEST (UntrustedXml, EveryReaderRefusesDocumentsTooDeepAndReadsTheRestAsBefore)
 {
-    struct Damage { const char* what; std::string inside; bool read; };
+    struct Damage
+    {
+        const char* what;
+        std::string inside;
+        bool read;
+    };
     const Damage damages[] {
         { "nothing", "", true },
         { "a few unknown levels", repeated ("<n>", 10) + repeated ("</n>", 10), true },
@@ -51,33 +56,34 @@ TEST (UntrustedXml, EveryReaderRefusesDocumentsTooDeepAndReadsTheRestAsBefore)
         { "nesting past the limit", repeated ("<n>", 17) + repeated ("</n>", 17), false },
     };
 
-    struct Reader { const char* what; std::function<bool (const std::string&)> readsWith; };
+    struct Reader
+    {
+        const char* what;
+        std::function<bool (const std::string&)> readsWith;
+    };
     const Reader readers[] {
-        { "state", [] (const std::string& inside)
-          {
-              ProcessorHarness harness;
-              harness.set ("volumegen", 0.9f);
-              const auto blob = stateBlobOfXml ("<?xml version=\"1.0\"?> <VembSynth><PARAM id=\"volumegen\" value=\"1.5\"/>"
-                                                + inside + "</VembSynth>");
-              harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
-              return harness.raw ("volumegen") == 1.5f;
-          } },
-        { "midi-mappings.xml", [] (const std::string& inside)
-          {
-              ScopedConfigFolder config;
-              const auto text = "<MidiControl><Map parameter=\"cutoff\" source=\"21\"/>" + inside + "</MidiControl>";
-              EXPECT_TRUE (ControllerMap::defaultsFile().replaceWithData (text.data(), text.size()));
-              ProcessorHarness instance;
-              const auto cutoff = instance.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex();
-              return instance.processor.getControllerMap().getSource (cutoff) == 21;
-          } },
-        { "editor-defaults.xml", [] (const std::string& inside)
-          {
-              ScopedConfigFolder config;
-              const auto text = "<EditorDefaults uiSize=\"150\">" + inside + "</EditorDefaults>";
-              EXPECT_TRUE (UiSize::defaultsFile().replaceWithData (text.data(), text.size()));
-              return UiSize::readDefault() == 150;
-          } },
+        { "state", [] (const std::string& inside) {
+             ProcessorHarness harness;
+             harness.set ("volumegen", 0.9f);
+             const auto blob = stateBlobOfXml ("<?xml version=\"1.0\"?> <VembSynth><PARAM id=\"volumegen\" value=\"1.5\"/>"
+                                               + inside + "</VembSynth>");
+             harness.processor.setStateInformation (blob.getData(), (int) blob.getSize());
+             return harness.raw ("volumegen") == 1.5f;
+         } },
+        { "midi-mappings.xml", [] (const std::string& inside) {
+             ScopedConfigFolder config;
+             const auto text = "<MidiControl><Map parameter=\"cutoff\" source=\"21\"/>" + inside + "</MidiControl>";
+             EXPECT_TRUE (ControllerMap::defaultsFile().replaceWithData (text.data(), text.size()));
+             ProcessorHarness instance;
+             const auto cutoff = instance.processor.getValueTreeState().getParameter ("cutoff")->getParameterIndex();
+             return instance.processor.getControllerMap().getSource (cutoff) == 21;
+         } },
+        { "editor-defaults.xml", [] (const std::string& inside) {
+             ScopedConfigFolder config;
+             const auto text = "<EditorDefaults uiSize=\"150\">" + inside + "</EditorDefaults>";
+             EXPECT_TRUE (UiSize::defaultsFile().replaceWithData (text.data(), text.size()));
+             return UiSize::readDefault() == 150;
+         } },
     };
 
     for (const auto& reader : readers)
@@ -93,19 +99,19 @@ TEST (UntrustedXml, TheScanReachesTheDepthTheParserReaches)
         "<r/>",
         "<r><a><b/></a></r>",
         "<?xml version=\"1.0\"?>\n<r>\n  <a>\n    <b/>\n  </a>\n</r>\n",
-        "<r a=\"/>\"><b><c/></b></r>",                      // a close inside quotes
-        "<r><a x='<b>' y=\"</a>\"><c/></a></r>",             // tags inside quotes
-        "<r><a x=y\"<b><c><d></d></c></b>\"/></r>",          // an unquoted value ends the tag early
-        "<r><!-- <a><b><c> --><d/></r>",                     // tags inside a comment
+        "<r a=\"/>\"><b><c/></b></r>", // a close inside quotes
+        "<r><a x='<b>' y=\"</a>\"><c/></a></r>", // tags inside quotes
+        "<r><a x=y\"<b><c><d></d></c></b>\"/></r>", // an unquoted value ends the tag early
+        "<r><!-- <a><b><c> --><d/></r>", // tags inside a comment
         "<r><a <!-- in the tag --> x=\"1\"><b/></a></r>",
-        "<r><![CDATA[<a><b><c>]]><d/></r>",                  // tags inside character data
-        "<r><a></b><c><d/></c></r>",                         // a close tag closes whatever is open
-        "<r>&lt;a&gt;&#60;b&#x3e;<c/></r>",                  // escaped tags are text
-        "< r><b/></r>",                                      // space after the bracket
+        "<r><![CDATA[<a><b><c>]]><d/></r>", // tags inside character data
+        "<r><a></b><c><d/></c></r>", // a close tag closes whatever is open
+        "<r>&lt;a&gt;&#60;b&#x3e;<c/></r>", // escaped tags are text
+        "< r><b/></r>", // space after the bracket
         "<r><a x = \"1\" ><b/></a></r>",
         "<r><a>text<b>more &amp; more<c/></b></a></r>",
-        "<r><a><b><c></r>",                                  // closes everything open
-        "<r><a><b></",                                       // a close without its bracket
+        "<r><a><b><c></r>", // closes everything open
+        "<r><a><b></", // a close without its bracket
         "<r><a/ ><b/></r>",
         "<r><a x=\"1\" x=\"2\"><b/></a></r>",
     };
@@ -132,7 +138,12 @@ TEST (UntrustedXml, TheScanReachesTheDepthTheParserReaches)
 TEST (UntrustedXml, CountsAndLengthsAreBounded)
 {
     const XmlShapeScan::Limits limits { 16, 10, 10, 100 };
-    struct Case { const char* what; std::string document; bool within; };
+    struct Case
+    {
+        const char* what;
+        std::string document;
+        bool within;
+    };
     const Case cases[] {
         { "ten elements", "<r>" + repeated ("<a/>", 9) + "</r>", true },
         { "eleven elements", "<r>" + repeated ("<a/>", 10) + "</r>", false },

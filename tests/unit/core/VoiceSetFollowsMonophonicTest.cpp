@@ -37,7 +37,7 @@ struct VoiceSetFollowsMonophonic : public ::testing::Test
     }
 
     const bool hasDisplay = prepareBareXServer(); // before JUCE opens its own connection
-    juce::ScopedJuceInitialiser_GUI gui;          // this thread is the message thread
+    juce::ScopedJuceInitialiser_GUI gui; // this thread is the message thread
     juce::File folder = nonexistentTemporaryFolder ("QuorlSynthVoiceSet");
     juce::String previousFolder = juce::SystemStats::getEnvironmentVariable (PresetStore::folderVariable, {});
 };
@@ -53,6 +53,8 @@ TEST_F (VoiceSetFollowsMonophonic, EveryWriterOfTheParameterChangesTheVoicesWith
         monoState = source.state();
     }
 
+    // clang-format off
+    // clang-format off
     struct Case
     {
         const char* what;
@@ -84,6 +86,8 @@ TEST_F (VoiceSetFollowsMonophonic, EveryWriterOfTheParameterChangesTheVoicesWith
           [&] (ProcessorHarness& h) { onOtherThread ([&] { h.processor.setStateInformation (monoState.getData(), (int) monoState.getSize()); }); },
           hostProgram (1) },
     };
+    // clang-format on
+    // clang-format on
 
     for (const auto editorOpen : { false, true })
     {

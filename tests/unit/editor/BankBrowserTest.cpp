@@ -46,6 +46,7 @@ struct BankBrowser : PresetUiTest
         return {};
     }
 
+    // clang-format off
     static juce::ListBox& list (PresetPanelWindow& panelWindow, const juce::String& name)
     {
         for (auto* c : findAll (*panelWindow.getPanel(), [&] (juce::Component& candidate)
@@ -53,6 +54,7 @@ struct BankBrowser : PresetUiTest
             return *static_cast<juce::ListBox*> (c);
         throw std::runtime_error ("no list " + name.toStdString());
     }
+    // clang-format on
 
     static juce::StringArray rowsOf (juce::ListBox& list)
     {
@@ -334,8 +336,7 @@ TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
     const auto stripImage = panel->createComponentSnapshot (panel->getLocalBounds());
 
     // Highlighted rows are orange with black text; the others white text on black.
-    const auto countPixels = [] (const juce::Image& image, juce::Rectangle<int> area, auto&& isText)
-    {
+    const auto countPixels = [] (const juce::Image& image, juce::Rectangle<int> area, auto&& isText) {
         int count = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -346,6 +347,7 @@ TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
     const auto dark = [] (juce::Colour c) { return c.getBrightness() < 0.3f; };
     const auto light = [] (juce::Colour c) { return c.getBrightness() > 0.7f && c.getSaturation() < 0.3f; };
 
+    // clang-format off
     const auto origin = presets.getBoundsInParent().getPosition();
     for (int row = 0; row < 3; ++row)
     {
@@ -358,6 +360,7 @@ TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
                                                               : std::function<bool (juce::Colour)> (light)), 20)
             << "the name is drawn in a colour that stands out";
     }
+    // clang-format on
 
     // The strip's buttons carry their text on one line, at the editor's largest and smallest size.
     // JUCE squeezes text that is a little too wide; more than a tenth would show.
@@ -401,7 +404,17 @@ TEST_F (BankBrowser, PanelShowsTheChosenBankAndItsPresetsReadably)
 // "Delete Bank" is confirmed, appears only through "New Bank", and is never torn.
 TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
 {
-    enum Action { chooseBank, choosePreset, savePreset, deletePreset, newBank, deleteBank, factoryReset, numActions };
+    enum Action
+    {
+        chooseBank,
+        choosePreset,
+        savePreset,
+        deletePreset,
+        newBank,
+        deleteBank,
+        factoryReset,
+        numActions
+    };
 
     auto& panelWindow = openPanel();
     auto& banks = list (panelWindow, "Banks");
@@ -409,16 +422,14 @@ TEST_F (BankBrowser, NoSequenceOfClicksLosesAPresetOrABank)
     const auto notesBytes = bytesOf (store.bank ("notes"));
     const juce::StringArray newBankNames { "Drums", "Keys", "Lead", "notes", "Pad" };
 
-    const auto bankFiles = [&]
-    {
+    const auto bankFiles = [&] {
         std::map<juce::String, juce::MemoryBlock> files;
         for (const auto& name : findPresetBanks (store.folder))
             files[name] = bytesOf (store.bank (name));
         return files;
     };
 
-    const auto dismissNotices = [&]
-    {
+    const auto dismissNotices = [&] {
         while (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()) != nullptr)
         {
             ASSERT_TRUE (answerAlert ("OK"));
@@ -700,7 +711,7 @@ TEST_F (BankBrowser, NameDialogsTakeTypedKeysAndReturnOrEscape)
         pump (50);
 
         const auto written = juce::String (c.dialog) == "Save Preset" ? namesOnDisk (store.bank ("Factory")).contains (name)
-                                                                       : store.bank (name).existsAsFile();
+                                                                      : store.bank (name).existsAsFile();
         EXPECT_EQ (written, c.written);
 
         for (auto* panelWindow : desktopWindows<PresetPanelWindow>())
@@ -708,4 +719,3 @@ TEST_F (BankBrowser, NameDialogsTakeTypedKeysAndReturnOrEscape)
         pump (50);
     }
 }
-

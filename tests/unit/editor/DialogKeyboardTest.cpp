@@ -72,6 +72,7 @@ struct DialogKeyboard : public ::testing::Test
         return RealXInput::isOnScreen (window->get()) && peer != nullptr && peer->isFocused();
     }
 
+    // clang-format off
     juce::Button& editorButton (const juce::String& panelId, const juce::String& prefix) const
     {
         for (auto* c : findAll (window->panel (panelId), [&] (juce::Component& b)
@@ -80,6 +81,7 @@ struct DialogKeyboard : public ::testing::Test
             return *static_cast<juce::Button*> (c);
         throw std::runtime_error ("no button " + prefix.toStdString());
     }
+    // clang-format on
 
     static void closeBankPanels()
     {
@@ -98,6 +100,7 @@ struct DialogKeyboard : public ::testing::Test
     // The last gesture, the one that opens the dialog, leaves the application to it (`then`).
     void openSavePreset (RealXInput::Then then) { RealXInput::click (editorButton ("presetControlPanel", "Save Preset"), 1, then); }
 
+    // clang-format off
     void openNewBank (RealXInput::Then then)
     {
         // The last round's browser goes only once its window is gone; until then it could be the
@@ -120,6 +123,7 @@ struct DialogKeyboard : public ::testing::Test
         ASSERT_NE (newBank, nullptr);
         RealXInput::click (*newBank, 1, then);
     }
+    // clang-format on
 
     void openEnterValue (RealXInput::Then then)
     {
@@ -163,7 +167,11 @@ struct DialogKeyboard : public ::testing::Test
 // even before, while a busy desktop has not yet shown it: those first keys must not be lost either.
 TEST_F (DialogKeyboard, TypingIntoAFreshlyOpenedDialogReachesItsFieldEveryTime)
 {
-    enum class Moment { onceOnScreen, beforeItIsShown };
+    enum class Moment
+    {
+        onceOnScreen,
+        beforeItIsShown
+    };
     struct Case
     {
         const char* dialog;
@@ -204,8 +212,7 @@ TEST_F (DialogKeyboard, TypingIntoAFreshlyOpenedDialogReachesItsFieldEveryTime)
             ASSERT_NO_FATAL_FAILURE (focusEditor());
 
             juce::AlertWindow* alert = nullptr;
-            const auto dialogIsUp = [&]
-            {
+            const auto dialogIsUp = [&] {
                 alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
                 return alert != nullptr && (early || RealXInput::isOnScreen (*alert));
             };

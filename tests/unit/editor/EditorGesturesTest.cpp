@@ -56,12 +56,14 @@ TEST_F (EditorGestures, OneDragOrClickIsOneGesturePerParameter)
     ASSERT_TRUE (window.isOpen());
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
 
+    // clang-format off
     // Envelope times in the middle of their ranges, so the view's handles lie apart.
     for (const auto& [id, value] : { std::pair<const char*, float> { "attackEnvAmp", 2.5f }, { "decayEnvAmp", 1.0f },
                                      { "sustainEnvAmp", 0.2f }, { "releaseEnvAmp", 2.5f }, { "attackEnvAmp2", 2.5f },
                                      { "cutoff", 0.3f }, { "q", 0.3f }, { "cutoff2", 0.3f } })
         harness.set (id, value);
     GuiDriver::pump (30);
+    // clang-format on
 
     auto& effectWindow = *dynamic_cast<ControlPanel2&> (window.panel ("effectMixStrip")).getEffectWindow();
 

@@ -35,7 +35,7 @@ TEST (EditorHostInput, NotANumberFromTheHostReadsAsTheStartOfTheRange)
     struct Case
     {
         const char* id;
-        float before;                        // a value away from the range's start, in its own units
+        float before; // a value away from the range's start, in its own units
         std::function<juce::String()> shown; // everything the editor shows of the parameter
         const char* shownBefore;
         const char* shownAfterNaN;

@@ -26,9 +26,9 @@ struct Instance
 {
     const char* name;
     juce::Colour colour;
-    double tintLevel;             // as stored: 1.0 and above is the white tint
-    juce::Point<int> layoutSize;  // the editor's own size
-    int uiSize;                   // percent
+    double tintLevel; // as stored: 1.0 and above is the white tint
+    juce::Point<int> layoutSize; // the editor's own size
+    int uiSize; // percent
     juce::Point<int> screenPlace; // where its host window sits, apart from the other one
 };
 
@@ -129,8 +129,7 @@ TEST (EditorInstances, TwoEditorsOpenAtOnceEachPaintAndSaveTheirOwnColoursAndSiz
     pump (200);
 
     // What each editor shows on the screen: its panels in its own colour, none in the other's.
-    const auto expectShowsOwnColours = [&] (size_t i, juce::Colour own, juce::Colour other)
-    {
+    const auto expectShowsOwnColours = [&] (size_t i, juce::Colour own, juce::Colour other) {
         SCOPED_TRACE (instances[i].name);
         auto& editor = frames[i]->get();
         EXPECT_TRUE (hasSize (screenAreaOf (*frames[i]), instances[i].layoutSize, instances[i].uiSize));
@@ -187,8 +186,7 @@ TEST (EditorInstances, TwoEditorsOpenAtOnceEachPaintAndSaveTheirOwnColoursAndSiz
     auto& secondEditor = second.get();
     click (*secondEditor.findChildWithID ("selectColourButton"));
     juce::ColourSelector* selector = nullptr;
-    pumpUntil ([&]
-    {
+    pumpUntil ([&] {
         for (auto* box : desktopWindows<juce::CallOutBox>())
             if ((selector = findFirst<juce::ColourSelector> (*box)) != nullptr)
                 return true;

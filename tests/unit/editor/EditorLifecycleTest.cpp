@@ -41,8 +41,7 @@ TEST (EditorLifecycle, OpensAndClosesWhileAudioAndAutomationRun)
     auto& processor = harness.processor;
 
     std::atomic<int> nonFinite { 0 }, blocks { 0 };
-    StoppingThread audio ([&] (const std::atomic<bool>& stop)
-    {
+    StoppingThread audio ([&] (const std::atomic<bool>& stop) {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         midi.ensureSize (256);

@@ -191,8 +191,15 @@ TEST_F (EditorSettingsTest, DonateGoesToTheFixedAddressAndBlinksYellowBriefly)
     EXPECT_EQ (link->getURL().toString (true), "https://quorlsynth.example.org/donate");
 
     const auto normal = window->findColour (juce::HyperlinkButton::textColourId);
-    const struct { juce::Colour colour; int nextMs; } ticks[] {
-        { normal, 90000 }, { juce::Colours::yellow, 50 }, { normal, 90000 }, { juce::Colours::yellow, 50 },
+    const struct
+    {
+        juce::Colour colour;
+        int nextMs;
+    } ticks[] {
+        { normal, 90000 },
+        { juce::Colours::yellow, 50 },
+        { normal, 90000 },
+        { juce::Colours::yellow, 50 },
     };
     EXPECT_EQ (window->getTimerInterval(), 5000);
     for (const auto& tick : ticks)
@@ -219,10 +226,8 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
     const juce::Point<int> effectWindowSizes[] { { 1000, 600 }, { 800, 480 } };
 
     // The editor writes grey colours only and the sizes above; anything else in a save is torn.
-    const auto isWhole = [&] (const juce::XmlElement& root)
-    {
-        const auto isOneOf = [] (const juce::XmlElement* node, const juce::Point<int> (&sizes)[2])
-        {
+    const auto isWhole = [&] (const juce::XmlElement& root) {
+        const auto isOneOf = [] (const juce::XmlElement* node, const juce::Point<int> (&sizes)[2]) {
             if (node == nullptr)
                 return true;
             const juce::Point<int> size { node->getIntAttribute ("width", -1), node->getIntAttribute ("height", -1) };
@@ -230,16 +235,15 @@ TEST_F (EditorSettingsTest, ResizingAndRecolouringWhileTheHostSavesAndRestoresKe
         };
         const auto* colours = root.getChildByName (EditorSettings::effectWindowNode);
         const auto grey = colours == nullptr
-                          || (colours->getIntAttribute ("colourMainR") == colours->getIntAttribute ("colourMainG")
-                              && colours->getIntAttribute ("colourMainG") == colours->getIntAttribute ("colourMainB"));
+            || (colours->getIntAttribute ("colourMainR") == colours->getIntAttribute ("colourMainG")
+                && colours->getIntAttribute ("colourMainG") == colours->getIntAttribute ("colourMainB"));
         return grey && isOneOf (root.getChildByName (EditorSettings::mainWindowNode), editorSizes)
-               && isOneOf (colours, effectWindowSizes);
+            && isOneOf (colours, effectWindowSizes);
     };
 
     std::atomic<bool> stop { false };
     std::atomic<int> saves { 0 }, torn { 0 };
-    std::thread host ([&]
-    {
+    std::thread host ([&] {
         juce::MemoryBlock block;
         while (! stop.load())
         {

@@ -113,6 +113,7 @@ TEST (EffectGraphGeometry, DefaultConnectionAndLabelNumbers)
     EXPECT_EQ (small.width, 52);
     EXPECT_EQ (small.height, 30);
 
+    // clang-format off
     struct Level { float value; const char* text; int alpha; };
     const Level levels[] { { 0.95f, "0.95", 246 }, { 0.5f, "0.5", 165 }, { 1.0f, "1", 255 },
                            { 0.123f, "0.12", 97 }, { 0.999f, "1", 255 }, { 0.01f, "0.01", 77 } };
@@ -122,6 +123,7 @@ TEST (EffectGraphGeometry, DefaultConnectionAndLabelNumbers)
         EXPECT_NEAR ((int) Geometry::connectionAlpha (l.value), l.alpha, 1) << l.value;
     }
 }
+// clang-format on
 
 TEST (EffectGraphGeometry, LevelLabelsKeepTheirPointUnderACommaLocale)
 {
@@ -130,7 +132,11 @@ TEST (EffectGraphGeometry, LevelLabelsKeepTheirPointUnderACommaLocale)
     std::snprintf (probe, sizeof (probe), "%.2g", 0.95);
     ASSERT_STREQ (probe, "0,95") << "no comma locale: is localedef there, with the de_DE source?";
 
-    struct Level { float value; const char* text; };
+    struct Level
+    {
+        float value;
+        const char* text;
+    };
     const Level levels[] { { 0.95f, "0.95" }, { 0.5f, "0.5" }, { 1.0f, "1" }, { 0.123f, "0.12" }, { 0.01f, "0.01" } };
     for (const auto& l : levels)
         EXPECT_EQ (Geometry::levelText (l.value), l.text) << l.value;
@@ -143,7 +149,12 @@ TEST_F (EffectNetworkWindow, DefaultGraphIsDrawnWhereThePlayerExpectsIt)
     EXPECT_FLOAT_EQ (context->getEffectWindowScale(), 1.0f);
     const auto image = snapshot();
 
-    struct Probe { const char* what; int x, y; juce::uint8 r, g, b; };
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        juce::uint8 r, g, b;
+    };
     const Probe probes[] {
         { "In box fill", 103, 53, 0xF5, 0xF5, 0xDC },
         { "Out box fill", 953, 53, 0xF5, 0xF5, 0xDC },
@@ -189,7 +200,12 @@ TEST_F (EffectNetworkWindow, SmallestSizeScalesTheGraphAndThePage)
 
 TEST_F (EffectNetworkWindow, PressNearACentreSelectsAndAtTheOutputSideConnects)
 {
-    struct Case { const char* what; int dx; bool selects, connects; };
+    struct Case
+    {
+        const char* what;
+        int dx;
+        bool selects, connects;
+    };
     // Offsets along the horizontal middle line of "Delay", from its centre (the output side is 35 to the right).
     const Case cases[] { { "on the centre", 0, true, false },
                          { "29 right of the centre", 29, true, false },
@@ -230,7 +246,12 @@ TEST_F (EffectNetworkWindow, PressNearACentreSelectsAndAtTheOutputSideConnects)
 
 TEST_F (EffectNetworkWindow, BoxMovesAreWrittenInUnscaledUnits)
 {
-    struct Case { int width; juce::Point<int> dropCentre; float x, y; };
+    struct Case
+    {
+        int width;
+        juce::Point<int> dropCentre;
+        float x, y;
+    };
     const Case cases[] { { 1000, { 435, 120 }, 400.0f, 100.0f }, { 750, { 300, 90 }, 365.0f, 100.0f } };
     for (const auto& c : cases)
     {
@@ -250,7 +271,11 @@ TEST_F (EffectNetworkWindow, ConnectionsThatWouldCloseALoopAreRefused)
     harness->set ("XCOORD11", 700.0f); // so that "Out"'s output side is on screen
     GuiDriver::pump (10);
 
-    struct Case { int target; bool accepted; };
+    struct Case
+    {
+        int target;
+        bool accepted;
+    };
     const Case cases[] { { EffectNode::delay, false }, { EffectNode::in, false }, { EffectNode::reverb, true } };
     for (const auto& c : cases)
     {
@@ -317,7 +342,12 @@ TEST_F (EffectNetworkWindow, DeleteRemovesBothDirectionsAndBoxesOfInAndOutOpenNo
 
 TEST_F (EffectNetworkWindow, LabelDragsSetTheLevelAndStopAtTheEnds)
 {
-    struct Case { float start; int dy; float expected; };
+    struct Case
+    {
+        float start;
+        int dy;
+        float expected;
+    };
     const Case cases[] { { 0.5f, -25, 0.75f }, { 0.2f, 25, 0.0f }, { 0.9f, -25, 1.0f }, { 0.1f, -100, 1.0f }, { 0.6f, 10, 0.5f } };
 
     const juce::Point<int> label { 560, 70 }; // halfway between the centres of "In" and "Out"
@@ -402,6 +432,7 @@ TEST_F (EffectNetworkWindow, ProgramChangeRedrawsAndTheAudioFollowsFromTheNextBl
     EXPECT_EQ (ProcessorHarness::effectMatrixOf (processor())[2][11], 1);
 }
 
+// clang-format off
 TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)
 {
     struct Case { int storedWidth, storedHeight, width, height; };
@@ -414,6 +445,7 @@ TEST_F (EffectNetworkWindow, OpensAtItsStoredSizeOnAVisiblePartOfTheScreen)
         auto node = EditorSettings::getOrCreateNode (processor().getValueTreeState().state, EditorSettings::effectWindowNode);
         node.setProperty (EditorSettings::width, c.storedWidth, nullptr);
         node.setProperty (EditorSettings::height, c.storedHeight, nullptr);
+        // clang-format on
 
         // Opened three times in a row: the size stays put.
         for (int opening = 0; opening < 3; ++opening)
@@ -485,7 +517,7 @@ TEST_F (EffectNetworkWindow, ChainBuiltByMouseIsTheRouteTheSoundTakes)
         for (int d = 0; d < numEffectNodes; ++d)
         {
             const auto inChain = (s == EffectNode::in && d == EffectNode::chorus) || (s == EffectNode::chorus && d == EffectNode::delay)
-                                 || (s == EffectNode::delay && d == EffectNode::out);
+                || (s == EffectNode::delay && d == EffectNode::out);
             EXPECT_EQ (connected (s, d), inChain) << s << " -> " << d;
         }
 
@@ -522,8 +554,16 @@ struct RepaintCounter : juce::CachedComponentImage
 {
     explicit RepaintCounter (int& countToUse) : count (countToUse) {}
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return false; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return false; }
+    bool invalidateAll() override
+    {
+        ++count;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
     void releaseResources() override {}
     int& count;
 };
@@ -537,7 +577,11 @@ TEST_F (EffectNetworkWindow, HostAutomationOfConnectionsLevelsAndBoxesIsRedrawn)
 
     // Each change is redrawn first; then, with nothing changed, nothing is drawn for several times
     // as long as the redraw took.
-    struct Case { const char* id; float value; };
+    struct Case
+    {
+        const char* id;
+        float value;
+    };
     const Case cases[] { { "EFFECTCONN0-3", 1.0f }, { "PAREFFECTCONNVOL0-11", 0.4f }, { "XCOORD5", 300.0f }, { "YCOORD11", 120.0f } };
     for (const auto& c : cases)
     {
@@ -575,8 +619,7 @@ TEST_F (EffectNetworkWindow, RoutingMovesAreDrawnInTheNextMessageLoopTurnAndNeve
 
     // One turn of the message loop: whatever is waiting now is delivered, and nothing that comes due
     // later (a timer's tick) is waited for.
-    const auto deliverWaitingMessages = []
-    {
+    const auto deliverWaitingMessages = [] {
         for (int i = 0; i < 1000 && GuiDriver::dispatchOneMessage(); ++i) {}
     };
 
@@ -592,7 +635,7 @@ TEST_F (EffectNetworkWindow, RoutingMovesAreDrawnInTheNextMessageLoopTurnAndNeve
     {
         const char* name;
         std::function<void()> move; // as the host or the player's program choice makes it
-        int writesOfTheMove;        // -1: a program, whatever it writes
+        int writesOfTheMove; // -1: a program, whatever it writes
     };
     const Case cases[] {
         { "switch", [this] { harness->set ("EFFECTCONN0-3", 1.0f); }, 1 },

@@ -9,7 +9,12 @@
 
 namespace
 {
-enum class Kind { knob, choice, toggle };
+enum class Kind
+{
+    knob,
+    choice,
+    toggle
+};
 
 struct Control
 {
@@ -24,6 +29,8 @@ struct PanelCase
     std::vector<Control> controls;
 };
 
+// clang-format off
+// clang-format off
 const std::vector<PanelCase> panels {
     { EffectNode::reverb, { { "REVERBROOMSIZE", Kind::knob, true }, { "REVERBDAMPING", Kind::knob, true }, { "REVERBWETLEVEL", Kind::knob, true },
                             { "REVERBDRYLEVEL", Kind::knob, true }, { "REVERBWIDTH", Kind::knob, true }, { "REVERBINST", Kind::toggle, false } } },
@@ -45,6 +52,8 @@ const std::vector<PanelCase> panels {
     { EffectNode::combFilter, { { "COMBFILTERDELAY", Kind::knob, true }, { "COMBFILTERDEPTH", Kind::knob, false }, { "COMBFILTERLFOFREQ", Kind::knob, false },
                                 { "COMBFILTERLFOFREQSYNC", Kind::knob, false }, { "COMBFILTERLFOWAVE", Kind::choice, false }, { "COMBFILTERSYNC", Kind::toggle, false } } },
 };
+// clang-format on
+// clang-format on
 
 class EffectPanels : public NetworkWindowFixture
 {
@@ -126,7 +135,12 @@ TEST_F (EffectPanels, EveryControlIsBoundToItsParameterBothWays)
 
 TEST_F (EffectPanels, KnobPairsFollowTheirSwitchClickedOrAutomated)
 {
-    struct Case { int node; const char* switchId; std::vector<const char*> whenOff, whenOn; };
+    struct Case
+    {
+        int node;
+        const char* switchId;
+        std::vector<const char*> whenOff, whenOn;
+    };
     const Case cases[] { { EffectNode::delay, "DELAYSYNC", { "DELAYTIMEDELAY" }, { "DELAYTIMEDELAYSYNC" } },
                          { EffectNode::tremolo, "TREMOLOSYNC", { "TREMOLOFREQ" }, { "TREMOLOFREQSYNC" } },
                          { EffectNode::combFilter, "COMBFILTERSYNC", { "COMBFILTERLFOFREQ" }, { "COMBFILTERLFOFREQSYNC" } },
@@ -135,8 +149,7 @@ TEST_F (EffectPanels, KnobPairsFollowTheirSwitchClickedOrAutomated)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.switchId);
-        auto expectShowing = [&] (bool on)
-        {
+        auto expectShowing = [&] (bool on) {
             for (auto* id : c.whenOff)
                 EXPECT_EQ (control (c.node, id).isVisible(), ! on) << id;
             for (auto* id : c.whenOn)
@@ -212,7 +225,11 @@ TEST_F (EffectPanels, HighlightGoesBothWaysBetweenPanelsAndGraph)
     EXPECT_EQ (snapshot().getPixelAt (delayBox.x, delayBox.y), normal);
 
     // A press on a node enlarges and brightens its panel's title until release; "In" and "Out" have none.
-    struct Case { int node; juce::Point<int> centre; };
+    struct Case
+    {
+        int node;
+        juce::Point<int> centre;
+    };
     const Case cases[] { { EffectNode::reverb, { 135, 270 } }, { EffectNode::combFilter, { 855, 220 } } };
     for (const auto& c : cases)
     {
@@ -240,7 +257,12 @@ TEST_F (EffectPanels, PageAndGridAtTheDefaultSize)
     for (int node = 1; node <= 10; ++node)
         EXPECT_EQ (panel (node).getBounds(), juce::Rectangle<int> ((node - 1) * 100, 0, 100, 250)) << node;
 
-    struct Case { int node; const char* id; juce::Rectangle<int> bounds; };
+    struct Case
+    {
+        int node;
+        const char* id;
+        juce::Rectangle<int> bounds;
+    };
     const Case cases[] { { EffectNode::chorus, "CHORUSRATE", { 13, 30, 34, 55 } },
                          { EffectNode::chorus, "CHORUSDEPTH", { 53, 30, 34, 55 } },
                          { EffectNode::chorus, "CHORUSMIX", { 30, 140, 40, 55 } },
@@ -278,8 +300,7 @@ TEST_F (EffectPanels, EffectMixStripShowsAndHidesTheWindowAndSetsTheMix)
 
     EXPECT_EQ (strip->mixLabel.getText(), "DRY           EFFECT MIX           WET");
 
-    auto clickStripButton = [&]
-    {
+    auto clickStripButton = [&] {
         GuiDriver::click (strip->routingButton);
         GuiDriver::pump (20);
     };

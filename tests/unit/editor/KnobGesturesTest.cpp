@@ -209,7 +209,7 @@ TEST_F (KnobGestures, EnterValueTakesWhatTheHostsFieldTakesAndKeepsTheValueOnJun
         { "attackEnvAmp", "0.5 s", 0.5f },
         { "attackEnvAmp", "250 ms", 0.25f },
         { "attackEnvAmp", "1.5", 1.5f },
-        { "attackEnvAmp", "1000 s", 5.0f },         // clamped to the top of the range
+        { "attackEnvAmp", "1000 s", 5.0f }, // clamped to the top of the range
         { "attackEnvAmp", "fast please", std::nullopt }, // junk: the old value stays
     };
 
@@ -320,7 +320,7 @@ TEST (TypedValue, ReadsUnitsNumbersAndNamesAndRefusesJunk)
         { "attackEnvAmp", "500 ms", 0.5f },
         { "attackEnvAmp", "0.5", 0.5f },
         { "attackEnvAmp", "+2 s", 2.0f },
-        { "attackEnvAmp", "-3", 0.01f },   // below the range: its bottom
+        { "attackEnvAmp", "-3", 0.01f }, // below the range: its bottom
         { "attackEnvAmp", "1000 s", 5.0f }, // above it: its top
         { "attackEnvAmp", "", std::nullopt },
         { "attackEnvAmp", "soon", std::nullopt },
@@ -422,8 +422,7 @@ TEST_F (KnobGestures, TheWheelStepsAndAltDragIsTenTimesFiner)
     EXPECT_LT (step, 0.05f);
 
     // The same 40-pixel drag, plain and with Alt.
-    const auto moveBy = [&] (juce::ModifierKeys keys)
-    {
+    const auto moveBy = [&] (juce::ModifierKeys keys) {
         attack.setValueNotifyingHost (0.5f);
         pump (30);
         dragUp (knob, 40, keys);
@@ -439,8 +438,6 @@ TEST_F (KnobGestures, TheWheelStepsAndAltDragIsTenTimesFiner)
     EXPECT_NEAR (moveBy ({}), plainMove, 1.0e-4f);
 }
 
-
-
 // MIDI learn from the knob's menu: the next controller that moves takes the knob, which then
 // follows it (sound, parameter and knob); the menu forgets it again, and Escape cancels a learn.
 TEST_F (KnobGestures, MidiLearnFromTheMenuMapsTheNextControllerAndForgetsIt)
@@ -448,8 +445,7 @@ TEST_F (KnobGestures, MidiLearnFromTheMenuMapsTheNextControllerAndForgetsIt)
     auto& knob = attackKnob();
     auto& attack = parameter ("attackEnvAmp");
     auto& map = harness.processor.getControllerMap();
-    const auto send = [&] (int number, int value)
-    {
+    const auto send = [&] (int number, int value) {
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
         harness.render (64, midi);

@@ -72,7 +72,8 @@ TEST_F (KnobGroups, ValueLabelsShowPercentUnitsWholeNumbersAndChoiceNames)
         if (lfoTable)
         {
             const auto oscillator = c.table == &LFOParData[1][2] ? 1 : 0;
-            const auto lfo = c.table == &LFOParData[0][0] ? 0 : c.table == &LFOParData[1][2] ? 2 : 1;
+            const auto lfo = c.table == &LFOParData[0][0] ? 0 : c.table == &LFOParData[1][2] ? 2
+                                                                                             : 1;
             LFOSliderGroup lfoGroup (context, oscillator, lfo, nullptr);
             EXPECT_EQ (lfoGroup.getValueLabel (c.row).getText(), c.shown);
         }
@@ -130,8 +131,7 @@ TEST_F (KnobGroups, ControlClickOnATitleTogglesTheWholeGroupAndAPlainClickNothin
     const auto& title = oscillator.getTitleLabel();
     EXPECT_EQ (title.getText(), "Osc 2");
 
-    const auto lockedCount = [&]
-    {
+    const auto lockedCount = [&] {
         int count = 0;
         for (const auto& row : oscGenParData[1])
             count += (int) std::count (processor.getRandomizeFilter().begin(), processor.getRandomizeFilter().end(), juce::String (row.id));
@@ -166,10 +166,10 @@ TEST_F (KnobGroups, ShiftDragOnOscillatorOneMovesOscillatorTwoByTheSameShare)
         int pixels;
     };
     const Case cases[] {
-        { "ampEnvelope1", 0, 40 },    // attack, 0.01 .. 5 s
+        { "ampEnvelope1", 0, 40 }, // attack, 0.01 .. 5 s
         { "filterEnvelope1", 1, 30 }, // decay, 0.1 .. 2 s
-        { "oscillator1", 3, 50 },     // fine tune, -12 .. 12
-        { "oscillator1", 0, -60 },    // volume, down from its maximum
+        { "oscillator1", 3, 50 }, // fine tune, -12 .. 12
+        { "oscillator1", 0, -60 }, // volume, down from its maximum
     };
 
     EditorTestWindow window (processor);
@@ -209,6 +209,7 @@ TEST_F (KnobGroups, HostAutomationWithShiftHeldMovesNothingElse)
     EditorTestWindow window (processor);
     ASSERT_TRUE (window.isOpen());
 
+    // clang-format off
     const std::pair<const char*, const char*> pairs[] { { "attackEnvAmp", "attackEnvAmp2" },
                                                         { "releaseEnvFilter", "releaseEnvFilter2" },
                                                         { "finetune", "finetune2" } };
@@ -219,6 +220,7 @@ TEST_F (KnobGroups, HostAutomationWithShiftHeldMovesNothingElse)
                                                { return dynamic_cast<juce::Slider*> (&c) != nullptr && c.getName() == id; });
         ASSERT_EQ (knobs.size(), 1u);
         auto& knob = dynamic_cast<juce::Slider&> (*knobs.front());
+        // clang-format on
 
         const auto before = parameter (second).getValue();
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
@@ -261,22 +263,23 @@ TEST_F (KnobGroups, ShiftDragInEveryKindOfGroupMovesThePartnerByTheSameShareOfIt
 {
     struct Case
     {
-        const char* knob;    // of oscillator 1
+        const char* knob; // of oscillator 1
         const char* partner; // the same knob of oscillator 2
         int pixels;
-        bool linked;         // the LFO pages carry nothing along
+        bool linked; // the LFO pages carry nothing along
     };
     const Case cases[] {
-        { "attackEnvAmp", "attackEnvAmp2", 40, true },       // envelope group, 0.01 .. 5 s
+        { "attackEnvAmp", "attackEnvAmp2", 40, true }, // envelope group, 0.01 .. 5 s
         { "envVelEnvFilter", "envVelEnvFilter2", 30, true }, // envelope group, 0.01 .. 100
-        { "finetune", "finetune2", -50, true },              // oscillator group, -12 .. 12
-        { "waveselect", "waveselect2", 40, true },           // oscillator group, a choice of five
-        { "lforate", "_2lforate", 40, false },               // LFO group, 0 .. 10 Hz
-        { "lfodept", "_2lfodept", -30, false },              // LFO group, 0 .. 1
-        { "cutoff", "cutoff2", -40, true },                  // filter, 0.001 .. 1
-        { "q", "q2", 40, true },                             // filter, 0.01 .. 1
+        { "finetune", "finetune2", -50, true }, // oscillator group, -12 .. 12
+        { "waveselect", "waveselect2", 40, true }, // oscillator group, a choice of five
+        { "lforate", "_2lforate", 40, false }, // LFO group, 0 .. 10 Hz
+        { "lfodept", "_2lfodept", -30, false }, // LFO group, 0 .. 1
+        { "cutoff", "cutoff2", -40, true }, // filter, 0.001 .. 1
+        { "q", "q2", 40, true }, // filter, 0.01 .. 1
     };
 
+    // clang-format off
     EditorTestWindow window (processor);
     ASSERT_TRUE (window.isOpen());
     const auto knobNamed = [&window] (const juce::String& id) -> juce::Slider&
@@ -287,6 +290,7 @@ TEST_F (KnobGroups, ShiftDragInEveryKindOfGroupMovesThePartnerByTheSameShareOfIt
             throw std::runtime_error ("no single showing knob " + id.toStdString());
         return dynamic_cast<juce::Slider&> (*found.front());
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

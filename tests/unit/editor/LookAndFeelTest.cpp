@@ -19,7 +19,13 @@
 // compared pixel by pixel with the frame of its strip that it should show.
 namespace
 {
-enum class Knob { groups, lfo, filter, effect };
+enum class Knob
+{
+    groups,
+    lfo,
+    filter,
+    effect
+};
 
 struct KnobKind
 {
@@ -39,10 +45,14 @@ std::unique_ptr<FilmstripKnobLookAndFeel> makeLookAndFeel (Knob knob)
 {
     switch (knob)
     {
-        case Knob::groups: return std::make_unique<KnobLookAndFeel>();
-        case Knob::lfo:    return std::make_unique<KnobLookAndFeel2>();
-        case Knob::filter: return std::make_unique<KnobLookAndFeel3>();
-        case Knob::effect: return std::make_unique<KnobLookAndFeelSpecialForEffect>();
+        case Knob::groups:
+            return std::make_unique<KnobLookAndFeel>();
+        case Knob::lfo:
+            return std::make_unique<KnobLookAndFeel2>();
+        case Knob::filter:
+            return std::make_unique<KnobLookAndFeel3>();
+        case Knob::effect:
+            return std::make_unique<KnobLookAndFeelSpecialForEffect>();
     }
     return {};
 }
@@ -84,8 +94,8 @@ testing::AssertionResult showsFrame (const juce::Image& cell, const juce::Image&
         for (int x = 0; x < cell.getWidth(); ++x)
         {
             const auto expected = frameArea.contains (x, y)
-                                      ? strip.getPixelAt (x - topLeft.x, frame * size + y - topLeft.y)
-                                      : juce::Colours::transparentBlack;
+                ? strip.getPixelAt (x - topLeft.x, frame * size + y - topLeft.y)
+                : juce::Colours::transparentBlack;
             const auto actual = cell.getPixelAt (x, y);
             if (actual.getARGB() != expected.getARGB() && ! (actual.getAlpha() == 0 && expected.getAlpha() == 0))
             {
@@ -122,8 +132,7 @@ TEST (LookAndFeel, KnobImagesHaveTheirSizesAndThirtyOneFrames)
         Knob knob;
         int width, height;
     };
-    const Case cases[] = { { Knob::groups, 38, 1178 }, { Knob::lfo, 32, 992 }, { Knob::filter, 32, 992 },
-                           { Knob::effect, 38, 1178 } };
+    const Case cases[] = { { Knob::groups, 38, 1178 }, { Knob::lfo, 32, 992 }, { Knob::filter, 32, 992 }, { Knob::effect, 38, 1178 } };
 
     for (const auto& c : cases)
     {
@@ -191,7 +200,7 @@ TEST (LookAndFeel, KnobImagesTurnClockwise)
                                                      (float) y + 0.5f - (float) size * 0.5f);
                     const auto pixel = image.getPixelAt (x, frame * size + y);
                     const auto isAccent = pixel.getAlpha() > 200 && pixel.getSaturation() > 0.45f
-                                          && pixel.getBrightness() > 0.5f;
+                        && pixel.getBrightness() > 0.5f;
                     if (isAccent && offset.getDistanceFromOrigin() < c.searchRadiusShare * (float) size)
                     {
                         sumX += offset.x;
@@ -289,8 +298,7 @@ TEST (LookAndFeel, KnobImageKeepsItsSizeAndPlaceInAnyCell)
         int width, height;
     };
     // square, wide, tall, and smaller than the image (which is cut at the edges)
-    const Cell cells[] = { { 100, 100 }, { 100, 60 }, { 60, 100 }, { 41, 41 }, { 41, 60 }, { 60, 41 },
-                           { 30, 30 }, { 20, 36 } };
+    const Cell cells[] = { { 100, 100 }, { 100, 60 }, { 60, 100 }, { 41, 41 }, { 41, 60 }, { 60, 41 }, { 30, 30 }, { 20, 36 } };
 
     for (const auto& kind : knobKinds)
     {

@@ -125,7 +125,13 @@ TEST_F (PresetStrip, DeletingThePresetShownSelectsAndAppliesItsSuccessor)
 
 TEST_F (PresetStrip, DeleteLeavesTheBankAloneWhenThereIsNothingItMayDelete)
 {
-    enum class Setup { singleProgram, currentPastTheEnd, bankLoadedNothingChosen, answeredCancel };
+    enum class Setup
+    {
+        singleProgram,
+        currentPastTheEnd,
+        bankLoadedNothingChosen,
+        answeredCancel
+    };
 
     const std::pair<Setup, const char*> cases[] {
         { Setup::singleProgram, "the only program" },

@@ -123,7 +123,14 @@ TEST_F (SectionPanels, FilterCurvesShowTheLoadedParametersFromTheStart)
 TEST_F (SectionPanels, ShiftDragOfFilterOneMovesFilterTwoByTheSameAmount)
 {
     const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
-    struct Case { const char* what; int section; int knob; juce::ModifierKeys keys; bool linked; };
+    struct Case
+    {
+        const char* what;
+        int section;
+        int knob;
+        juce::ModifierKeys keys;
+        bool linked;
+    };
     const Case cases[] {
         { "Shift, filter 1 cutoff", 0, FilterGUI::cutoffKnob, shift, true },
         { "Shift, filter 1 resonance", 0, FilterGUI::resonanceKnob, shift, true },
@@ -182,9 +189,13 @@ TEST_F (SectionPanels, ControlClickOnAFilterTitleLocksItsThreeKnobs)
 //==================================================================================================
 TEST_F (SectionPanels, LfoSyncShowsOnlyTheNoteValueKnobInTheRateSlot)
 {
-    struct Case { const char* what; bool byClick; bool syncOn; };
-    const Case cases[] { { "switch clicked on", true, true }, { "automated on", false, true },
-                         { "clicked on, then off", true, false } };
+    struct Case
+    {
+        const char* what;
+        bool byClick;
+        bool syncOn;
+    };
+    const Case cases[] { { "switch clicked on", true, true }, { "automated on", false, true }, { "clicked on, then off", true, false } };
 
     for (const auto& c : cases)
     {
@@ -245,7 +256,12 @@ TEST_F (SectionPanels, FrontLfoTabDecidesTheWaveShownForItsOscillator)
     EXPECT_EQ (waveView.getWaveType (1), 1);
     EXPECT_EQ (waveView.getCurve (1).getWaveName(), juce::String ("Saw"));
 
-    struct Case { int tab; int wave; const char* name; };
+    struct Case
+    {
+        int tab;
+        int wave;
+        const char* name;
+    };
     const Case cases[] { { 2, 3, "Square" }, { 3, 0, "Sin" }, { 1, 2, "Triangle" }, { 0, 1, "Saw" } };
     for (const auto& c : cases)
     {

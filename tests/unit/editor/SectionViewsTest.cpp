@@ -119,9 +119,9 @@ TEST_F (SectionViews, EnvelopeViewDragsEditTheNearestTimeAndTheSustainOfTheOscil
     {
         const char* what;
         juce::ModifierKeys buttons;
-        int edited;      // oscillator whose knobs move
-        int pressOn;     // handle to press on: 0 attack, 1 decay, 3 release
-        float dx, dy;    // pixels
+        int edited; // oscillator whose knobs move
+        int pressOn; // handle to press on: 0 attack, 1 decay, 3 release
+        float dx, dy; // pixels
     };
     const Case cases[] {
         { "left on the attack, sideways", leftButton, 0, 0, 20.0f, 0.0f },
@@ -181,8 +181,16 @@ TEST_F (SectionViews, MouseMovesOverACurveViewRedrawOnlyAroundThePointer)
     {
         explicit RepaintRecorder (std::vector<juce::Rectangle<int>>& areasToUse) : areas (areasToUse) {}
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { areas.push_back ({ 0, 0, 100000, 100000 }); return false; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return false; }
+        bool invalidateAll() override
+        {
+            areas.push_back ({ 0, 0, 100000, 100000 });
+            return false;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return false;
+        }
         void releaseResources() override {}
         std::vector<juce::Rectangle<int>>& areas;
     };
@@ -219,7 +227,11 @@ TEST_F (SectionViews, MouseMovesOverACurveViewRedrawOnlyAroundThePointer)
 TEST_F (SectionViews, SustainPlateauSitsTenPixelsBelowTheTopAtFullSustainAndOnTheBottomAtNone)
 {
     constexpr int width = 210, height = 110; // curve 200 × 100
-    struct Case { double sustain; int plateauY; };
+    struct Case
+    {
+        double sustain;
+        int plateauY;
+    };
     const Case cases[] { { 1.0, 10 }, { 0.0, 100 }, { 0.5, 55 } };
 
     for (const auto& c : cases)
@@ -293,6 +305,7 @@ TEST_F (SectionViews, FilterCurvePassesThroughThePointsOfTheResponseFormula)
     }
 }
 
+// clang-format off
 TEST_F (SectionViews, FilterCurveFollowsTheKnobValuesTheSectionsHandOver)
 {
     // The cutoff knob's range maximum maps to the right edge of the decade, its minimum to 0.1.
@@ -301,10 +314,13 @@ TEST_F (SectionViews, FilterCurveFollowsTheKnobValuesTheSectionsHandOver)
                          { 1.0, 2.0, std::sqrt (10.0) / 10.0 }, { 0.5, 0.0, 0.1 } };
     for (const auto& c : cases)
         EXPECT_NEAR (FilterFreqDrawGui::displayCutoff (c.value, c.maximum), c.f0, 1.0e-9) << c.value << " of " << c.maximum;
+    // clang-format on
 
-    struct DampingCase { double value, minimum, maximum, damping; };
-    const DampingCase dampings[] { { 0.01, 0.01, 1.0, 0.0 }, { 1.0, 0.01, 1.0, 1.0 }, { 0.505, 0.01, 1.0, 0.5 },
-                                   { 0.3, 0.3, 0.3, 0.0 } };
+    struct DampingCase
+    {
+        double value, minimum, maximum, damping;
+    };
+    const DampingCase dampings[] { { 0.01, 0.01, 1.0, 0.0 }, { 1.0, 0.01, 1.0, 1.0 }, { 0.505, 0.01, 1.0, 0.5 }, { 0.3, 0.3, 0.3, 0.0 } };
     for (const auto& d : dampings)
         EXPECT_NEAR (FilterFreqDrawGui::dampingOf (d.value, d.minimum, d.maximum), d.damping, 1.0e-9) << d.value;
 }
@@ -314,16 +330,21 @@ TEST_F (SectionViews, DegenerateSizesAndValuesPaintWithoutNaNCoordinates)
     const auto inf = std::numeric_limits<double>::infinity();
     const auto nan = std::numeric_limits<double>::quiet_NaN();
 
-    struct CurveCase { int width, height; double f0, q; int type; };
+    struct CurveCase
+    {
+        int width, height;
+        double f0, q;
+        int type;
+    };
     const CurveCase curves[] {
-        { 200, 100, 0.0, 0.3, FilterFreqDrawGui::lowPass },   // cutoff at 0
+        { 200, 100, 0.0, 0.3, FilterFreqDrawGui::lowPass }, // cutoff at 0
         { 200, 100, 0.0, 0.3, FilterFreqDrawGui::highPass },
         { 200, 100, 0.0, 0.3, FilterFreqDrawGui::bandPass },
-        { 200, 100, 0.5, 1.0, FilterFreqDrawGui::lowPass },   // full resonance right on a pixel
+        { 200, 100, 0.5, 1.0, FilterFreqDrawGui::lowPass }, // full resonance right on a pixel
         { 200, 100, 0.5, 1.0, FilterFreqDrawGui::bandPass },
         { 200, 100, nan, nan, FilterFreqDrawGui::lowPass },
         { 200, 100, inf, 0.3, FilterFreqDrawGui::highPass },
-        { 0, 100, 0.5, 0.3, FilterFreqDrawGui::lowPass },     // zero width
+        { 0, 100, 0.5, 0.3, FilterFreqDrawGui::lowPass }, // zero width
         { 1, 1, 0.5, 0.3, FilterFreqDrawGui::lowPass },
         { 200, 0, 0.5, 0.3, FilterFreqDrawGui::lowPass },
     };
@@ -378,10 +399,22 @@ TEST_F (SectionViews, DegenerateSizesAndValuesPaintWithoutNaNCoordinates)
 
 TEST_F (SectionViews, WaveformViewsNameAndDrawEachWaveOfTheirKind)
 {
-    struct Case { int kind, type; const char* name; };
+    struct Case
+    {
+        int kind, type;
+        const char* name;
+    };
     const Case cases[] {
-        { 0, 0, "Sin" }, { 0, 1, "Saw" }, { 0, 2, "Triangle" }, { 0, 3, "Square" }, { 0, 4, "Noise" },
-        { 1, 0, "Sin" }, { 1, 3, "Square" }, { 1, 4, "InvSaw" }, { 0, 5, "" }, { 1, -1, "" },
+        { 0, 0, "Sin" },
+        { 0, 1, "Saw" },
+        { 0, 2, "Triangle" },
+        { 0, 3, "Square" },
+        { 0, 4, "Noise" },
+        { 1, 0, "Sin" },
+        { 1, 3, "Square" },
+        { 1, 4, "InvSaw" },
+        { 0, 5, "" },
+        { 1, -1, "" },
     };
     constexpr int width = 210, height = 90; // curve 200 × 80
 

@@ -142,8 +142,7 @@ TEST (UiSize, APlayersChoiceScalesTheEditorAndItsWindowsAndStaysWithTheProjectAn
         EXPECT_EQ (box.getText(), "UI 100 %");
         EXPECT_TRUE (isZoomed (screenSize (host), { 1150, 600 }, 1.0f));
 
-        const auto banks = findAll (editor, [] (juce::Component& c)
-        {
+        const auto banks = findAll (editor, [] (juce::Component& c) {
             auto* button = dynamic_cast<juce::TextButton*> (&c);
             return button != nullptr && (button->getButtonText() == "Banks" || button->getButtonText().startsWith ("Bank ("));
         });
@@ -212,8 +211,7 @@ TEST (UiSize, APlayersChoiceScalesTheEditorAndItsWindowsAndStaysWithTheProjectAn
     juce::MemoryBlock project;
     harness.processor.getStateInformation (project);
 
-    const auto openedAt = [] (QuorlSynthAudioProcessor& processor)
-    {
+    const auto openedAt = [] (QuorlSynthAudioProcessor& processor) {
         HostFrame host (processor);
         return std::make_pair (host->getUiSize(), screenSize (host));
     };

@@ -53,13 +53,12 @@ bool chooseWithMouse (UiSizeBox& box, int percent)
 {
     RealXInput::click (box.getBox());
     juce::Component* menu = nullptr;
-    GuiDriver::pumpUntil ([&]
-    {
+    GuiDriver::pumpUntil ([&] {
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* c = desktop.getComponent (i); c->isShowing() && c->getNumChildComponents() > (int) UiSize::choices.size()
-                                                    && dynamic_cast<juce::ResizableWindow*> (c) == nullptr
-                                                    && c->getTopLevelComponent() != box.getTopLevelComponent())
+                && dynamic_cast<juce::ResizableWindow*> (c) == nullptr
+                && c->getTopLevelComponent() != box.getTopLevelComponent())
                 menu = c;
         return menu != nullptr;
     });

@@ -109,6 +109,7 @@ struct UndoRedo : public ::testing::Test
         GuiDriver::pump (20);
     }
 
+    // clang-format off
     juce::ComboBox& firstBoundChoiceBox()
     {
         for (auto* c : GuiDriver::findAll (effectWindow().getEffectPanel(), [this] (juce::Component& candidate)
@@ -117,6 +118,7 @@ struct UndoRedo : public ::testing::Test
             return *dynamic_cast<juce::ComboBox*> (c);
         throw std::runtime_error ("no choice box bound to a parameter");
     }
+    // clang-format on
 
     juce::Button& topBarButton (const char* id) { return dynamic_cast<juce::Button&> (window->panel (id)); }
 

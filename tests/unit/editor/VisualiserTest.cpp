@@ -45,8 +45,7 @@ void handOverSpectrumBlock (DisplayFeeds& feeds, const std::function<float (int)
     constexpr int size = DisplayFeeds::spectrumSize;
     juce::AudioBuffer<float> one (1, 1);
     float dropped[size];
-    const auto push = [&] (float value)
-    {
+    const auto push = [&] (float value) {
         one.setSample (0, 0, value);
         feeds.push (one, 1, 1, 0.0f);
     };
@@ -145,10 +144,14 @@ TEST_F (Visualisers, TraceShowsTheOutputTripledAndStartsAndEndsOnTheZeroLine)
 TEST_F (Visualisers, ClipFrameStartsAtTheOvershootAndFadesByOneStepPerRepaint)
 {
     // The output 0.95 × master volume; the overshoot is what the clipper cut off.
-    struct Case { float overshoot; float alphas[3]; };
+    struct Case
+    {
+        float overshoot;
+        float alphas[3];
+    };
     const Case cases[] {
         { 0.5f, { 0.79f, 0.78f, 0.77f } },
-        { 0.8f, { 1.0f, 1.0f, 1.0f } },   // 0.79 + 0.3 is past full opacity
+        { 0.8f, { 1.0f, 1.0f, 1.0f } }, // 0.79 + 0.3 is past full opacity
         { 0.71f, { 1.0f, 0.99f, 0.98f } },
         { 0.0f, { 0.0f, 0.0f, 0.0f } },
     };
@@ -195,11 +198,15 @@ TEST_F (Visualisers, ANewOvershootIsKeptWhileTheFrameFades)
     EXPECT_NEAR (p.getClipPeak(), 0.5f, 1.0e-5f);
     EXPECT_NEAR (p.lowerClipPeak (0.01f), 0.49f, 1.0e-5f);
 
-    struct Step { float output; float peakAfter; };
+    struct Step
+    {
+        float output;
+        float peakAfter;
+    };
     const Step steps[] {
         { 1.3f, 0.49f }, // a smaller overshoot does not lower what is shown
-        { 1.6f, 0.6f },  // a larger one raises it at once
-        { 0.5f, 0.6f },  // no overshoot leaves it
+        { 1.6f, 0.6f }, // a larger one raises it at once
+        { 0.5f, 0.6f }, // no overshoot leaves it
     };
     for (const auto& s : steps)
     {
@@ -291,13 +298,17 @@ TEST_F (Visualisers, MeterBarsRiseFromTheBaseLineAndALevelAboveTheRangeHidesThem
     constexpr int width = 30, height = 111, base = height - 12;
     // Levels as constant output amplitudes: 0 is silence (-100 dB), 1 is 0 dB, 0.0101 about
     // -39.9 dB, 2 about +6.02 dB and 2.3 about +7.2 dB.
-    struct Case { float left, right; int leftBar, rightBar; }; // -1: not drawn
+    struct Case
+    {
+        float left, right;
+        int leftBar, rightBar;
+    }; // -1: not drawn
     const Case cases[] {
-        { 0.0f, 0.0f, 1, 1 },       // silence: 1 pixel
+        { 0.0f, 0.0f, 1, 1 }, // silence: 1 pixel
         { 1.0f, 0.0101f, 100, 60 },
-        { 2.0f, 2.0f, 106, 106 },   // the top of the range
-        { 1.0f, 2.3f, 100, -1 },    // above it: that bar is not drawn
-        { 2.3f, 1.0f, -1, -1 },     // the left one stops the painting
+        { 2.0f, 2.0f, 106, 106 }, // the top of the range
+        { 1.0f, 2.3f, 100, -1 }, // above it: that bar is not drawn
+        { 2.3f, 1.0f, -1, -1 }, // the left one stops the painting
     };
 
     ProcessorHarness harness (48000.0, 256);

@@ -26,8 +26,7 @@ VoicesWindow* shownVoicesWindow()
 
 const juce::Label* labelReading (juce::Component& parent, const juce::String& text)
 {
-    for (auto* found : findAll (parent, [&] (juce::Component& c)
-                                { auto* label = dynamic_cast<juce::Label*> (&c);
+    for (auto* found : findAll (parent, [&] (juce::Component& c) { auto* label = dynamic_cast<juce::Label*> (&c);
                                   return label != nullptr && label->isVisible() && label->getText() == text; }))
         return dynamic_cast<juce::Label*> (found);
     return nullptr;

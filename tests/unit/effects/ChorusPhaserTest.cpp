@@ -68,7 +68,9 @@ TEST (ChorusPhaser, ChorusMixSetsDryAndDelayedShares)
         {
             for (int n = 0; n < chorusPhaserBlockSize; ++n)
             {
-                const auto expected = n == 0 ? 1.0f - mix : n == 44 ? 0.9f * mix : n == 45 ? 0.1f * mix : 0.0f;
+                const auto expected = n == 0 ? 1.0f - mix : n == 44 ? 0.9f * mix
+                    : n == 45                                       ? 0.1f * mix
+                                                                    : 0.0f;
                 ASSERT_NEAR (block.getSample (ch, n), expected, 1.0e-4f) << "channel " << ch << ", sample " << n;
             }
         }
@@ -129,8 +131,7 @@ TEST (ChorusPhaser, PhaserMixRunsFromDryAtMinusOneToWetAtOne)
 
 TEST (ChorusPhaser, MonoHostProcessesOnlyTheFirstChannelAsStereoWould)
 {
-    const auto compare = [] (auto& stereoEffect, auto& monoEffect, EffectValuesFixture& fixture)
-    {
+    const auto compare = [] (auto& stereoEffect, auto& monoEffect, EffectValuesFixture& fixture) {
         stereoEffect.prepare (stereoSpec());
         monoEffect.prepare (stereoSpec());
         juce::Random random (3);

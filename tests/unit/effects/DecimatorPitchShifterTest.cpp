@@ -71,22 +71,22 @@ TEST (DecimatorPitchShifter, DecimatorTruncatesOntoTheBitGridAndHoldsGroups)
         std::vector<Block> reduced; // what reaches the post filter
     };
 
-    auto sixteenths = [] (int first)
-    {
+    auto sixteenths = [] (int first) {
         Block block;
         for (int n = 0; n < 10; ++n)
             block.push_back ((float) (first + n) / 16.0f);
         return block;
     };
 
-    auto heldInFours = [] (const Block& block)
-    {
+    auto heldInFours = [] (const Block& block) {
         Block held;
         for (size_t n = 0; n < block.size(); ++n)
             held.push_back (block[n - n % 4]);
         return held;
     };
 
+    // clang-format off
+    // clang-format off
     const std::vector<Case> cases {
         { "1 bit, towards zero", 1.0f, 1.0f, { { 0.7f, -0.7f, 0.3f, -0.3f, 1.2f, 0.5f, 0.25f, -1.0f } },
           { { 0.5f, -0.5f, 0.0f, 0.0f, 1.0f, 0.5f, 0.0f, -1.0f } } },
@@ -95,6 +95,8 @@ TEST (DecimatorPitchShifter, DecimatorTruncatesOntoTheBitGridAndHoldsGroups)
         { "rate 4.9 holds groups of 4, restarting per block", 16.0f, 4.9f, { sixteenths (1), sixteenths (11) },
           { heldInFours (sixteenths (1)), heldInFours (sixteenths (11)) } },
     };
+    // clang-format on
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -150,8 +152,7 @@ TEST (DecimatorPitchShifter, DecimatorSettlesOnTheQuantisedLevel)
 
 TEST (DecimatorPitchShifter, DecimatorCutoffDampsTheHighestFrequency)
 {
-    const auto nyquistLevel = [] (float cutoffHz)
-    {
+    const auto nyquistLevel = [] (float cutoffHz) {
         EffectValuesFixture fixture;
         fixture.set (EffectParam::rateDecimator, 1.0f);
         fixture.set (EffectParam::cutoffDecimator, cutoffHz);
@@ -366,10 +367,8 @@ TEST (DecimatorPitchShifter, PitchShifterMovesASineByTheIntervalAskedFor)
     constexpr double sampleRate = decimatorShifterSampleRate;
 
     // The frequency of the loudest component between 100 Hz and 2 kHz, to a fraction of a cent.
-    const auto loudestFrequency = [] (const std::vector<float>& samples)
-    {
-        const auto scan = [&] (double from, double to, double stepCents)
-        {
+    const auto loudestFrequency = [] (const std::vector<float>& samples) {
+        const auto scan = [&] (double from, double to, double stepCents) {
             auto best = from, bestAmplitude = -1.0;
             for (auto f = from; f <= to; f *= std::pow (2.0, stepCents / 1200.0))
             {
@@ -392,6 +391,7 @@ TEST (DecimatorPitchShifter, PitchShifterMovesASineByTheIntervalAskedFor)
         PreparedShifter prepared (c.setting);
         auto& [fixture, shifter] = prepared;
 
+        // clang-format off
         std::vector<float> output;
         for (int b = 0; b < 130; ++b)
         {
@@ -402,6 +402,7 @@ TEST (DecimatorPitchShifter, PitchShifterMovesASineByTheIntervalAskedFor)
             const auto block = processBlock (shifter, fixture, input);
             output.insert (output.end(), block.begin(), block.end());
         }
+        // clang-format on
 
         // A second after the history has filled.
         const auto settled = analysis::slice (output, sampleRate, 0.2, 1.2);

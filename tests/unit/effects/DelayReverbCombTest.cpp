@@ -23,9 +23,15 @@ int firstSampleAbove (const juce::AudioBuffer<float>& buffer, float level)
 //==================================================================================================
 TEST (DelayEffect, DryWetAndFeedbackExtremes)
 {
-    struct Case { float wet; float feedback; float time; bool expectInput; };
+    struct Case
+    {
+        float wet;
+        float feedback;
+        float time;
+        bool expectInput;
+    };
     const Case cases[] {
-        { 0.0f, 0.4f, 0.5f, true },   // all dry: the input, whatever the line holds
+        { 0.0f, 0.4f, 0.5f, true }, // all dry: the input, whatever the line holds
         { 0.0f, 1.0f, 0.01f, true },
         { 1.0f, 0.0f, 0.01f, false }, // no feedback also means nothing enters the line: silence
     };
@@ -54,12 +60,17 @@ TEST (DelayEffect, DryWetAndFeedbackExtremes)
 TEST (DelayEffect, TempoSyncedEchoTimes)
 {
     constexpr double sampleRate = 8000.0;
-    struct Case { float syncIndex; double bpm; double expectedSeconds; };
+    struct Case
+    {
+        float syncIndex;
+        double bpm;
+        double expectedSeconds;
+    };
     const Case cases[] {
-        { 6.0f, 120.0, 0.5 },  // "1/4" at 120 bpm
+        { 6.0f, 120.0, 0.5 }, // "1/4" at 120 bpm
         { 0.0f, 120.0, 0.0625 }, // "1/32"
         { 9.0f, 90.0, 1.7777778 }, // "2/3" of a whole note at 90 bpm
-        { 11.0f, 40.0, 5.0 },  // "1" at 40 bpm would be 6 s; the line holds 5 s
+        { 11.0f, 40.0, 5.0 }, // "1" at 40 bpm would be 6 s; the line holds 5 s
     };
 
     for (const auto& c : cases)
@@ -94,8 +105,7 @@ TEST (DelayEffect, TempoSyncedEchoTimes)
 //==================================================================================================
 TEST (ReverbEffect, TailOutlastsTheInputAndGrowsWithTheRoom)
 {
-    auto tailEnergy = [] (float roomSize)
-    {
+    auto tailEnergy = [] (float roomSize) {
         EffectValuesFixture parameters;
         parameters.set (EffectParam::reverbRoomSize, roomSize);
         ReverbEffect reverb;
@@ -165,11 +175,18 @@ TEST (CombFilterEffect, SweepRateFollowsTheTempoWhenSynced)
     constexpr double sampleRate = 8000.0;
     constexpr float slope = 1.0e-3f;
 
-    struct Case { bool sync; float rate; float syncIndex; double bpm; double expectedHz; };
+    struct Case
+    {
+        bool sync;
+        float rate;
+        float syncIndex;
+        double bpm;
+        double expectedHz;
+    };
     const Case cases[] {
-        { true, 2.0f, 6.0f, 120.0, 2.0 },  // "1/4" at 120 bpm
+        { true, 2.0f, 6.0f, 120.0, 2.0 }, // "1/4" at 120 bpm
         { true, 2.0f, 11.0f, 120.0, 0.5 }, // "1"
-        { true, 2.0f, 4.0f, 90.0, 3.0 },   // "1/8" at 90 bpm
+        { true, 2.0f, 4.0f, 90.0, 3.0 }, // "1/8" at 90 bpm
         { false, 5.0f, 6.0f, 120.0, 5.0 },
     };
 

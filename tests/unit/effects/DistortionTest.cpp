@@ -24,7 +24,13 @@ struct DistortionFixture : ::testing::Test
 // With the shaping bypassed or mixed out, what is left is the post filter alone.
 TEST_F (DistortionFixture, UnshapedSignalIsTheFilteredInput)
 {
-    struct Case { int mode; float mix; float cutoffHz; int numChannels; };
+    struct Case
+    {
+        int mode;
+        float mix;
+        float cutoffHz;
+        int numChannels;
+    };
     const Case cases[] {
         { DistortionCurve::byPass, 1.0f, 20000.0f, 2 },
         { DistortionCurve::hardClip, -1.0f, 20000.0f, 2 },
@@ -141,7 +147,15 @@ TEST (DistortionCurves, EveryCurveIsFiniteForEveryFiniteInput)
 // Where the plain arithmetic of a curve overflows, the result is still the curve's own value.
 TEST (DistortionCurves, LoudInputsKeepTheCurvesShape)
 {
-    struct Case { int mode; float drive; float threshold; float x; double expected; double relativeTolerance; };
+    struct Case
+    {
+        int mode;
+        float drive;
+        float threshold;
+        float x;
+        double expected;
+        double relativeTolerance;
+    };
     const Case cases[] {
         // "Waveshaper 1" levels off at +-threshold / 20.
         { DistortionCurve::waveshaper1, 100.0f, 1.0f, 20.0f, 0.05, 1.0e-6 },
@@ -171,7 +185,13 @@ TEST (DistortionCurves, LoudInputsKeepTheCurvesShape)
 TEST_F (DistortionFixture, DriveAndThresholdChangesGlide)
 {
     // Curves whose level at x = 0.5 is proportional to the parameter that moves.
-    struct Case { int mode; EffectParam::Index parameter; float from; float to; };
+    struct Case
+    {
+        int mode;
+        EffectParam::Index parameter;
+        float from;
+        float to;
+    };
     const Case cases[] {
         { DistortionCurve::hardAnalog, EffectParam::distThreshold, 1.0f, 0.02f },
         { DistortionCurve::hardAnalog, EffectParam::distThreshold, 0.1f, 0.9f },
@@ -210,7 +230,14 @@ TEST_F (DistortionFixture, DriveAndThresholdChangesGlide)
 // whose gain, threshold scaling or branch is off shows in its rows.
 TEST (DistortionCurves, OrdinaryInputsFollowEachCurvesDefinition)
 {
-    struct Row { int mode; float drive; float threshold; float x; double expected; };
+    struct Row
+    {
+        int mode;
+        float drive;
+        float threshold;
+        float x;
+        double expected;
+    };
     const Row rows[] {
         { DistortionCurve::analogClip1, 1.0f, 1.0f, 0.8f, 0.239118697 },
         { DistortionCurve::analogClip1, 15.0f, 0.3f, -0.3f, -0.0893940043 },

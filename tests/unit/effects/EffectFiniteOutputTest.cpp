@@ -51,6 +51,8 @@ struct EffectRow
     std::vector<EffectParam::Index> reads;
 };
 
+// clang-format off
+// clang-format off
 using P = EffectParam::Index;
 const std::vector<EffectRow> effects {
     { "chorus", make<ChorusEffect>, { P::chorusRate, P::chorusDepth, P::chorusDelay, P::chorusFeedback, P::chorusMix } },
@@ -68,6 +70,8 @@ const std::vector<EffectRow> effects {
     { "tremolo", make<TremoloEffect>, { P::tremoloWave, P::tremoloFreq, P::tremoloDepth, P::tremoloSync, P::tremoloFreqSync } },
     { "vibrato", make<VibratoEffect>, { P::vibratoWidth, P::vibratoLfoFreq, P::vibratoLfoWave, P::vibratoInterpolation } },
 };
+// clang-format on
+// clang-format on
 
 const EffectParameterDefinition& definitionOf (EffectParam::Index index)
 {
@@ -89,16 +93,13 @@ struct EffectSetting
 std::vector<EffectSetting> settingsFor (const EffectRow& effect)
 {
     const auto reads = effect.reads;
-    auto allTo = [reads] (float proportion)
-    {
-        return [reads, proportion] (EffectValuesFixture& f, juce::Random&)
-        {
+    auto allTo = [reads] (float proportion) {
+        return [reads, proportion] (EffectValuesFixture& f, juce::Random&) {
             for (auto index : reads)
                 f.setToProportion (definitionOf (index), proportion);
         };
     };
-    auto randomAll = [reads] (EffectValuesFixture& f, juce::Random& r)
-    {
+    auto randomAll = [reads] (EffectValuesFixture& f, juce::Random& r) {
         for (auto index : reads)
             f.setToProportion (definitionOf (index), r.nextFloat());
     };
@@ -126,8 +127,7 @@ std::vector<EffectSetting> settingsFor (const EffectRow& effect)
                 {
                     const auto rest = allTo (proportion);
                     settings.push_back ({ name + " = " + juce::String (choice) + ", the rest at " + juce::String (proportion),
-                                          [rest, index, choice] (auto& f, auto& r)
-                                          {
+                                          [rest, index, choice] (auto& f, auto& r) {
                                               rest (f, r);
                                               f.set (index, (float) choice);
                                           },

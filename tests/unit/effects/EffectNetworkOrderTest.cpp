@@ -212,8 +212,7 @@ private:
     void runEffect (int node)
     {
         auto index = 1;
-        std::apply ([&] (auto&... effect)
-                    { ((index++ == node ? effect.process (buffers[node], values, context) : void()), ...); },
+        std::apply ([&] (auto&... effect) { ((index++ == node ? effect.process (buffers[node], values, context) : void()), ...); },
                     effects);
     }
 
@@ -254,6 +253,7 @@ void fillSignal (juce::AudioBuffer<float>& buffer, juce::Random& random)
 }
 } // namespace
 
+// clang-format off
 //==================================================================================================
 // Where the nodes of a routing run, and in which order each adds up its inputs.
 TEST (NetworkRunningOrder, NodesRunInTheWalksOrderAndSumInputsInTheOrderTheyArrive)
@@ -286,6 +286,7 @@ TEST (NetworkRunningOrder, NodesRunInTheWalksOrderAndSumInputsInTheOrderTheyArri
         { "a loop through In", { { 0, 2 }, { 2, 0 }, { 2, 11 } }, { { 2, false, { 0 } } }, { { 0, 1 }, { 2, 1 }, { 11, 1 } } },
         { "In feeding itself", { { 0, 0 }, { 0, 11 } }, { { 0, false, { 0 } }, { 11, false, { 0 } } }, { { 0, 1 }, { 11, 1 } } },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

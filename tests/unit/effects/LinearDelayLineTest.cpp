@@ -41,14 +41,30 @@ TEST (LinearDelayLine, MatchesJuceDelayLineToTheBit)
             // the line must ignore.
             switch (n % 997)
             {
-                case 0:   delay = random.nextFloat() * longest; break;
-                case 100: delay = std::floor (delay); break;
-                case 200: delay = longest; break;
-                case 300: delay = 0.0f; break;
-                case 400: delay = -3.0f; break;
-                case 500: delay = std::numeric_limits<float>::quiet_NaN(); break;
-                case 600: delay = 0.5f * longest; break;
-                default:  if (delay == delay && delay >= 0.0f) delay = juce::jmin (longest, delay + 0.37f); break;
+                case 0:
+                    delay = random.nextFloat() * longest;
+                    break;
+                case 100:
+                    delay = std::floor (delay);
+                    break;
+                case 200:
+                    delay = longest;
+                    break;
+                case 300:
+                    delay = 0.0f;
+                    break;
+                case 400:
+                    delay = -3.0f;
+                    break;
+                case 500:
+                    delay = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                case 600:
+                    delay = 0.5f * longest;
+                    break;
+                default:
+                    if (delay == delay && delay >= 0.0f) delay = juce::jmin (longest, delay + 0.37f);
+                    break;
             }
 
             for (int channel = 0; channel < 2; ++channel)

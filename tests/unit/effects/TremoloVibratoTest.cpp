@@ -44,11 +44,18 @@ TEST (TremoloEffect, DepthZeroLeavesTheSignalUnchanged)
 // Half depth on the square wave gates the signal: gains 0 and 1 only, at the LFO's rate.
 TEST (TremoloEffect, HalfDepthSquareGatesAtTheLfoRate)
 {
-    struct Case { bool sync; float rate; float syncIndex; double bpm; double expectedHz; };
+    struct Case
+    {
+        bool sync;
+        float rate;
+        float syncIndex;
+        double bpm;
+        double expectedHz;
+    };
     const Case cases[] {
-        { true, 2.0f, 6.0f, 120.0, 2.0 },  // "1/4" at 120 bpm
+        { true, 2.0f, 6.0f, 120.0, 2.0 }, // "1/4" at 120 bpm
         { true, 2.0f, 11.0f, 120.0, 0.5 }, // "1"
-        { true, 2.0f, 2.0f, 60.0, 4.0 },   // "1/16" at 60 bpm
+        { true, 2.0f, 2.0f, 60.0, 4.0 }, // "1/16" at 60 bpm
         { false, 7.0f, 6.0f, 120.0, 7.0 },
     };
 
@@ -162,7 +169,12 @@ TEST (VibratoEffect, TheDelaySweepsOncePerCycleOfTheRate)
     constexpr float slope = 1.0e-3f;
     constexpr int warmUpSamples = 4000; // past the 50 ms rate glide
 
-    struct Case { float rateHz; int wave; double bpm; };
+    struct Case
+    {
+        float rateHz;
+        int wave;
+        double bpm;
+    };
     const Case cases[] {
         { 0.5f, EffectLfo::sine, 120.0 },
         { 2.0f, EffectLfo::sine, 120.0 },

@@ -10,7 +10,12 @@
 // reads as the parameter, not the first letters of a long name.
 TEST (HostParameters, ShortNamesAbbreviateWordsBeforeCutting)
 {
-    struct Case { const char* name; int length; const char* expected; };
+    struct Case
+    {
+        const char* name;
+        int length;
+        const char* expected;
+    };
     const Case cases[] {
         { "Osc 1 Amp Env Attack", 128, "Osc 1 Amp Env Attack" },
         { "Osc 1 Amp Env Attack", 16, "Osc1AmpEnvAtk" },

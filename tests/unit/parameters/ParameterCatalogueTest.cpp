@@ -24,8 +24,7 @@ void expectFloatEq (double expectedValue, float actual, const juce::String& what
 std::map<juce::String, juce::String> editorLabels()
 {
     std::map<juce::String, juce::String> labels;
-    const auto addRows = [&] (const std::vector<ParametersData>& rows)
-    {
+    const auto addRows = [&] (const std::vector<ParametersData>& rows) {
         for (const auto& row : rows)
             labels[row.id] = row.name;
     };
@@ -116,8 +115,7 @@ TEST (ParameterCatalogue, RawValuePointersAreSizedAndPointAtTheirParameters)
     auto& registry = ProcessorHarness::pluginParametersOf (processor);
     auto& state = processor.getValueTreeState();
 
-    const auto expectPointers = [&] (const PluginParameters::RawValues& values, size_t size, auto idOfRow)
-    {
+    const auto expectPointers = [&] (const PluginParameters::RawValues& values, size_t size, auto idOfRow) {
         ASSERT_EQ (values.size(), size);
         for (size_t row = 0; row < size; ++row)
             EXPECT_EQ (values[row], state.getRawParameterValue (idOfRow (row))) << idOfRow (row);
@@ -161,7 +159,7 @@ TEST (ParameterCatalogue, RawValuesStartWhereTheVoicesExpectThem)
     auto& registry = ProcessorHarness::pluginParametersOf (processor);
 
     EXPECT_EQ (registry.lfoValues[0][0][LfoRow::rateSync]->load(), 6.0f); // "1/4"
-    EXPECT_EQ (registry.oscGenValues[1][OscRow::wave]->load(), 0.0f);     // "Sin"
+    EXPECT_EQ (registry.oscGenValues[1][OscRow::wave]->load(), 0.0f); // "Sin"
     EXPECT_EQ (ProcessorHarness::effectValuesOf (processor)[EffectParam::delayTimeSync]->load(), 3.0f); // "1/12"
     EXPECT_EQ (processor.getRoutingValues().switches[0][11]->load(), 1.0f);
     EXPECT_EQ (processor.getRoutingValues().switches[0][1]->load(), 0.0f);
@@ -172,10 +170,19 @@ TEST (ParameterCatalogue, RawValuesStartWhereTheVoicesExpectThem)
 TEST (ParameterCatalogue, SteppedParametersSnapToTheirGrid)
 {
     QuorlSynthAudioProcessor processor;
-    struct Case { const char* id; float request; float expected; };
+    struct Case
+    {
+        const char* id;
+        float request;
+        float expected;
+    };
     const Case cases[] {
-        { "ocatave", 1.4f, 1.0f },   { "ocatave", 5.0f, 2.0f },       { "ftype", 1.6f, 2.0f },
-        { "gliss", 0.12344f, 0.1234f }, { "timedelaysync", 2.4f, 2.0f }, { "cftype", 0.7f, 1.0f },
+        { "ocatave", 1.4f, 1.0f },
+        { "ocatave", 5.0f, 2.0f },
+        { "ftype", 1.6f, 2.0f },
+        { "gliss", 0.12344f, 0.1234f },
+        { "timedelaysync", 2.4f, 2.0f },
+        { "cftype", 0.7f, 1.0f },
         { "cutoff", 0.4321f, 0.4321f },
     };
 

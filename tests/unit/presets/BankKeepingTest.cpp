@@ -188,8 +188,7 @@ TEST_F (BankKeepingTest, TwoWritersSavingAtOnceLoseNoPreset)
     std::vector<juce::String> done[2];
     std::vector<juce::String> refusals[2];
 
-    const auto saveMany = [&] (int writer)
-    {
+    const auto saveMany = [&] (int writer) {
         NamingSynth ownSynth;
         ProgramBank bank (folder, ownSynth);
         bank.load ("Shared");
@@ -227,8 +226,7 @@ TEST_F (BankKeepingTest, BanksASaveWouldSpoilAreLeftAsTheyAre)
     const auto encoded = [] (const juce::StringArray& names) { return PresetBankFile::encode (programsNamed (names)); };
     const auto text = [] (const juce::StringArray& names) { return PresetBankFormat::bankToText (programsNamed (names)); };
 
-    const auto zeroThenBank = [&]
-    {
+    const auto zeroThenBank = [&] {
         juce::MemoryBlock bytes (1, true);
         bytes.append (encoded (numbered ("F", 49)).getData(), encoded (numbered ("F", 49)).getSize());
         return bytes;
@@ -303,9 +301,9 @@ TEST_F (BankKeepingTest, ASaveDuringACopyOverTheBankKeepsWhatWasCopied)
     struct Case
     {
         const char* description;
-        int startAfterMs;  // how long the copy leaves the file empty
-        int pieces;        // into how many writes the copy falls, -1: it never writes
-        int pauseMs;       // between two writes
+        int startAfterMs; // how long the copy leaves the file empty
+        int pieces; // into how many writes the copy falls, -1: it never writes
+        int pauseMs; // between two writes
         bool saved;
     };
 
@@ -330,8 +328,7 @@ TEST_F (BankKeepingTest, ASaveDuringACopyOverTheBankKeepsWhatWasCopied)
         const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_TRUNC);
         ASSERT_GE (fd, 0);
 
-        std::thread copy ([&]
-        {
+        std::thread copy ([&] {
             juce::Thread::sleep (c.startAfterMs);
             const auto* data = static_cast<const char*> (backup.getData());
             for (int piece = 0; piece < c.pieces; ++piece)
@@ -379,8 +376,7 @@ TEST_F (BankKeepingTest, AReaderNeverSeesHalfABank)
     std::mutex partialLock;
 
     {
-        const StoppingThread reader ([&] (const std::atomic<bool>& stop)
-        {
+        const StoppingThread reader ([&] (const std::atomic<bool>& stop) {
             while (! stop)
             {
                 const auto contents = PresetBankFile::load (file);
@@ -390,7 +386,7 @@ TEST_F (BankKeepingTest, AReaderNeverSeesHalfABank)
                     const std::lock_guard<std::mutex> lock (partialLock);
                     if (partialReads++ == 0)
                         firstPartial = juce::String ((int) contents.programs.size()) + " presets of a file of "
-                                       + juce::String ((juce::int64) contents.bytes.getSize()) + " bytes";
+                            + juce::String ((juce::int64) contents.bytes.getSize()) + " bytes";
                 }
             }
         });

@@ -26,7 +26,13 @@ QuorlSynthProgram escapedNameProgram()
 // document reader with itself) or must leave it to the document.
 TEST (PresetBankReader, ReadsEveryBankExactlyAsTheDocumentDoes)
 {
-    struct Case { const char* what; juce::String text; bool legacy; bool direct; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool legacy;
+        bool direct;
+    };
     const Case cases[] {
         { "the factory bank", PresetBankFormat::bankToText (FactoryPresets::createFactoryPrograms()), false, true },
         { "escaped names, -0 and integers as written", PresetBankFormat::bankToText ({ escapedNameProgram() }), false, true },
@@ -66,7 +72,9 @@ TEST (PresetBankReader, ReadsEveryBankExactlyAsTheDocumentDoes)
         { "a top-level array", "[ { \"cutoff\": 0.5 } ]", false, false },
         { "a single-quoted name", bank ("{ \"PresetName\": 'A' }"), false, false },
         { "an empty key", bank ("{ \"\": 1 }"), false, false },
-        { "white space beyond ASCII", bank (juce::String::fromUTF8 ("{ \"cutoff\":\xc2\xa0" "0.5 }")), false, false },
+        { "white space beyond ASCII", bank (juce::String::fromUTF8 ("{ \"cutoff\":\xc2\xa0"
+                                                                    "0.5 }")),
+          false, false },
         { "a broken number", bank ("{ \"cutoff\": 1.2.3 }"), false, false },
         { "a number run into a word", bank ("{ \"cutoff\": 12x }"), false, false },
         { "a cut literal", bank ("{ \"cutoff\": tru }"), false, false },

@@ -87,7 +87,7 @@ protected:
     TempFolder temp;
     juce::File bank = temp.folder.getChildFile ("Lead.json");
     std::vector<QuorlSynthProgram> programs { makeProgram ("Bass", 1), makeProgram (juce::String::fromUTF8 ("Pad \"Soft\" \xc3\xa9"), 2),
-                                             makeProgram ("", 3) };
+                                              makeProgram ("", 3) };
 };
 
 TEST_F (PresetBankFileTest, WriteThenReadGivesTheSamePrograms)
@@ -202,8 +202,15 @@ TEST_F (PresetBankFileTest, ARewriteOfTheSameSizeAtOnceIsReadAnew)
 TEST_F (PresetBankFileTest, AnythingButABankLoadsEmpty)
 {
     const juce::String contents[] = {
-        "", "   \r\n\t  ", "42", "\"QuorlSynthPresets\"", "[ 1, 2 ]", "{ \"Other\": [ {} ] }",
-        "{ \"QuorlSynthPresets\": 5 }", "{ \"QuorlSynthPresets\": [ { } ", "null",
+        "",
+        "   \r\n\t  ",
+        "42",
+        "\"QuorlSynthPresets\"",
+        "[ 1, 2 ]",
+        "{ \"Other\": [ {} ] }",
+        "{ \"QuorlSynthPresets\": 5 }",
+        "{ \"QuorlSynthPresets\": [ { } ",
+        "null",
     };
 
     for (const auto& content : contents)
@@ -448,7 +455,13 @@ TEST (PresetStore, InstallFolderIsTheBundleOrTheExecutablesFolder)
 // shipped bank; it used to hide the factory sounds from every later instance (and every host).
 TEST (PresetStore, PerUserFolderGetsTheShippedBankUnlessItKeepsOne)
 {
-    struct Case { const char* what; const char* shipped; const char* kept; const char* expected; };
+    struct Case
+    {
+        const char* what;
+        const char* shipped;
+        const char* kept;
+        const char* expected;
+    };
     const Case cases[] {
         { "nothing kept yet", "shipped", nullptr, "shipped" },
         { "a 0-byte bank left behind", "shipped", "", "shipped" },
@@ -586,10 +599,10 @@ TEST (BankReaderLimits, RefusesNestingAndNumbersJucesParserCannotRead)
 
     // An exponent too long for JUCE's number parser is refused; an ordinary one, or one inside a
     // name, is not.
-    const auto bankWithNumber = [] (const char* number, const char* name)
-    {
+    const auto bankWithNumber = [] (const char* number, const char* name) {
         return PresetBankFormat::programsFromText (juce::String ("{\"QuorlSynthPresets\":[{\"PresetName\":\"") + name
-                                                       + "\",\"volumegen\":" + number + "}]}", false);
+                                                       + "\",\"volumegen\":" + number + "}]}",
+                                                   false);
     };
     EXPECT_TRUE (bankWithNumber ("1e5015468590", "x").empty());
     EXPECT_EQ (bankWithNumber ("1.5e-3", "x").size(), 1u);

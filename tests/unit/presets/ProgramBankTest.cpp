@@ -45,7 +45,8 @@ void asOrdinaryUser (bool ordinary, const std::function<void()>& step)
 
 mode_t modeOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     return info.st_mode & 07777;
 }
@@ -89,23 +90,25 @@ TEST_F (ProgramBankTest, TwoInstancesOnOneBankKeepEveryChange)
     const Case cases[] {
         { "save / save",
           [] (auto& a, auto& b, auto&) { a.getProgramBank().saveCurrentAs ("A"); b.getProgramBank().saveCurrentAs ("B"); },
-          { "P1", "P2", "P3", "A", "B" }, true },
+          { "P1", "P2", "P3", "A", "B" },
+          true },
         { "delete / save",
           [] (auto& a, auto& b, auto&) { a.getProgramBank().deleteProgram (2); b.getProgramBank().saveCurrentAs ("B"); },
-          { "P1", "P3", "B" }, true },
+          { "P1", "P3", "B" },
+          true },
         { "save / delete",
           [] (auto& a, auto& b, auto&) { a.getProgramBank().saveCurrentAs ("A"); b.getProgramBank().deleteProgram (2); },
-          { "P1", "P3", "A" }, true },
+          { "P1", "P3", "A" },
+          true },
         { "outside edit, then save",
-          [] (auto& a, auto&, auto& folder)
-          {
+          [] (auto& a, auto&, auto& folder) {
               ASSERT_TRUE (PresetBankFile::write (folder.bank ("Shared"), makePrograms ({ "Backup 1", "Backup 2" })));
               a.getProgramBank().saveCurrentAs ("A");
           },
-          { "Backup 1", "Backup 2", "A" }, false },
+          { "Backup 1", "Backup 2", "A" },
+          false },
         { "bank deleted by one, created again by the other",
-          [] (auto& a, auto& b, auto&)
-          {
+          [] (auto& a, auto& b, auto&) {
               ASSERT_TRUE (a.getProgramBank().deleteBank ("Shared"));
               juce::String name;
               ASSERT_TRUE (b.getProgramBank().createBank ("Shared", name));
@@ -113,7 +116,8 @@ TEST_F (ProgramBankTest, TwoInstancesOnOneBankKeepEveryChange)
               b.getProgramBank().saveCurrentAs ("B");
               a.getProgramBank().saveCurrentAs ("A");
           },
-          { "B", "A" }, false },
+          { "B", "A" },
+          false },
     };
 
     for (const auto& c : cases)
@@ -205,8 +209,7 @@ TEST_F (ProgramBankTest, ASaveWaitsForTheFolderLockAndSeesWhatItsHolderWrote)
     bank.load ("Shared");
 
     std::atomic<bool> holding { false };
-    std::thread other ([&]
-    {
+    std::thread other ([&] {
         const BankFolderLock lock (store.folder);
         holding = true;
         juce::Thread::sleep (300);
@@ -268,8 +271,7 @@ TEST_F (ProgramBankTest, ABankThatCouldNotBeReadIsNeverWritten)
         ProgramBank bank (store.folder, synth);
         std::vector<ProgramBank::Outcome> outcomes;
 
-        asOrdinaryUser (c.unreadableByOwner, [&]
-        {
+        asOrdinaryUser (c.unreadableByOwner, [&] {
             bank.load ("Odd");
             if (c.afterLoading)
             {
@@ -305,7 +307,14 @@ TEST_F (ProgramBankTest, ABankThatCouldNotBeReadIsNeverWritten)
 // never over a read-only file; a write that fails is reported and leaves the list as it was.
 TEST_F (ProgramBankTest, WritesRespectTheFileSystemAndReportFailures)
 {
-    enum class Setup { plain, keepsPermissions, readOnlyFile, symbolicLink, readOnlyFolder };
+    enum class Setup
+    {
+        plain,
+        keepsPermissions,
+        readOnlyFile,
+        symbolicLink,
+        readOnlyFolder
+    };
 
     struct Case
     {
@@ -343,8 +352,8 @@ TEST_F (ProgramBankTest, WritesRespectTheFileSystemAndReportFailures)
 
         // In the read-only folder the bank itself may be written; only a new file cannot be made.
         const auto mode = c.setup == Setup::keepsPermissions ? 0640
-                          : c.setup == Setup::readOnlyFile   ? 0444
-                          : c.setup == Setup::readOnlyFolder ? 0666
+            : c.setup == Setup::readOnlyFile                 ? 0444
+            : c.setup == Setup::readOnlyFolder               ? 0666
                                                              : 0644;
         ::chmod (written.getFullPathName().toRawUTF8(), (mode_t) mode);
         ::chmod (elsewhere.getFullPathName().toRawUTF8(), 0777);
@@ -353,8 +362,7 @@ TEST_F (ProgramBankTest, WritesRespectTheFileSystemAndReportFailures)
 
         ProgramBank bank (folder, synth);
         ProgramBank::Outcome outcome;
-        asOrdinaryUser (c.setup == Setup::readOnlyFolder, [&]
-        {
+        asOrdinaryUser (c.setup == Setup::readOnlyFolder, [&] {
             bank.load ("Mine");
             bank.apply (1);
             outcome = bank.saveCurrentAs ("New");
@@ -414,8 +422,10 @@ TEST_F (ProgramBankTest, NewBanksTakeOnlyNamesTheScanListsAgain)
         bool created;
     };
 
+    // clang-format off
     const Case cases[] { { ".json", false }, { "..json", false }, { "...json", false }, { "", false }, { "..", false },
                          { "Drums", true }, { "Drums.json", true }, { ".hidden", true } };
+    // clang-format on
 
     for (const auto& c : cases)
     {

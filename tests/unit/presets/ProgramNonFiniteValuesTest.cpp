@@ -70,8 +70,20 @@ TEST_F (ProgramNonFiniteValues, ThoseParametersKeepTheirValuesAndTheSoundStaysFi
     auto program = ProcessorHarness::captureCurrentProgram (*processor, "Non-finite");
 
     // Where each value sits in the program: a table row, an effect value, or a routing level.
-    enum class Field { table, effect, level };
-    struct Poisoned { Field field; int effect; juce::String id; float programValue; double valueBefore; };
+    enum class Field
+    {
+        table,
+        effect,
+        level
+    };
+    struct Poisoned
+    {
+        Field field;
+        int effect;
+        juce::String id;
+        float programValue;
+        double valueBefore;
+    };
     const std::vector<Poisoned> poisoned {
         { Field::table, 0, "cutoff", notANumber, 0.37 },
         { Field::table, 0, "volumegen", infinity, 0.6 },
@@ -86,9 +98,15 @@ TEST_F (ProgramNonFiniteValues, ThoseParametersKeepTheirValuesAndTheSoundStaysFi
     {
         switch (p.field)
         {
-            case Field::table:  table[tableIndexOf (p.id)] = p.programValue; break;
-            case Field::effect: program.effectValues[(size_t) p.effect] = p.programValue; break;
-            case Field::level:  program.connectionLevels[0][11] = p.programValue; break;
+            case Field::table:
+                table[tableIndexOf (p.id)] = p.programValue;
+                break;
+            case Field::effect:
+                program.effectValues[(size_t) p.effect] = p.programValue;
+                break;
+            case Field::level:
+                program.connectionLevels[0][11] = p.programValue;
+                break;
         }
     }
     program.setTableValues (table);

@@ -101,9 +101,18 @@ TEST_F (ProgramTest, FactoryProgramsCarryTheRoutingAndTheOldEffectColumns)
     ProcessorHarness::resetToFactoryBank (*processor);
 
     const std::pair<const char*, int> overridden[] = {
-        { "DELAYDREYWETDELAY", 80 }, { "DELAYTIMEDELAY", 81 }, { "DELAYTIMEDELAYSYNC", 82 }, { "DELAYFEEDBACKDELAY", 83 },
-        { "DELAYSYNC", 84 },         { "REVERBWETLEVEL", 85 }, { "REVERBROOMSIZE", 86 },      { "REVERBDAMPING", 87 },
-        { "REVERBWIDTH", 88 },       { "CHORUSMIX", 89 },      { "CHORUSDEPTH", 90 },         { "CHORUSRATE", 91 },
+        { "DELAYDREYWETDELAY", 80 },
+        { "DELAYTIMEDELAY", 81 },
+        { "DELAYTIMEDELAYSYNC", 82 },
+        { "DELAYFEEDBACKDELAY", 83 },
+        { "DELAYSYNC", 84 },
+        { "REVERBWETLEVEL", 85 },
+        { "REVERBROOMSIZE", 86 },
+        { "REVERBDAMPING", 87 },
+        { "REVERBWIDTH", 88 },
+        { "CHORUSMIX", 89 },
+        { "CHORUSDEPTH", 90 },
+        { "CHORUSRATE", 91 },
         { "CHORUSFEEDBACK", 92 },
     };
 
@@ -139,6 +148,7 @@ TEST_F (ProgramTest, FactoryProgramsCarryTheRoutingAndTheOldEffectColumns)
     }
 }
 
+// clang-format off
 TEST (FactoryTable, FirstTwoRowsAreTheOriginalSounds)
 {
     std::vector<float> neutral;
@@ -153,7 +163,9 @@ TEST (FactoryTable, FirstTwoRowsAreTheOriginalSounds)
                                      0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f });
     ASSERT_EQ (neutral.size(), 101u);
     EXPECT_EQ (param[0], neutral);
+    // clang-format on
 
+    // clang-format off
     auto second = neutral;
     for (const auto& [column, value] : std::vector<std::pair<int, float>> {
              { 1, 0.59f }, { 2, 1.0f }, { 3, 0.01f }, { 9, 0.01f }, { 30, 0.0f }, { 31, 4.0f }, { 36, 1.0f },
@@ -161,6 +173,7 @@ TEST (FactoryTable, FirstTwoRowsAreTheOriginalSounds)
         second[(size_t) column] = value;
     EXPECT_EQ (param[1], second);
 }
+// clang-format on
 
 TEST (FactoryTable, DesignedRowsAreDistinctAndInsideEveryRange)
 {
@@ -468,24 +481,21 @@ TEST_F (ProgramTestOnMessageThread, ProgramsAndRandomizerPassesKeepNoGrowingUndo
     ProcessorHarness::resetToFactoryBank (*processor);
 
     // Nodes and properties of the whole state tree.
-    const std::function<int (const juce::ValueTree&)> treeSize = [&] (const juce::ValueTree& tree)
-    {
+    const std::function<int (const juce::ValueTree&)> treeSize = [&] (const juce::ValueTree& tree) {
         int size = 1 + tree.getNumProperties();
         for (const auto& child : tree)
             size += treeSize (child);
         return size;
     };
 
-    const auto savedWithProgramOne = [this]
-    {
+    const auto savedWithProgramOne = [this] {
         processor->setCurrentProgram (1);
         juce::MemoryBlock state;
         processor->getStateInformation (state);
         return state;
     };
 
-    const auto pass = [this] (int number)
-    {
+    const auto pass = [this] (int number) {
         if (number % 2 == 0)
             processor->setCurrentProgram (1 + number % 49);
         else
@@ -515,8 +525,7 @@ TEST_F (ProgramTest, CurrentProgramIsSharedSafelyBetweenHostThreads)
     ProcessorHarness::resetToFactoryBank (*processor);
 
     std::atomic<bool> done { false };
-    std::thread hostThread ([&]
-    {
+    std::thread hostThread ([&] {
         for (int i = 0; i < 200; ++i)
             processor->setCurrentProgram (1 + i % 49);
         done = true;

@@ -31,14 +31,22 @@ TEST (RegularFileReader, ReadsOnlyRegularFilesWithinTheBoundAndNeverWaits)
     const auto dir = scratch.folder;
     ASSERT_TRUE (dir.getChildFile ("ten.txt").replaceWithText ("0123456789"));
     ASSERT_EQ (::symlink (dir.getChildFile ("ten.txt").getFullPathName().toRawUTF8(),
-                          dir.getChildFile ("link.txt").getFullPathName().toRawUTF8()), 0);
+                          dir.getChildFile ("link.txt").getFullPathName().toRawUTF8()),
+               0);
     ASSERT_EQ (::symlink ("nowhere", dir.getChildFile ("dangling.txt").getFullPathName().toRawUTF8()), 0);
     ASSERT_TRUE (dir.getChildFile ("folder.txt").createDirectory());
     ASSERT_TRUE (dir.getChildFile ("empty.txt").create());
     NamedPipe pipe (dir.getChildFile ("pipe.txt"));
     ASSERT_TRUE (pipe.wasCreated());
 
-    struct Case { const char* name; size_t bound; bool start; Outcome outcome; const char* bytes; };
+    struct Case
+    {
+        const char* name;
+        size_t bound;
+        bool start;
+        Outcome outcome;
+        const char* bytes;
+    };
     const Case cases[] {
         { "ten.txt", 10, false, Outcome::read, "0123456789" },
         { "ten.txt", 9, false, Outcome::tooLarge, "" },
@@ -56,11 +64,11 @@ TEST (RegularFileReader, ReadsOnlyRegularFilesWithinTheBoundAndNeverWaits)
     for (const auto& c : cases)
     {
         RegularFileReader::Result result;
-        EXPECT_TRUE (pipe.returnsUnaided ([&]
-        {
+        EXPECT_TRUE (pipe.returnsUnaided ([&] {
             const auto file = dir.getChildFile (c.name);
             result = c.start ? RegularFileReader::readStart (file, c.bound) : RegularFileReader::read (file, c.bound);
-        })) << c.name << " waited";
+        })) << c.name
+            << " waited";
         EXPECT_EQ (result.outcome, c.outcome) << c.name << " " << c.bound;
         EXPECT_EQ (result.bytes.toString(), juce::String (c.bytes)) << c.name << " " << c.bound;
     }
@@ -73,7 +81,13 @@ TEST (RegularFileReader, APipeByASettingsBankOrTuningFileNameIsPassedOver)
     ScopedConfigFolder config;
     ScratchFolder scratch;
 
-    struct Case { const char* what; juce::File where; std::function<void()> readIt; std::function<void()> checkIt; };
+    struct Case
+    {
+        const char* what;
+        juce::File where;
+        std::function<void()> readIt;
+        std::function<void()> checkIt;
+    };
     std::vector<Case> cases;
     cases.push_back ({ "midi-mappings.xml", ControllerMap::defaultsFile(),
                        [] { ProcessorHarness instance; },

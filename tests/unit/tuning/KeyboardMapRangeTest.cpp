@@ -37,15 +37,27 @@ TEST (KeyboardMapRange, KeysFromTheFirstToTheLastNotePlayTheirDegreesFromTheMidd
     ASSERT_TRUE (built.tuning.has_value()) << built.error;
     const auto& tuning = *built.tuning;
 
-    struct Case { int key; std::optional<int> degree; };
+    struct Case
+    {
+        int key;
+        std::optional<int> degree;
+    };
     // Worked out by hand: key 60 + 3r + i plays entry i plus r repeats of 19 degrees.
     const Case cases[] {
-        { 0, std::nullopt },  { 49, std::nullopt }, // below the first note
-        { 50, 11 - 4 * 19 },                        // the first note: 60 - 12 + 2
-        { 51, -3 * 19 },      { 52, 5 - 3 * 19 },
-        { 59, 11 - 19 },      { 60, 0 },            { 61, 5 }, { 62, 11 }, { 63, 19 },
-        { 69, 3 * 19 },       { 70, 5 + 3 * 19 },   // the last note
-        { 71, std::nullopt }, { 127, std::nullopt },
+        { 0, std::nullopt },
+        { 49, std::nullopt }, // below the first note
+        { 50, 11 - 4 * 19 }, // the first note: 60 - 12 + 2
+        { 51, -3 * 19 },
+        { 52, 5 - 3 * 19 },
+        { 59, 11 - 19 },
+        { 60, 0 },
+        { 61, 5 },
+        { 62, 11 },
+        { 63, 19 },
+        { 69, 3 * 19 },
+        { 70, 5 + 3 * 19 }, // the last note
+        { 71, std::nullopt },
+        { 127, std::nullopt },
     };
 
     for (const auto& c : cases)

@@ -60,7 +60,11 @@ double at (const std::vector<double>& curve, double seconds) { return curve[(siz
 
 TEST (FilterEnvelope, TheSoundIsBrightestAtTheEndOfTheAttackAndSettlesDarkerAfterTheDecay)
 {
-    struct Case { float attack; float decay; };
+    struct Case
+    {
+        float attack;
+        float decay;
+    };
     for (const auto& c : { Case { 0.2f, 0.3f }, Case { 0.6f, 0.5f }, Case { 1.0f, 0.2f } })
     {
         SCOPED_TRACE (testing::Message() << "attack " << c.attack << " s, decay " << c.decay << " s");

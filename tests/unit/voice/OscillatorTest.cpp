@@ -35,13 +35,20 @@ struct TableEntry
 TEST_F (OscWavesTest, TablesHoldOneCycleOfEachWaveform)
 {
     const TableEntry entries[] {
-        { WaveTableList::sine, 0, 0.0 },        { WaveTableList::sine, 256, 1.0 },
-        { WaveTableList::sine, 768, -1.0 },     { WaveTableList::saw, 0, -1.0 },
-        { WaveTableList::saw, 512, 0.0 },       { WaveTableList::saw, 1023, 1.0 - 2.0 / 1024.0 },
-        { WaveTableList::triangle, 0, 1.0 },    { WaveTableList::triangle, 256, 0.0 },
-        { WaveTableList::triangle, 512, -1.0 }, { WaveTableList::triangle, 1023, 0.99609375 },
-        { WaveTableList::square, 0, 1.0 },      { WaveTableList::square, 511, 1.0 },
-        { WaveTableList::square, 512, -1.0 },   { WaveTableList::square, 1023, -1.0 },
+        { WaveTableList::sine, 0, 0.0 },
+        { WaveTableList::sine, 256, 1.0 },
+        { WaveTableList::sine, 768, -1.0 },
+        { WaveTableList::saw, 0, -1.0 },
+        { WaveTableList::saw, 512, 0.0 },
+        { WaveTableList::saw, 1023, 1.0 - 2.0 / 1024.0 },
+        { WaveTableList::triangle, 0, 1.0 },
+        { WaveTableList::triangle, 256, 0.0 },
+        { WaveTableList::triangle, 512, -1.0 },
+        { WaveTableList::triangle, 1023, 0.99609375 },
+        { WaveTableList::square, 0, 1.0 },
+        { WaveTableList::square, 511, 1.0 },
+        { WaveTableList::square, 512, -1.0 },
+        { WaveTableList::square, 1023, -1.0 },
     };
 
     for (const auto& table : tables.tables)

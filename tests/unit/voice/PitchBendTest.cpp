@@ -41,8 +41,15 @@ TEST (PitchBend, TheWheelBendsByTheRangeInBothDirections)
         int semitones, wheel;
     };
     const Case cases[] {
-        { 0, fullDown }, { 0, fullUp }, { 2, fullDown }, { 2, fullUp },
-        { 12, fullDown }, { 12, fullUp }, { 24, fullDown }, { 24, fullUp }, { 24, centre },
+        { 0, fullDown },
+        { 0, fullUp },
+        { 2, fullDown },
+        { 2, fullUp },
+        { 12, fullDown },
+        { 12, fullUp },
+        { 24, fullDown },
+        { 24, fullUp },
+        { 24, centre },
     };
 
     for (const auto& c : cases)
@@ -71,8 +78,15 @@ TEST (PitchBend, StoredRangesAreWholeSemitonesWithinTheRange)
         int semitones;
     };
     const Case cases[] {
-        { 0.0, 0 }, { 2.0, 2 }, { 3.7, 3 }, { 24.0, 24 }, { 99.5, 24 }, { -4.0, 0 },
-        { std::nan (""), 12 }, { HUGE_VAL, 12 }, { -HUGE_VAL, 12 },
+        { 0.0, 0 },
+        { 2.0, 2 },
+        { 3.7, 3 },
+        { 24.0, 24 },
+        { 99.5, 24 },
+        { -4.0, 0 },
+        { std::nan (""), 12 },
+        { HUGE_VAL, 12 },
+        { -HUGE_VAL, 12 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PitchBendRange::fromStored (c.stored), c.semitones) << c.stored;

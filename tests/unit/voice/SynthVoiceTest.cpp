@@ -77,8 +77,7 @@ TEST (SynthVoice, ANoteTakenOverFadesOutInAboutTwoMillisecondsAndNeverStopsMidCy
         EXPECT_EQ (peak (slice (fade, 44100.0, 0.0025, 0.02)), 0.0f);
 
         // The wave dies away instead of ending on a step: no corner sharper than the held note's own.
-        const auto sharpestCorner = [] (const std::vector<float>& x, size_t from, size_t to)
-        {
+        const auto sharpestCorner = [] (const std::vector<float>& x, size_t from, size_t to) {
             auto sharpest = 0.0f;
             for (auto i = juce::jmax ((size_t) 1, from); i + 1 < juce::jmin (x.size(), to); ++i)
                 sharpest = juce::jmax (sharpest, std::abs (x[i + 1] - 2.0f * x[i] + x[i - 1]));
@@ -163,7 +162,7 @@ TEST (SynthVoice, PitchFollowsNoteOctaveFineTuneAndPitchWheel)
         { 69, -2.0f, 0.0f, 8192, false, 110.0, 0.05 },
         { 69, 0.0f, 12.0f, 8192, false, 880.0, 0.05 },
         { 69, 0.0f, -12.0f, 8192, false, 220.0, 0.05 },
-        { 69, 0.0f, 0.0f, 0, false, 220.0, 0.05 },   // wheel fully down: an octave below
+        { 69, 0.0f, 0.0f, 0, false, 220.0, 0.05 }, // wheel fully down: an octave below
         { 69, 0.0f, 0.0f, 0, true, 220.0, 0.05 },
         { 69, 0.0f, 0.0f, 16383, false, 879.93, 0.03 }, // fully up: just short of an octave
     };
@@ -305,8 +304,7 @@ TEST (SynthVoice, FullRingFeedsPathTwoOnlyWithTheProductOfBothPaths)
 {
     // Path 1 at 440 Hz is muted at its own filter; path 2 plays 880 Hz. The product of the two
     // holds 440 and 1320 Hz but nothing at 880 Hz.
-    const auto render = [] (float ring)
-    {
+    const auto render = [] (float ring) {
         VoiceTestRig rig;
         rig.set ("ocatave2", 1.0f);
         rig.publishVolumes (0.0f, 1.0f);
@@ -449,7 +447,8 @@ TEST (SynthVoice, OutputStaysFiniteAndBoundedForAnySettings)
 
         for (auto* parameter : rig.processor.getParameters())
         {
-            const auto normalised = setting == 0 ? 0.0f : setting == 1 ? 1.0f : random.nextFloat();
+            const auto normalised = setting == 0 ? 0.0f : setting == 1 ? 1.0f
+                                                                       : random.nextFloat();
             parameter->setValueNotifyingHost (normalised);
         }
 

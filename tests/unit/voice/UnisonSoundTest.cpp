@@ -101,8 +101,13 @@ TEST (UnisonSound, OneVoiceSoundsExactlyAsThePathDidWhateverTheDetuneAndSpread)
         float wave, detune, spread;
     };
     const Case cases[] {
-        { "", 0.0f, 0.0f, 0.0f },     { "", 0.0f, 100.0f, 0.0f }, { "", 1.0f, 37.5f, 1.0f }, { "", 3.0f, 0.0f, 0.6f },
-        { "2", 0.0f, 100.0f, 1.0f }, { "2", 1.0f, 12.0f, 0.25f }, { "2", 2.0f, 0.0f, 1.0f },
+        { "", 0.0f, 0.0f, 0.0f },
+        { "", 0.0f, 100.0f, 0.0f },
+        { "", 1.0f, 37.5f, 1.0f },
+        { "", 3.0f, 0.0f, 0.6f },
+        { "2", 0.0f, 100.0f, 1.0f },
+        { "2", 1.0f, 12.0f, 0.25f },
+        { "2", 2.0f, 0.0f, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -111,12 +116,14 @@ TEST (UnisonSound, OneVoiceSoundsExactlyAsThePathDidWhateverTheDetuneAndSpread)
         SCOPED_TRACE ("path " + juce::String (suffix.isEmpty() ? "1" : "2") + ", wave " + juce::String (c.wave) + ", detune "
                       + juce::String (c.detune) + ", spread " + juce::String (c.spread));
 
+        // clang-format off
         const Settings sound { { "waveselect" + suffix, c.wave }, { "lfodept", 0.3f }, { "fm", 0.5f } };
         const auto before = play (sound, 0.5, { 57, 64, 69 });
         const auto after = play (with (sound, { { "unisonvoices" + suffix, 1.0f },
                                                 { "unisondetune" + suffix, c.detune },
                                                 { "unisonspread" + suffix, c.spread } }),
                                  0.5, { 57, 64, 69 });
+        // clang-format on
 
         EXPECT_GT (analysis::rms (before.left), 1.0e-3);
         EXPECT_TRUE (sameBits (before.left, after.left));
@@ -140,8 +147,7 @@ TEST (UnisonSound, DetunePutsThePartialsEvenlyAcrossItsWidthAroundTheNote)
         SCOPED_TRACE ("path " + juce::String (suffix.isEmpty() ? "1" : "2") + ", " + juce::String (c.voices)
                       + " voices, detune " + juce::String (c.detune));
 
-        const auto out = play (with (onlyPath (suffix), { { "unisonvoices" + suffix, (float) c.voices },
-                                                          { "unisondetune" + suffix, c.detune } }),
+        const auto out = play (with (onlyPath (suffix), { { "unisonvoices" + suffix, (float) c.voices }, { "unisondetune" + suffix, c.detune } }),
                                3.4);
         const auto windowed = hann (analysis::slice (out.left, unisonSampleRate, 0.3, 3.3));
 
@@ -164,10 +170,12 @@ TEST (UnisonSound, DetunePutsThePartialsEvenlyAcrossItsWidthAroundTheNote)
     }
 }
 
+// clang-format off
 TEST (UnisonSound, TheStackStaysAboutAsLoudAsOneOscillator)
 {
     const auto levelOf = [] (const Settings& settings)
     { return analysis::rms (analysis::slice (play (settings, 1.5).left, unisonSampleRate, 0.3, 1.5)); };
+    // clang-format on
 
     for (const auto wave : { 0.0f, 1.0f })
     {
@@ -192,6 +200,7 @@ TEST (UnisonSound, SpreadWidensTheChannelsApartAndNoSpreadKeepsThemEqual)
         const juce::String suffix (suffixText);
         double lastWidth = -1.0;
 
+        // clang-format off
         for (const auto spread : { 0.0f, 0.3f, 1.0f })
         {
             SCOPED_TRACE ("path " + juce::String (suffix.isEmpty() ? "1" : "2") + ", spread " + juce::String (spread));
@@ -201,6 +210,7 @@ TEST (UnisonSound, SpreadWidensTheChannelsApartAndNoSpreadKeepsThemEqual)
                                                               { "unisonspread" + suffix, spread } }),
                                    1.0);
             ASSERT_TRUE (analysis::allFinite (out.left) && analysis::allFinite (out.right));
+            // clang-format on
 
             const auto width = analysis::rms (difference (out)) / analysis::rms (sum (out));
             if (spread == 0.0f)

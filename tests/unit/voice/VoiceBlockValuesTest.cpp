@@ -27,6 +27,7 @@ struct Change
     bool slowToHear = false; // an LFO's rate ramps over 50 ms: heard within 64 samples, not in the first
 };
 
+// clang-format off
 // Set before the first block, so that every change below is heard at once: the LFOs run, and each
 // path is heard on its own through a filter that lets its changes through.
 const std::vector<Change> startingSound {
@@ -36,18 +37,46 @@ const std::vector<Change> startingSound {
     { "cutoff", 0.6f }, { "cutoff2", 0.6f }, { "envGainEnvFilter", 0.5f }, { "envGainEnvFilter2", 0.5f },
     { "lfotypr4", 4 }, { "_2lfotypr4", 4 }, // the inverse saw starts high: the sync ratios rise above 1 at once
 };
+// clang-format on
 
 // One change per kind of value a path takes, for both paths.
 const std::vector<Change> changes {
-    { "cutoff", 0.3f }, { "cutoff2", 0.3f }, { "q", 0.8f }, { "q2", 0.8f }, { "ftype", 1 }, { "ftype2", 2 },
-    { "waveselect", 1 }, { "waveselect2", 3 }, { "ocatave", 1 }, { "ocatave2", -1 },
-    { "finetune", 0.5f }, { "finetune2", -0.5f }, { "envGainEnvAmp", 0.3f }, { "envGainEnvAmp2", 0.3f },
-    { "envVelEnvAmp", 2.0f }, { "envVelEnvAmp2", 2.0f }, { "envGainEnvFilter", 0.9f }, { "envGainEnvFilter2", 0.9f },
-    { "envVelEnvFilter", 2.0f }, { "envVelEnvFilter2", 2.0f },
-    { "attackEnvAmp", 0.5f }, { "attackEnvAmp2", 0.5f }, { "attackEnvFlter", 0.5f }, { "attackEnvFlter2", 0.5f },
-    { "lfodept", 0.6f }, { "lfodept2", 0.3f }, { "lfodept3", 2.0f }, { "lfodept4", 2.0f },
-    { "_2lfodept", 0.6f }, { "_2lfodept2", 0.3f }, { "_2lfodept3", 2.0f }, { "_2lfodept4", 2.0f },
-    { "lforate3", 9.0f, true }, { "_2lforate3", 9.0f, true }, { "lfotypr3", 2 }, { "_2lfotypr3", 1 },
+    { "cutoff", 0.3f },
+    { "cutoff2", 0.3f },
+    { "q", 0.8f },
+    { "q2", 0.8f },
+    { "ftype", 1 },
+    { "ftype2", 2 },
+    { "waveselect", 1 },
+    { "waveselect2", 3 },
+    { "ocatave", 1 },
+    { "ocatave2", -1 },
+    { "finetune", 0.5f },
+    { "finetune2", -0.5f },
+    { "envGainEnvAmp", 0.3f },
+    { "envGainEnvAmp2", 0.3f },
+    { "envVelEnvAmp", 2.0f },
+    { "envVelEnvAmp2", 2.0f },
+    { "envGainEnvFilter", 0.9f },
+    { "envGainEnvFilter2", 0.9f },
+    { "envVelEnvFilter", 2.0f },
+    { "envVelEnvFilter2", 2.0f },
+    { "attackEnvAmp", 0.5f },
+    { "attackEnvAmp2", 0.5f },
+    { "attackEnvFlter", 0.5f },
+    { "attackEnvFlter2", 0.5f },
+    { "lfodept", 0.6f },
+    { "lfodept2", 0.3f },
+    { "lfodept3", 2.0f },
+    { "lfodept4", 2.0f },
+    { "_2lfodept", 0.6f },
+    { "_2lfodept2", 0.3f },
+    { "_2lfodept3", 2.0f },
+    { "_2lfodept4", 2.0f },
+    { "lforate3", 9.0f, true },
+    { "_2lforate3", 9.0f, true },
+    { "lfotypr3", 2 },
+    { "_2lfotypr3", 1 },
 };
 } // namespace
 
@@ -147,8 +176,7 @@ TEST (VoiceBlockValues, AnLfoAtRestFollowsARateSetAtDepthZero)
     for (const auto blockSize : { 64, 1 })
     {
         ProcessorHarness rateFirst (48000.0, blockSize), rateWithDepth (48000.0, blockSize);
-        const auto renderBoth = [&] (const juce::MidiBuffer& midi = {})
-        {
+        const auto renderBoth = [&] (const juce::MidiBuffer& midi = {}) {
             return sameBits (rateFirst.render (blockSize, midi), rateWithDepth.render (blockSize, midi));
         };
 

@@ -9,10 +9,15 @@
 TEST (VoiceEnvelope, MatchesJuceAdsrToTheBit)
 {
     using Parameters = juce::ADSR::Parameters;
-    const struct { Parameters first; Parameters second; double rate; } cases[] {
+    const struct
+    {
+        Parameters first;
+        Parameters second;
+        double rate;
+    } cases[] {
         { { 0.01f, 0.2f, 0.5f, 0.3f }, { 0.01f, 0.05f, 0.8f, 0.1f }, 48000.0 },
-        { { 0.0f, 0.1f, 0.3f, 0.2f }, { 0.0f, 0.0f, 0.3f, 0.0f }, 44100.0 },    // no attack; later no decay or release
-        { { 0.0f, 0.0f, 0.7f, 0.05f }, { 0.2f, 0.2f, 0.0f, 0.05f }, 96000.0 },  // straight to sustain
+        { { 0.0f, 0.1f, 0.3f, 0.2f }, { 0.0f, 0.0f, 0.3f, 0.0f }, 44100.0 }, // no attack; later no decay or release
+        { { 0.0f, 0.0f, 0.7f, 0.05f }, { 0.2f, 0.2f, 0.0f, 0.05f }, 96000.0 }, // straight to sustain
         { { 0.003f, 0.0f, 1.0f, 0.0f }, { 0.003f, 0.01f, 1.0f, 0.01f }, 22050.0 }, // full sustain, no release
         { { 0.5f, 0.5f, 0.0f, 1.0f }, { 0.001f, 0.001f, 0.001f, 0.001f }, 192000.0 },
     };
@@ -27,8 +32,7 @@ TEST (VoiceEnvelope, MatchesJuceAdsrToTheBit)
         envelope.setParameters (c.first);
 
         int compared = 0, mismatches = 0;
-        const auto run = [&] (int numSamples)
-        {
+        const auto run = [&] (int numSamples) {
             for (int i = 0; i < numSamples; ++i, ++compared)
             {
                 const auto expected = reference.getNextSample();

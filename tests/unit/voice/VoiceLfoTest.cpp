@@ -201,8 +201,15 @@ float squareShape (float x) { return x < 0.0f ? -1.0f : 1.0f; }
 // sounds made with them depend on its phase), including when it skips evaluating the waveform.
 TEST (LfoOscillator, MatchesJuceOscillatorToTheBitWhileSkipping)
 {
-    const struct { LfoOscillator::Generator shape; double rate; } cases[] {
-        { sineShape, 44100.0 }, { sawShape, 48000.0 }, { squareShape, 96000.0 }, { sineShape, 192000.0 },
+    const struct
+    {
+        LfoOscillator::Generator shape;
+        double rate;
+    } cases[] {
+        { sineShape, 44100.0 },
+        { sawShape, 48000.0 },
+        { squareShape, 96000.0 },
+        { sineShape, 192000.0 },
     };
 
     for (const auto& c : cases)
@@ -276,8 +283,12 @@ TEST (VoiceLfo, RunsOfSamplesMatchSingleSamplesToTheBit)
         float amount;
     };
     const RunCase cases[] {
-        { VoiceLfo::sine, 1.2f },    { VoiceLfo::saw, 0.3f },        { VoiceLfo::triangle, 4.0f },
-        { VoiceLfo::square, 0.05f }, { VoiceLfo::inverseSaw, 10.0f }, { VoiceLfo::sine, 0.0f },
+        { VoiceLfo::sine, 1.2f },
+        { VoiceLfo::saw, 0.3f },
+        { VoiceLfo::triangle, 4.0f },
+        { VoiceLfo::square, 0.05f },
+        { VoiceLfo::inverseSaw, 10.0f },
+        { VoiceLfo::sine, 0.0f },
         { VoiceLfo::triangle, -0.0f },
     };
     const int runLengths[] { 1, 64, 37, 128, 300, 5 };

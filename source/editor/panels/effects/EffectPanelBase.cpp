@@ -78,8 +78,7 @@ CustomRoratySlider& EffectPanelBase::addKnob (const juce::String& caption, const
     // Whole-number knobs show the bare number: the host's text ("16 bit", "+1 oct") is too wide.
     auto* parameter = context.getParameter (parameterId);
     if (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr)
-        knob->textFromValueFunction = [] (double value)
-        {
+        knob->textFromValueFunction = [] (double value) {
             const auto magnitude = std::abs (value);
             return juce::String (value, magnitude >= 100.0 ? 0 : (magnitude >= 10.0 ? 1 : 2));
         };
