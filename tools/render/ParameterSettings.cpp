@@ -212,7 +212,12 @@ juce::String apply (juce::AudioProcessor& plugin, const std::vector<ParameterSet
 
     for (const auto& [parameter, value] : changes)
     {
+        // JUCE's hosting and plug-in wrappers pass a write on only when it differs from the value
+        // they last saw, which right after a program change may still be the old program's: the
+        // wanted value would then be dropped and the program's would play. Another value first
+        // makes the wanted one a change; nothing renders in between.
         parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (value > 0.5f ? 0.0f : 1.0f);
         parameter->setValueNotifyingHost (value);
         parameter->endChangeGesture();
     }
