@@ -109,20 +109,23 @@ bool isOnScreen (const juce::Component& window)
         && attributes.map_state == IsViewable;
 }
 
-bool isWhereJuceThinks (const juce::Component& window)
+void clickOnScreen (const juce::Component& target, int button, Then then)
 {
     auto* display = inputDisplay();
-    auto* peer = window.getPeer();
-    const auto handle = windowOf (window);
-    if (display == nullptr || peer == nullptr || handle == 0)
-        return false;
-
+    auto* top = target.getTopLevelComponent();
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    const auto handle = top != nullptr ? windowOf (*top) : 0;
     int x = 0, y = 0;
     ::Window child = 0;
-    if (XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) == 0)
-        return false;
-    const auto believed = peer->localToGlobal (juce::Point<int>()) * peer->getPlatformScaleFactor();
-    return std::abs (believed.x - x) <= 1 && std::abs (believed.y - y) <= 1;
+    if (display == nullptr || peer == nullptr || handle == 0
+        || XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child) == 0)
+    {
+        click (target, button, then);
+        return;
+    }
+    const auto scale = peer->getPlatformScaleFactor() * (double) top->getDesktopScaleFactor();
+    const auto local = top->getLocalPoint (&target, target.getLocalBounds().getCentre()).toDouble() * scale;
+    click ({ x + juce::roundToInt (local.x), y + juce::roundToInt (local.y) }, button, then);
 }
 
 juce::String describeWindow (const juce::Component& window)

@@ -38,10 +38,9 @@ void click (const juce::Component& target, int button = 1, Then then = Then::app
 // True when the X window of `window`'s peer is mapped and viewable: a player can see it.
 bool isOnScreen (const juce::Component& window);
 
-// True when the X server has `window`'s peer where JUCE believes it is. A window manager moves a
-// new window after it maps it, and JUCE hears of the move a moment later: a click aimed at a
-// component before then lands where its window was.
-bool isWhereJuceThinks (const juce::Component& window);
+// Clicks the centre of `target` where the X server has its window now, which a window manager
+// may have moved before JUCE hears of it: a player clicks what is on the screen.
+void clickOnScreen (const juce::Component& target, int button = 1, Then then = Then::applicationRuns);
 
 // How the X server sees the window of `window`'s peer (mapped or not, and under which parent),
 // for a failure message when it does not come on screen.

@@ -115,13 +115,15 @@ struct DialogKeyboard : public ::testing::Test
             panelWindow = windows.empty() ? nullptr : windows.back();
             // Not its focus: a window manager may withhold that from a window that took long to
             // come (openbox's focus-stealing guard, on a loaded machine); the click gives it.
-            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow) && RealXInput::isWhereJuceThinks (*panelWindow);
-        }, slowDesktopMs)) << "the bank browser never came up where it was drawn: "
+            return panelWindow != nullptr && RealXInput::isOnScreen (*panelWindow);
+        }, slowDesktopMs)) << "the bank browser never came up: "
                            << (panelWindow != nullptr ? RealXInput::describeWindow (*panelWindow) : juce::String ("no window"));
         pump (100);
         auto* newBank = findTextButton (*panelWindow->getPanel(), "New Bank");
         ASSERT_NE (newBank, nullptr);
-        RealXInput::click (*newBank, 1, then);
+        // Aimed where the X server has the window: the window manager places a new window after
+        // it maps it, and JUCE hears of the move a moment later.
+        RealXInput::clickOnScreen (*newBank, 1, then);
     }
     // clang-format on
 
