@@ -329,7 +329,15 @@ int render (const RenderOptions& options)
     // Chosen once the plug-in is prepared: chosen before, the VST3 bundle played something other
     // than the program (and an LV2 host rebuilds the plug-in from its state when preparing).
     if (numPrograms > 0)
+    {
         plugin->setCurrentProgram (programIndex);
+        // A plug-in may apply a program chosen off its message thread a little later, on a thread
+        // of its own, while the first blocks already run. A state it saves holds the program
+        // chosen, so asking for one makes it apply the program here and now, before the tuning
+        // and the settings go on top of it and before any block renders.
+        juce::MemoryBlock chosen;
+        plugin->getStateInformation (chosen);
+    }
     applyTuning (*plugin, options);
     if (const auto refused = ParameterSettings::apply (*plugin, options.settings); refused.isNotEmpty())
         throw RenderError { refused };
