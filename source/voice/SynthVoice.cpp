@@ -326,21 +326,7 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
     const auto filterLfoRuns = anyLfoRuns && settings.lfoRuns[filterLfo];
 
     if constexpr (anyLfoRuns)
-    {
-        auto& pathLfos = lfos[path];
-        const auto fillModulation = [&] (int role, double* modulation) {
-            if (settings.lfoRuns[role])
-                pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
-            else
-                std::fill (modulation, modulation + numSamples, 0.0);
-        };
-
-        fillModulation (pitchLfo, pitchModulation);
-        fillModulation (syncLfo, syncModulation);
-        fillModulation (ampLfo, ampModulation);
-        if (filterLfoRuns)
-            pathLfos[filterLfo].renderSamples (filterLfoWave, numSamples);
-    }
+        renderLfoStretch (path, settings, numSamples, filterLfoRuns, pitchModulation, syncModulation, ampModulation, filterLfoWave);
 
     // The state the loop moves on, in locals for the stretch and written back after it: members
     // would be reloaded and stored every sample, as the stores into the sample arrays could alias
@@ -419,6 +405,25 @@ void SynthVoice::renderPath (const PathSettings& settings, const SharedSettings&
         filterEnvelopes[path] = filterEnvelope;
         ampEnvelopes[path] = ampEnvelope;
     }
+}
+
+void SynthVoice::renderLfoStretch (int path, const PathSettings& settings, int numSamples, bool filterLfoRuns,
+                                   double* pitchModulation, double* syncModulation, double* ampModulation,
+                                   double* filterLfoWave) noexcept
+{
+    auto& pathLfos = lfos[path];
+    const auto fillModulation = [&] (int role, double* modulation) {
+        if (settings.lfoRuns[role])
+            pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
+        else
+            std::fill (modulation, modulation + numSamples, 0.0);
+    };
+
+    fillModulation (pitchLfo, pitchModulation);
+    fillModulation (syncLfo, syncModulation);
+    fillModulation (ampLfo, ampModulation);
+    if (filterLfoRuns)
+        pathLfos[filterLfo].renderSamples (filterLfoWave, numSamples);
 }
 
 template <int path, bool anyLfoRuns, bool inPlace>

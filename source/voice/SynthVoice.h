@@ -110,6 +110,12 @@ private:
     void renderPathForLfos (const PathSettings&, const SharedSettings&, int numSamples, const double* path0Samples,
                             double* samples, double* filtered) noexcept;
 
+    // The products of a path's pitch, sync and amplitude LFOs over a stretch (0.0 where one is
+    // silent, as the sample loop would have added), and the filter LFO's waveform when it runs
+    // (its depth follows the filter envelope, so the loop scales it).
+    void renderLfoStretch (int path, const PathSettings&, int numSamples, bool filterLfoRuns, double* pitchModulation,
+                           double* syncModulation, double* ampModulation, double* filterLfoWave) noexcept;
+
     // A path whose unison has more than one voice: the stack before the filter, in its own file so
     // the single-oscillator loops above are compiled as they always were. Without spread,
     // filteredRight is left alone: both channels hear `filtered`.

@@ -18,21 +18,7 @@ void SynthVoice::renderUnisonPath (const PathSettings& settings, const SharedSet
     double pitchModulation[stretchLength], syncModulation[stretchLength], ampModulation[stretchLength];
     double filterLfoWave[stretchLength];
     const auto filterLfoRuns = settings.lfoRuns[filterLfo];
-    {
-        auto& pathLfos = lfos[path];
-        const auto fillModulation = [&] (int role, double* modulation) {
-            if (settings.lfoRuns[role])
-                pathLfos[role].renderSamplesTimes (settings.lfoDepths[role], modulation, numSamples);
-            else
-                std::fill (modulation, modulation + numSamples, 0.0);
-        };
-
-        fillModulation (pitchLfo, pitchModulation);
-        fillModulation (syncLfo, syncModulation);
-        fillModulation (ampLfo, ampModulation);
-        if (filterLfoRuns)
-            pathLfos[filterLfo].renderSamples (filterLfoWave, numSamples);
-    }
+    renderLfoStretch (path, settings, numSamples, filterLfoRuns, pitchModulation, syncModulation, ampModulation, filterLfoWave);
 
     OscWaves::SteadyRun runs[UnisonStack::maxVoices];
     double ratios[UnisonStack::maxVoices], leftGains[UnisonStack::maxVoices], rightGains[UnisonStack::maxVoices];
