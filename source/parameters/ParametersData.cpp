@@ -171,12 +171,12 @@ const std::vector<ParametersData> AlgorithmParData = {
 const std::vector<ParametersData> unisonParData[2] = {
     {
         { "unisonvoices", "Voices", 1.0f, 8.0f, 1.0f, 1.0f, nullptr },
-        { "unisondetune", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "cents" },
+        { "unisondetune", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "ct" },
         { "unisonspread", "Spread", 0.0f, 1.0f, 0.0f, 0.0f, "%" },
     },
     {
         { "unisonvoices2", "Voices", 1.0f, 8.0f, 1.0f, 1.0f, nullptr },
-        { "unisondetune2", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "cents" },
+        { "unisondetune2", "Detune", 0.0f, 100.0f, 0.0f, 0.0f, "ct" },
         { "unisonspread2", "Spread", 0.0f, 1.0f, 0.0f, 0.0f, "%" },
     },
 };
